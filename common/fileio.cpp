@@ -1,0 +1,172 @@
+#include "fileio.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace korvex {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errnoReason(int error)
+{
+    return std::generic_category().message(error);
+}
+
+std::FILE* openFile(const fs::path& path, const char* mode)
+{
+#ifdef _WIN32
+    std::wstring wmode(mode, mode + std::strlen(mode));
+    return _wfopen(path.c_str(), wmode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+// Writes, flushes to the device and closes; the first failure wins.
+IoResult writeAndClose(std::FILE* f, std::string_view bytes, bool syncToDisk)
+{
+    int error = 0;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        error = errno ? errno : EIO;
+    if (error == 0 && std::fflush(f) != 0)
+        error = errno ? errno : EIO;
+#ifdef _WIN32
+    if (error == 0 && syncToDisk && _commit(_fileno(f)) != 0)
+        error = errno;
+#else
+    if (error == 0 && syncToDisk && ::fsync(fileno(f)) != 0 && errno != EINVAL)
+        error = errno;
+#endif
+    if (std::fclose(f) != 0 && error == 0)
+        error = errno ? errno : EIO;
+    return error == 0 ? IoResult::success() : IoResult::failure(errnoReason(error));
+}
+
+fs::path temporarySibling(const fs::path& target)
+{
+    static std::mt19937 random{std::random_device{}()};
+    fs::path tmp = target;
+    tmp += ".tmp" + std::to_string(random() % 1000000);
+    return tmp;
+}
+
+} // namespace
+
+std::string displayPath(const fs::path& path)
+{
+    const auto u8 = path.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+IoResult readWholeFile(const fs::path& path, std::string& bytes)
+{
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec)
+        return IoResult::failure(ec.message());
+    if (fs::is_directory(status))
+        return IoResult::failure(errnoReason(EISDIR));
+    if (!fs::is_regular_file(status))
+        return IoResult::failure("Not a regular file");
+
+    errno = 0;
+    std::FILE* f = openFile(path, "rb");
+    if (!f)
+        return IoResult::failure(errnoReason(errno));
+    std::string data;
+    const auto size = fs::file_size(path, ec);
+    if (!ec)
+        data.reserve(static_cast<std::size_t>(size));
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        data.append(buffer, got);
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (failed)
+        return IoResult::failure(errnoReason(error ? error : EIO));
+    bytes = std::move(data);
+    return IoResult::success();
+}
+
+IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)
+{
+    std::error_code ec;
+    fs::path real = target;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        real = fs::weakly_canonical(target, ec);
+        if (ec)
+            return IoResult::failure(ec.message());
+    }
+
+    const auto status = fs::status(real, ec);
+    const bool exists = !ec && fs::exists(status);
+    if (exists && fs::is_directory(status))
+        return IoResult::failure(errnoReason(EISDIR));
+    if (exists && !fs::is_regular_file(status)) {
+        errno = 0;
+        std::FILE* f = openFile(real, "wb");
+        if (!f)
+            return IoResult::failure(errnoReason(errno));
+        return writeAndClose(f, bytes, false);
+    }
+    if (exists) {
+        // Opening for appending truncates nothing and asks the system whether
+        // this file may be written at all: a read-only file stays untouched.
+        errno = 0;
+        std::FILE* probe = openFile(real, "ab");
+        if (!probe)
+            return IoResult::failure(errnoReason(errno));
+        std::fclose(probe);
+    }
+
+    fs::path tmp;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
+        tmp = temporarySibling(real);
+        errno = 0;
+        f = openFile(tmp, "wbx");
+        if (!f && errno != EEXIST)
+            return IoResult::failure(errnoReason(errno));
+    }
+    if (!f)
+        return IoResult::failure(errnoReason(EEXIST));
+
+    IoResult written = writeAndClose(f, bytes, true);
+    if (written && exists)
+        fs::permissions(tmp, fs::status(real, ec).permissions(), ec);
+    if (written) {
+        fs::rename(tmp, real, ec);
+        if (ec)
+            written = IoResult::failure(ec.message());
+    }
+    if (!written)
+        fs::remove(tmp, ec);
+    return written;
+}
+
+IoResult writeToStream(std::FILE* stream, std::string_view bytes)
+{
+#ifdef _WIN32
+    _setmode(_fileno(stream), _O_BINARY);
+#endif
+    errno = 0;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
+        return IoResult::failure(errnoReason(errno ? errno : EIO));
+    if (std::fflush(stream) != 0)
+        return IoResult::failure(errnoReason(errno ? errno : EIO));
+    return IoResult::success();
+}
+
+} // namespace korvex

@@ -1,0 +1,39 @@
+#pragma once
+// Reading and writing whole files. Every write is atomic: the bytes go to a
+// temporary file in the target's folder, which is flushed and then renamed
+// over the target, so a failed write leaves the old file whole.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace korvex {
+
+// Success, or the system's reason for a failure ("Permission denied").
+struct IoResult {
+    bool ok = true;
+    std::string reason;
+
+    static IoResult success() { return {}; }
+    static IoResult failure(std::string why) { return {false, std::move(why)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// Reads a regular file whole. Folders, devices and pipes are refused, so a
+// read never blocks on a pipe that nobody writes to.
+IoResult readWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+// Writes bytes as the file's new content. A target that exists and is not a
+// regular file (a device such as /dev/null, a pipe) is written straight into,
+// never replaced; a link to a file has the file it points to replaced.
+IoResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Writes bytes to an open stream (standard output) and flushes it; a short
+// write or a failed flush is a failure.
+IoResult writeToStream(std::FILE* stream, std::string_view bytes);
+
+// The path as UTF-8 text, for messages.
+std::string displayPath(const std::filesystem::path& path);
+
+} // namespace korvex

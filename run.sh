@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the product and starts one of its programs:
+#   ./run.sh                       the font converter Korvex_fonts
+#   ./run.sh Picto2Hex             the bitmap converter
+#   ./run.sh korvex-convert ARGS   the command line
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}"
+
+program=Korvex_fonts
+if [ $# -gt 0 ]; then
+  case "$1" in
+    Korvex_fonts|fonts|font) program=Korvex_fonts; shift ;;
+    Picto2Hex|bitmap|bitmaps) program=Picto2Hex; shift ;;
+    korvex-convert|convert|cli) program=korvex-convert; shift ;;
+  esac
+fi
+
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target "$program" >&2
+exec "build/bin/$program" "$@"
