@@ -1,0 +1,60 @@
+#pragma once
+// Recognition of font sources written by "GLCD Font Creator 1.1.0 - mE
+// Edition" for mikroPascal, mikroBasic and mikroC, and the number reader that
+// recognition and conversion share.
+//
+// Errors: the number reader throws NumberError. recognizeFont and convertFont
+// (fontconversion.h) catch every error at their edge and give the outcome
+// "application error" instead, so callers only look at outcomes.
+
+#include "fonttableinfo.h"
+#include "linelist.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace korvex {
+
+// The status text of every outcome that ends in an error.
+inline constexpr std::u16string_view kApplicationErrorText = u"Application error!";
+inline constexpr std::u16string_view kNotAFontFileText =
+    u"Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
+inline constexpr std::u16string_view kWrongTableSizeText = u"Wrong size of font table or wrong font size!";
+
+// A text that is no number where the font source needs one.
+class NumberError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a signed 32-bit whole number: leading spaces, an optional sign, then
+// decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X".
+// Nothing may follow the digits. Throws NumberError for an empty text, a text
+// of spaces, anything after the digits, or a value outside the signed 32-bit
+// range.
+std::int32_t readNumber(std::u16string_view text);
+
+enum class RecognitionOutcome {
+    Recognised,       // the status text names the font and asks for the font offset
+    NotAFontFile,     // kNotAFontFileText
+    WrongTableSize,   // kWrongTableSizeText
+    ApplicationError, // kApplicationErrorText: a size that is no number, or any other error
+};
+
+struct RecognitionResult {
+    RecognitionOutcome outcome = RecognitionOutcome::ApplicationError;
+    // The status label's text. On Recognised it has two lines, split by a
+    // lone CR: "<fontName> fixed-width font file read." (or variable-width)
+    // and "Set font offset (default is 32 which corresponds to Space char).".
+    std::u16string status;
+};
+
+// Decides whether the lines are such a font source and fills info field by
+// field as far as it gets; a field that it does not reach keeps its value.
+// Reads the lines only. Never throws (see the note at the top). Takes time in
+// proportion to the text.
+RecognitionResult recognizeFont(const LineList& lines, FontTableInfo& info);
+
+} // namespace korvex
