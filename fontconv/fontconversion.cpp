@@ -1,0 +1,287 @@
+#include "fontconversion.h"
+
+#include "fontrecognition.h"
+#include "textcodec.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+constexpr auto npos = std::u16string::npos;
+
+struct DialectTexts {
+    std::u16string_view hexPrefix;
+    std::size_t itemWidth; // hexPrefix and two digits
+    std::u16string_view commentPrefix;
+};
+
+DialectTexts dialectTexts(CompilerKind dialect)
+{
+    const std::u16string_view prefix = hexPrefix(dialect);
+    return {prefix, prefix.size() + 2, commentPrefix(dialect)};
+}
+
+// Upper-case hexadecimal, at least two digits.
+std::u16string hex(std::int64_t value)
+{
+    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string out;
+    auto v = static_cast<std::uint64_t>(value);
+    do {
+        out.insert(out.begin(), kDigits[v % 16]);
+        v /= 16;
+    } while (v != 0);
+    if (out.size() < 2)
+        out.insert(out.begin(), u'0');
+    return out;
+}
+
+std::u16string decimal(std::int64_t value) { return fromAscii(std::to_string(value)); }
+
+// The header row: type, character count, width (0 for a variable-width
+// font), height, and the pair 06 and the first character's code when the
+// table does not start at the space.
+std::u16string headerRow(const std::u16string& indent, const DialectTexts& t, const FontTableInfo& info, int fontOffset)
+{
+    const bool fromSpace = fontOffset == kDefaultFontOffset;
+    const std::u16string_view type = info.fixedWidth ? (fromSpace ? u"81, " : u"89, ") : (fromSpace ? u"82, " : u"8A, ");
+    std::u16string row = indent;
+    row.append(t.hexPrefix).append(type);
+    row.append(t.hexPrefix).append(hex(info.charCount)).append(u", ");
+    row.append(t.hexPrefix).append(info.fixedWidth ? hex(info.width) : u"00").append(u", ");
+    row.append(t.hexPrefix).append(hex(info.height)).append(u",");
+    if (!fromSpace) {
+        row.append(u" ").append(t.hexPrefix).append(u"06, ");
+        row.append(t.hexPrefix).append(hex(fontOffset)).append(u",");
+    }
+    return row;
+}
+
+// Blanks for as many characters as the indent of the first item of a row.
+std::u16string indentOf(const std::u16string& row, const DialectTexts& t)
+{
+    const std::size_t p = row.find(t.hexPrefix);
+    return std::u16string(p == npos ? 0 : p, u' ');
+}
+
+// Cuts one variable-width row to its character's width: every item after the
+// first width x bytesPerColumn data items, and every further hex prefix in
+// the row (its comment included), is overwritten with blanks, so the row
+// keeps its length and its comment its column. The last row of the table
+// also loses the comma after its last kept item. Gives the width, or nothing
+// when the row has no item at all.
+std::optional<std::int32_t> cutRow(std::u16string& row, const DialectTexts& t, std::int64_t bytesPerColumn, bool lastRow)
+{
+    std::size_t d = row.find(t.hexPrefix);
+    if (d == npos)
+        return std::nullopt;
+    const std::int32_t width = readNumber(std::u16string_view(row).substr(d, t.itemWidth));
+
+    const std::int64_t kept = std::int64_t{width} * bytesPerColumn;
+    std::int64_t passed = 0;
+    do {
+        d = row.find(t.hexPrefix, d + t.itemWidth + 1);
+        ++passed;
+    } while (d != npos && passed <= kept);
+    if (d == npos)
+        return width;
+
+    if (lastRow)
+        row[d - 2] = u' ';
+    const std::size_t blanks = t.itemWidth + 2;
+    while (d != npos) {
+        if (row.size() < d + blanks)
+            row.resize(d + blanks, u' ');
+        row.replace(d, blanks, blanks, u' ');
+        d = row.find(t.hexPrefix, d + t.itemWidth + 1);
+    }
+    return width;
+}
+
+// The offset rows of a variable-width table: entry k is the distance from the
+// first byte of the offset table to character k's record, low byte first.
+std::vector<std::u16string> offsetRows(const std::u16string& indent, const DialectTexts& t,
+                                       const std::vector<std::int32_t>& widths, std::int64_t bytesPerColumn)
+{
+    std::vector<std::u16string> rows;
+    rows.reserve(widths.size());
+    std::int64_t v = 2 * static_cast<std::int64_t>(widths.size());
+    for (std::size_t k = 1; k <= widths.size(); ++k) {
+        std::u16string row = indent;
+        row.append(t.hexPrefix).append(hex(v % 256)).append(u", ");
+        row.append(t.hexPrefix).append(hex((v / 256) % 256)).append(u",");
+        row.append(u" ").append(t.commentPrefix).append(u" ");
+        const std::u16string number = decimal(static_cast<std::int64_t>(k));
+        if (number.size() < 3)
+            row.append(3 - number.size(), u' ');
+        row.append(number);
+        rows.push_back(std::move(row));
+        v += std::int64_t{widths[k - 1]} * bytesPerColumn + 1;
+    }
+    return rows;
+}
+
+std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::int32_t size)
+{
+    std::u16string line;
+    switch (dialect) {
+    case CompilerKind::MikroPascal:
+        line.append(u"const ").append(name).append(u": array[").append(decimal(size)).append(u"] of byte = (");
+        break;
+    case CompilerKind::MikroBasic:
+        line.append(u"const ").append(name).append(u" as byte[").append(decimal(size)).append(u"] = (");
+        break;
+    case CompilerKind::MikroC:
+        line.append(u"const unsigned short ").append(name).append(u"[] = {");
+        break;
+    }
+    return line;
+}
+
+ConversionResult convert(LineList& lines, FontTableInfo& info, int fontOffset)
+{
+    ConversionResult result;
+    result.oldTableSize = info.tableSize;
+
+    const auto count = static_cast<std::int64_t>(lines.count());
+    if (count - info.firstDataLine < info.charCount) {
+        result.outcome = ConversionOutcome::NotEnoughLines;
+        return result;
+    }
+    if (fontOffset < kMinFontOffset || fontOffset > kMaxFontOffset || info.firstDataLine < 1 || info.charCount < 0
+        || info.bytesPerColumn < 0)
+        return result; // not a recognised font: application error, nothing changed
+
+    const DialectTexts t = dialectTexts(info.dialect);
+    const auto first = static_cast<std::size_t>(info.firstDataLine);
+    const auto chars = static_cast<std::size_t>(info.charCount);
+    const std::int64_t extraHeader = fontOffset == kDefaultFontOffset ? 4 : 6;
+
+    std::int64_t newSize = 0;
+    std::vector<std::u16string> inserted;
+    if (info.fixedWidth) {
+        inserted.push_back(headerRow(indentOf(lines.line(first), t), t, info, fontOffset));
+        newSize = std::int64_t{info.tableSize} + extraHeader;
+    } else {
+        std::vector<std::int32_t> widths;
+        widths.reserve(chars);
+        for (std::size_t i = first; i < first + chars; ++i) {
+            std::u16string row = lines.line(i);
+            const auto width = cutRow(row, t, info.bytesPerColumn, i + 1 == first + chars);
+            if (!width) {
+                result.outcome = ConversionOutcome::ErrorInTable;
+                return result;
+            }
+            widths.push_back(*width);
+            lines.setLine(i, std::move(row));
+        }
+        const std::u16string indent = indentOf(lines.line(first), t);
+        inserted.reserve(chars + 1);
+        inserted.push_back(headerRow(indent, t, info, fontOffset));
+        std::vector<std::u16string> offsets = offsetRows(indent, t, widths, info.bytesPerColumn);
+        inserted.insert(inserted.end(), std::make_move_iterator(offsets.begin()), std::make_move_iterator(offsets.end()));
+        newSize = 2 * std::int64_t{info.charCount} + extraHeader;
+        for (const std::int32_t w : widths)
+            newSize += std::int64_t{w} * info.bytesPerColumn + 1;
+    }
+    if (newSize > std::numeric_limits<std::int32_t>::max())
+        return result; // no 32-bit size can declare it: application error
+
+    const auto rowsAdded = static_cast<std::int64_t>(inserted.size());
+    lines.insert(first, std::move(inserted));
+    lines.setLine(first - 1, declarationLine(info.dialect, arrayNameFor(info.fontName), static_cast<std::int32_t>(newSize)));
+
+    if (info.warningLine >= 0) {
+        // The warning lines follow their text when the rows went in above it,
+        // so that no row of the table is overwritten.
+        std::int64_t warning = info.warningLine;
+        if (warning >= info.firstDataLine)
+            warning += rowsAdded;
+        std::u16string firstLine(t.commentPrefix);
+        firstLine += u"WARNING: This font requires Korvex library";
+        std::u16string secondLine(t.commentPrefix);
+        secondLine += u"         and cannot be used with mE's GLCD libs.";
+        lines.setLine(static_cast<std::size_t>(warning), std::move(firstLine));
+        // A warning right above the declaration keeps the declaration: the
+        // second line goes in between instead of over it.
+        if (warning + 1 == info.firstDataLine - 1)
+            lines.insert(static_cast<std::size_t>(warning + 1), std::move(secondLine));
+        else
+            lines.setLine(static_cast<std::size_t>(warning + 1), std::move(secondLine));
+    }
+
+    result.outcome = ConversionOutcome::Converted;
+    result.newTableSize = static_cast<std::int32_t>(newSize);
+    info.tableSize = result.newTableSize;
+    return result;
+}
+
+bool isIdentifierChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+} // namespace
+
+std::u16string ConversionResult::statusText(StatusAudience audience) const
+{
+    switch (outcome) {
+    case ConversionOutcome::NotEnoughLines:
+        return u"Not enough lines in font table!";
+    case ConversionOutcome::ErrorInTable:
+        return u"Error found in font table!";
+    case ConversionOutcome::ApplicationError:
+        return std::u16string(kApplicationErrorText);
+    case ConversionOutcome::Converted:
+        break;
+    }
+    std::u16string text = audience == StatusAudience::Window
+        ? u"Font file successfully converted and placed in Clipboard."
+        : u"Font file successfully converted.";
+    if (newTableSize < oldTableSize) {
+        text += u"\rFont table size reduced from " + decimal(oldTableSize) + u" to " + decimal(newTableSize)
+            + u" bytes.";
+    }
+    return text;
+}
+
+ConversionResult convertFont(LineList& lines, FontTableInfo& info, int fontOffset)
+{
+    try {
+        return convert(lines, info, fontOffset);
+    } catch (const std::exception&) {
+        ConversionResult result;
+        result.oldTableSize = info.tableSize;
+        return result;
+    }
+}
+
+std::u16string arrayNameFor(std::u16string_view fontName)
+{
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    std::size_t begin = 0;
+    std::size_t end = fontName.size();
+    while (begin < end && blank(fontName[begin]))
+        ++begin;
+    while (end > begin && blank(fontName[end - 1]))
+        --end;
+
+    std::u16string name;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char16_t c = fontName[i];
+        // A character outside the basic plane is one character, written as two code units.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && fontName[i + 1] >= 0xDC00 && fontName[i + 1] <= 0xDFFF)
+            ++i;
+        name.push_back(isIdentifierChar(c) ? c : u'_');
+    }
+    if (name.empty())
+        return u"Font";
+    if (name.front() >= u'0' && name.front() <= u'9')
+        name.insert(name.begin(), u'_');
+    return name;
+}
+
+} // namespace korvex
