@@ -1,11 +1,96 @@
+// korvex-convert font: recognises each font source and rewrites it into the
+// Korvex font table, exactly as the font converter saves it.
+
 #include "batch.h"
 #include "commands.h"
 
-namespace korvex::cli {
+#include "fontconversion.h"
+#include "fontrecognition.h"
+#include "linelist.h"
 
-int runFontCommand(const std::vector<std::string>&)
+#include <filesystem>
+
+namespace korvex::cli {
+namespace {
+
+// A whole number from 32 to 128, digits only.
+int parseOffset(const std::string& text)
 {
-    throw UsageError("the font command is not built yet");
+    const std::string hint = "--offset needs a whole number from " + std::to_string(kMinFontOffset) + " to "
+        + std::to_string(kMaxFontOffset) + ", not '" + text + "'";
+    if (text.empty() || text.size() > 6)
+        throw UsageError(hint);
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            throw UsageError(hint);
+        value = value * 10 + (c - '0');
+    }
+    if (value < kMinFontOffset || value > kMaxFontOffset)
+        throw UsageError(hint);
+    return value;
+}
+
+// Converts one file; true when its output was written.
+bool convertOne(const std::string& argument, bool withLabel, int fontOffset, const OutputChoice& output)
+{
+    const std::filesystem::path input = pathFromArgument(argument);
+    LineList lines;
+    if (const IoResult read = lines.readFile(input); !read) {
+        report(argument, withLabel, "cannot read " + displayPath(input) + ": " + read.reason);
+        return false;
+    }
+
+    FontTableInfo info;
+    const RecognitionResult recognition = recognizeFont(lines, info);
+    if (recognition.outcome != RecognitionOutcome::Recognised) {
+        report(argument, withLabel, std::u16string_view(recognition.status));
+        return false;
+    }
+
+    const ConversionResult conversion = convertFont(lines, info, fontOffset);
+    if (conversion.outcome != ConversionOutcome::Converted) {
+        report(argument, withLabel, std::u16string_view(conversion.statusText(StatusAudience::CommandLine)));
+        return false;
+    }
+
+    if (const IoResult written = deliver(output, input.filename(), lines.toBytes(FinalBreak::AsRead)); !written) {
+        report(argument, withLabel, "cannot write the output: " + written.reason);
+        return false;
+    }
+    report(argument, withLabel, std::u16string_view(conversion.statusText(StatusAudience::CommandLine)));
+    return true;
+}
+
+} // namespace
+
+int runFontCommand(const std::vector<std::string>& args)
+{
+    int fontOffset = kDefaultFontOffset;
+    OutputChoice output;
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+            ++i;
+        } else if (arg == "--") {
+            optionsEnded = true;
+            ++i;
+        } else if (auto offset = takeValue(args, i, "--offset")) {
+            fontOffset = parseOffset(*offset);
+        } else if (!takeOutputOption(args, i, output)) {
+            throw UsageError("unknown option '" + arg + "' for the font command");
+        }
+    }
+    checkFiles(files, output);
+
+    const bool withLabel = files.size() > 1;
+    bool allConverted = true;
+    for (const std::string& file : files)
+        allConverted = convertOne(file, withLabel, fontOffset, output) && allConverted;
+    return allConverted ? kExitOk : kExitFailed;
 }
 
 } // namespace korvex::cli
