@@ -1,0 +1,81 @@
+#pragma once
+// The array text: packed display bytes written as the source text of a
+// constant byte array for mikroPascal, mikroBasic or mikroC.
+//
+//     // ------------------------------------------------------
+//     // GLCD area name: frame.bmp  8x8
+//     // Prepared by Picto2Hex
+//     // ------------------------------------------------------
+//
+//     const frame_bmp: array [8] of byte = (
+//         $FF,$81,$85,$89,$91,$A1,$81,$FF);
+//
+// A comment block naming the picture and its size, an empty line, the
+// declaration, then the items 16 to a row; the last item's "," becomes the
+// closing. Each writer replaces the lines of the list it is given.
+
+#include "dialect.h"
+#include "linelist.h"
+#include "loadkind.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvex {
+
+// What the comment block says about the picture.
+struct PictureLabel {
+    std::u16string fileName; // the picture file's name without its folder, extension included
+    int width = 0;           // pixels
+    int height = 0;          // pixels
+    LoadKind kind = LoadKind::Screen;
+};
+
+// The array's name made from the file name: every character that is not an
+// ASCII letter, digit or "_" becomes "_" ("." included), and a name that
+// begins with a digit gets "_" in front, so that every compiler accepts it.
+// "frame.bmp" gives "frame_bmp", "my logo.bmp" "my_logo_bmp", "2-arrows.bmp"
+// "_2_arrows_bmp".
+std::u16string arrayName(std::u16string_view fileName);
+
+// The declaration line of an array of size items:
+//   mikroPascal  const NAME: array [SIZE] of byte = (
+//   mikroBasic   const NAME as byte [SIZE] = (
+//   mikroC       const char NAME [SIZE] = {
+std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::size_t size);
+
+// The frame shared by the normal, icon and packed texts. Replaces the lines of
+// text by: the comment block (commentPrefix, then the title, such as
+// " GLCD area name: ", the file name, two spaces and WxH), an empty line, the
+// declaration of name with items.size() as the size, the data rows of four
+// spaces and 16 items each (hexPrefix and two upper-case hexadecimal digits
+// and ","), the last row with the closing: ")" and ";" for mikroPascal, ")"
+// for mikroBasic, "}" and ";" for mikroC. Items must not be empty.
+void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view title, const PictureLabel& label,
+                    std::u16string_view name, std::span<const std::uint8_t> items);
+
+// The normal text of a screen or an area in page layout: all of bytes (the N
+// bytes of the picture) under the title " GLCD screen name: " for a screen and
+// " GLCD area name: " for any other kind. Returns the size written, N.
+std::size_t prepTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+                    std::span<const std::uint8_t> bytes);
+
+// The icon text of an icon in column layout: all of bytes (the S bytes of the
+// picture) under the title " GLCD icon name: ". Returns the size written, S.
+std::size_t prepIconTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+                        std::span<const std::uint8_t> bytes);
+
+// The conversion message: "Converted to mP array of 8 bytes and copied to
+// Clipboard" (tag mP, mB or mC by dialect). Without copiedToClipboard the
+// message ends after "bytes", as the command line shows it.
+std::string ConvMes(CompilerKind dialect, std::size_t size, bool copiedToClipboard = true);
+
+// The name proposed for saving the array text of a picture file: the file
+// name with its extension (from its last dot) replaced by ".txt", or ".txt"
+// appended when it has none. "logo.bmp" gives "logo.txt".
+std::u16string textFileName(std::u16string_view pictureFileName);
+
+} // namespace korvex

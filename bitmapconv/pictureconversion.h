@@ -1,0 +1,39 @@
+#pragma once
+// The whole conversion of an accepted picture into its array text, as the
+// "Normal" and "Packed" commands run it: pack the pixels into the byte buffer
+// in the layout of the picture's kind, then write the normal, packed or icon
+// text.
+
+#include "arraytext.h"
+#include "dialect.h"
+#include "linelist.h"
+#include "loadkind.h"
+#include "onebitpicture.h"
+#include "pixelpacking.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace korvex {
+
+enum class ArrayForm : std::uint8_t {
+    Normal, // one item per byte
+    Packed, // run-length coded (screens and areas only)
+};
+
+// Converts picture, loaded as kind from the file named fileName (no folder,
+// extension included), into text (its lines are replaced), in dialect:
+// - a screen or an area is packed in page layout; Normal writes the normal
+//   text, Packed the packed text, or the normal text when no control byte can
+//   be found;
+// - an icon is packed in column layout and written as the icon text with
+//   Normal; Packed does nothing at all for an icon (no bytes, no text).
+// Returns the size of the array written, for ConvMes; nothing when nothing was
+// done. Throws std::invalid_argument for a picture that its kind does not
+// accept (see acceptance()).
+std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind kind, std::u16string_view fileName,
+                                          CompilerKind dialect, ArrayForm form, BMarray& bytes, LineList& text);
+
+} // namespace korvex

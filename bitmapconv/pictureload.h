@@ -1,0 +1,83 @@
+#pragma once
+// Loading a bitmap file as a screen, an area or an icon: the acceptance rules
+// of the three load commands with their messages, and the reduction of an
+// accepted picture to one bit per pixel.
+
+#include "bmpreader.h"
+#include "loadkind.h"
+#include "onebitpicture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace korvex {
+
+// The largest picture that any load command accepts.
+constexpr int kMaxPictureWidth = 240;
+constexpr int kMaxPictureHeight = 128;
+
+// How a load ended. Every outcome but Accepted is a refusal with the status
+// message loadMessage() gives.
+enum class LoadOutcome : std::uint8_t {
+    Accepted,
+    DeviceDependent, // "Device dependent bitmap!"
+    BitmapTooBig,    // "Bitmap size is too big!" (screen, area)
+    IconTooBig,      // "Icon size is too big!"
+    NotScreen,       // "Doesn't look like GLCD screen :("
+    NotArea,         // "Doesn't qualify as area :("
+    NotIcon,         // "Doesn't qualify as icon :(" (an icon without pixels)
+    ReadError,       // "Error reading file!"
+};
+
+// The status message of a refusal, exactly as the status line shows it; an
+// empty text for Accepted (the status line then shows loadLine()).
+std::string_view loadMessage(LoadOutcome outcome);
+
+// The acceptance rules of a load kind, in their order: device-dependent
+// picture; the size limit of 240 x 128 (width first, then height); for a
+// screen a width of 102, 128, 160 or 240 and a height that is a multiple of 8;
+// for an area a width of at least 1 and a height that is a multiple of 8.
+// Last, a picture without pixels (width or height 0) is refused by every kind
+// with that kind's shape message, so that no array of no bytes is made.
+LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, std::int64_t height);
+
+// The reduction to one bit per pixel: a pixel whose colour is pure white
+// (255, 255, 255) is background; every other colour, and a pixel without a
+// colour (its table index lies beyond the colour table), is ink. For a
+// readable, not device-dependent picture of at most 240 x 128 pixels; throws
+// std::invalid_argument for anything else.
+OneBitPicture reduceToOneBit(const BmpReader& reader);
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::ReadError;
+    // Why the file could not be read, when outcome is ReadError: the reader's
+    // failure kind, or BmpFailure::None with ioReason set when the file itself
+    // could not be read.
+    BmpFailure readFailure = BmpFailure::None;
+    std::string ioReason; // the system's reason, from loadPictureFile only
+    // The size of the picture read (also for a refused picture); 0 by 0 when
+    // the file cannot be read.
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    // The accepted picture, one bit per pixel; empty after a refusal.
+    OneBitPicture picture;
+
+    bool accepted() const { return outcome == LoadOutcome::Accepted; }
+    std::string_view message() const { return loadMessage(outcome); }
+};
+
+// Reads a file's bytes as a bitmap and applies the acceptance rules of kind.
+// Pixels are decoded only for an accepted picture.
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind);
+
+// The same for a file on disk. A file that cannot be read (missing, a folder,
+// no permission) gives ReadError with the system's reason in ioReason.
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind);
+
+// The status line after an accepted load: the file name (extension included),
+// two spaces, then width "x" height, as in "logo.bmp  128x64".
+std::u16string loadLine(std::u16string_view fileName, int width, int height);
+
+} // namespace korvex
