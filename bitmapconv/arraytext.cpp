@@ -1,0 +1,145 @@
+#include "arraytext.h"
+
+#include "textcodec.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace korvex {
+namespace {
+
+constexpr std::size_t kItemsPerRow = 16;
+constexpr std::u16string_view kRowIndent = u"    ";
+constexpr std::u16string_view kRule = u" ------------------------------------------------------"; // a space and 54 hyphens
+
+bool isNameCharacter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+void appendItem(std::u16string& row, std::u16string_view prefix, std::uint8_t value)
+{
+    constexpr char16_t digits[] = u"0123456789ABCDEF";
+    row += prefix;
+    row += digits[value >> 4];
+    row += digits[value & 0x0F];
+    row += u',';
+}
+
+std::u16string decimal(std::size_t value)
+{
+    return fromAscii(std::to_string(value));
+}
+
+} // namespace
+
+std::u16string arrayName(std::u16string_view fileName)
+{
+    std::u16string name;
+    name.reserve(fileName.size() + 1);
+    for (std::size_t i = 0; i < fileName.size(); ++i) {
+        const char16_t c = fileName[i];
+        if (isNameCharacter(c)) {
+            name += c;
+            continue;
+        }
+        // A character outside the basic plane (a surrogate pair) is one character.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < fileName.size() && fileName[i + 1] >= 0xDC00 &&
+            fileName[i + 1] <= 0xDFFF)
+            ++i;
+        name += u'_';
+    }
+    if (!name.empty() && name.front() >= u'0' && name.front() <= u'9')
+        name.insert(name.begin(), u'_');
+    return name;
+}
+
+std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::size_t size)
+{
+    const std::u16string sizeText = u" [" + decimal(size) + u"] ";
+    std::u16string line;
+    switch (dialect) {
+    case CompilerKind::MikroBasic:
+        line = u"const " + std::u16string(name) + u" as byte" + sizeText + u"= (";
+        break;
+    case CompilerKind::MikroC:
+        line = u"const char " + std::u16string(name) + sizeText + u"= {";
+        break;
+    case CompilerKind::MikroPascal:
+    default:
+        line = u"const " + std::u16string(name) + u": array" + sizeText + u"of byte = (";
+        break;
+    }
+    return line;
+}
+
+void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view title, const PictureLabel& label,
+                    std::u16string_view name, std::span<const std::uint8_t> items)
+{
+    if (items.empty())
+        throw std::invalid_argument("an array text needs at least one item");
+    const std::u16string comment(commentPrefix(dialect));
+    const std::u16string_view prefix = hexPrefix(dialect);
+
+    text.clear();
+    text.append(comment + std::u16string(kRule));
+    text.append(comment + std::u16string(title) + label.fileName + u"  " + fromAscii(std::to_string(label.width)) + u"x" +
+                fromAscii(std::to_string(label.height)));
+    text.append(comment + u" Prepared by Picto2Hex");
+    text.append(comment + std::u16string(kRule));
+    text.append(u"");
+    text.append(declarationLine(dialect, name, items.size()));
+
+    std::u16string row;
+    for (std::size_t start = 0; start < items.size(); start += kItemsPerRow) {
+        row.assign(kRowIndent);
+        const std::size_t end = std::min(items.size(), start + kItemsPerRow);
+        for (std::size_t i = start; i < end; ++i)
+            appendItem(row, prefix, items[i]);
+        if (end == items.size()) {
+            // The last item's "," becomes the closing.
+            row.back() = dialect == CompilerKind::MikroC ? u'}' : u')';
+            if (dialect != CompilerKind::MikroBasic)
+                row += u';';
+        }
+        text.append(row);
+    }
+}
+
+std::size_t prepTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+                    std::span<const std::uint8_t> bytes)
+{
+    const std::u16string_view title = label.kind == LoadKind::Screen ? u" GLCD screen name: " : u" GLCD area name: ";
+    writeArrayText(text, dialect, title, label, arrayName(label.fileName), bytes);
+    return bytes.size();
+}
+
+std::size_t prepIconTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+                        std::span<const std::uint8_t> bytes)
+{
+    writeArrayText(text, dialect, u" GLCD icon name: ", label, arrayName(label.fileName), bytes);
+    return bytes.size();
+}
+
+std::string ConvMes(CompilerKind dialect, std::size_t size, bool copiedToClipboard)
+{
+    std::string_view tag = "mP";
+    if (dialect == CompilerKind::MikroBasic)
+        tag = "mB";
+    else if (dialect == CompilerKind::MikroC)
+        tag = "mC";
+    std::string message = "Converted to " + std::string(tag) + " array of " + std::to_string(size) + " bytes";
+    if (copiedToClipboard)
+        message += " and copied to Clipboard";
+    return message;
+}
+
+std::u16string textFileName(std::u16string_view pictureFileName)
+{
+    const std::size_t dot = pictureFileName.rfind(u'.');
+    std::u16string name(pictureFileName.substr(0, dot));
+    name += u".txt";
+    return name;
+}
+
+} // namespace korvex

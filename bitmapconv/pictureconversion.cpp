@@ -1,0 +1,33 @@
+#include "pictureconversion.h"
+
+#include "packedtext.h"
+#include "pictureload.h"
+
+#include <span>
+#include <stdexcept>
+
+namespace korvex {
+
+std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind kind, std::u16string_view fileName,
+                                          CompilerKind dialect, ArrayForm form, BMarray& bytes, LineList& text)
+{
+    if (kind == LoadKind::Icon && form == ArrayForm::Packed)
+        return std::nullopt;
+    if (acceptance(kind, false, picture.width(), picture.height()) != LoadOutcome::Accepted)
+        throw std::invalid_argument("picture not accepted as its kind");
+
+    const PictureLabel label{std::u16string(fileName), picture.width(), picture.height(), kind};
+    if (kind == LoadKind::Icon) {
+        const std::size_t size = packColumns(picture, bytes);
+        return prepIconTxt(text, label, dialect, std::span<const std::uint8_t>(bytes).first(size));
+    }
+    const std::size_t count = packPages(picture, bytes);
+    const auto packed = std::span<const std::uint8_t>(bytes).first(count);
+    if (form == ArrayForm::Packed) {
+        if (const std::uint8_t cb = findCbyte(packed); cb != 0)
+            return prepTxtPacked(text, label, dialect, packed, cb);
+    }
+    return prepTxt(text, label, dialect, packed);
+}
+
+} // namespace korvex
