@@ -1,0 +1,60 @@
+#include "dialogs.h"
+
+#include "qtglue.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace korvex::qtglue {
+
+namespace {
+
+QString runFileDialog(QWidget* parent, const FileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.title, request.folder);
+    const bool open = request.kind == FileDialogRequest::Open;
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        dialog.selectNameFilter(request.filters.first());
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : nativePath(chosen.first());
+}
+
+} // namespace
+
+QString SystemDialogs::openFile(QWidget* parent, const FileDialogRequest& request)
+{
+    return runFileDialog(parent, request);
+}
+
+QString SystemDialogs::saveFile(QWidget* parent, const FileDialogRequest& request)
+{
+    return runFileDialog(parent, request);
+}
+
+void SystemDialogs::errorBox(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+}
+
+QString ScriptedDialogs::answer(const FileDialogRequest& request)
+{
+    requests.append(request);
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+QString ScriptedDialogs::openFile(QWidget*, const FileDialogRequest& request) { return answer(request); }
+
+QString ScriptedDialogs::saveFile(QWidget*, const FileDialogRequest& request) { return answer(request); }
+
+void ScriptedDialogs::errorBox(QWidget*, const QString& text) { errors.append(text); }
+
+} // namespace korvex::qtglue
