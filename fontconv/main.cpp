@@ -1,0 +1,20 @@
+// Korvex_fonts: makes the application and the font converter's window, and
+// runs until the window is closed.
+
+#include "dialogs.h"
+#include "mainform.h"
+#include "qtglue.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Korvex_fonts");
+    QApplication::setApplicationDisplayName("Korvex_fonts");
+
+    korvex::qtglue::SystemDialogs dialogs;
+    korvex::fontwindow::TMainForm window(korvex::qtglue::settingsPlatform(), dialogs);
+    window.show();
+    return app.exec();
+}

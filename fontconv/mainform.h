@@ -1,0 +1,100 @@
+#pragma once
+// The font converter's one window: open a font source, see it recognised,
+// set the font offset, convert it into the Korvex font table (onto the
+// clipboard) and save it. The window reads its controls, calls the font core
+// and shows the result; the settings file is read when the window is made and
+// written when it is destroyed.
+
+#include "dialogs.h"
+#include "fontconversion.h"
+#include "fontrecognition.h"
+#include "fonttableinfo.h"
+#include "linelist.h"
+#include "settings.h"
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QSpinBox;
+class QToolBar;
+
+namespace korvex::fontwindow {
+
+inline constexpr const char* kCaption = "Korvexfonts  v 0.02   by vestrel";
+
+// The filters of both file dialogs; the first is selected when a dialog opens.
+QStringList fileDialogFilters();
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // platform: where the settings file is looked for and written, and the
+    // desktop the window must stay on. dialogs: the seam for the file dialogs
+    // and error boxes; it must outlive the window.
+    TMainForm(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent = nullptr);
+    // Runs FormDestroy when it has not run yet.
+    ~TMainForm() override;
+
+    // Handlers, in the order in which a run meets them.
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    void OpenExecute();
+    void ConvertExecute();
+    void SaveExecute();
+
+    // For tests and the handlers: the state the window keeps.
+    const LineList& document() const { return document_; }
+    const FontTableInfo& fontTableInfo() const { return fontTableInfo_; }
+    const SettingsValues& settings() const { return settings_; }
+    const QString& openedFileName() const { return openedFileName_; }
+    // The font offset as the window takes it: the digits in the field when
+    // they form a number from 32 to 128, otherwise the value taken last.
+    int fontOffset();
+
+    QAction* openAction() const { return open_; }
+    QAction* convertAction() const { return convert_; }
+    QAction* saveAction() const { return save_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QSpinBox* offsetField() const { return offset_; }
+    QPlainTextEdit* documentView() const { return view_; }
+    QLabel* statusLabel() const { return status_; }
+    QLabel* offsetCaption() const { return offsetCaption_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void placeControls();
+    void showDocument();
+    void setStatus(std::u16string_view text);
+    void setOffsetControlsEnabled(bool enabled);
+
+    SettingsPlatform platform_;
+    qtglue::Dialogs& dialogs_;
+
+    SettingsValues settings_;
+    FontTableInfo fontTableInfo_;
+    LineList document_;
+    QString openedFileName_;
+    QString lastSaveName_; // the name chosen at the previous Save of this run
+    bool destroyed_ = false;
+
+    QToolBar* toolBar_ = nullptr;
+    QAction* open_ = nullptr;
+    QAction* convert_ = nullptr;
+    QAction* save_ = nullptr;
+    QLabel* offsetCaption_ = nullptr;
+    QSpinBox* offset_ = nullptr;
+    QPlainTextEdit* view_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+} // namespace korvex::fontwindow
