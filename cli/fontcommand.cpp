@@ -9,6 +9,7 @@
 #include "linelist.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace korvex::cli {
 namespace {
@@ -31,15 +32,30 @@ int parseOffset(const std::string& text)
     return value;
 }
 
+// A UTF-16 text (after its two-byte mark) holds two bytes a character; a
+// last odd byte would be lost without a word.
+bool isTruncatedUtf16(std::string_view bytes)
+{
+    const bool utf16 = bytes.size() >= 2
+        && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    return utf16 && bytes.size() % 2 != 0;
+}
+
 // Converts one file; true when its output was written.
 bool convertOne(const std::string& argument, bool withLabel, int fontOffset, const OutputChoice& output)
 {
     const std::filesystem::path input = pathFromArgument(argument);
-    LineList lines;
-    if (const IoResult read = lines.readFile(input); !read) {
+    std::string bytes;
+    if (const IoResult read = readWholeFile(input, bytes); !read) {
         report(argument, withLabel, "cannot read " + displayPath(input) + ": " + read.reason);
         return false;
     }
+    if (isTruncatedUtf16(bytes)) {
+        report(argument, withLabel, "the UTF-16 text ends in half a character (an odd number of bytes)");
+        return false;
+    }
+    LineList lines;
+    lines.readBytes(bytes);
 
     FontTableInfo info;
     const RecognitionResult recognition = recognizeFont(lines, info);

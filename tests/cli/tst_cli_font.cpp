@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -296,6 +297,254 @@ private slots:
                 continue;
             QVERIFY2(out[o] == in[i], qPrintable(QString("line %1 changed").arg(i)));
         }
+    }
+
+    // The output keeps the source's encoding and mark and every byte that the
+    // conversion does not rewrite.
+    void keepsEncodings_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("extra");
+
+        QString high;
+        for (int c = 0x80; c <= 0xFF; ++c)
+            high += QChar(c);
+        QTest::newRow("8-bit, every byte from 80 to FF") << "8-bit" << high;
+        const QString unicode = high + QString::fromUtf8(" \xCE\xA9 \xE2\x82\xAC \xD0\x96 \xF0\x9F\x98\x80 \x7F\x0B\x0C");
+        QTest::newRow("UTF-8 with mark") << "UTF-8" << unicode;
+        QTest::newRow("UTF-16LE with mark") << "UTF-16LE" << unicode;
+        QTest::newRow("UTF-16BE with mark") << "UTF-16BE" << unicode;
+    }
+    void keepsEncodings()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, extra);
+
+        // The extra text stands in a comment line of its own and in the
+        // comments of a kept row and of a cut row.
+        const auto withExtra = [&](QStringList lines, int commentLine, int rowA, int rowB) {
+            lines[commentLine] = "// " + extra;
+            lines[rowA] += " " + extra;
+            lines[rowB] += " " + extra;
+            return lines.join("\r\n") + "\r\n";
+        };
+        const QString source = withExtra(example1(Pascal), 2, 7, 8);
+        const QString expected = withExtra(example1Converted(Pascal, 65), 2, 10, 11);
+
+        const auto encode = [&](const QString& text) -> QByteArray {
+            if (encoding == "8-bit")
+                return text.toLatin1();
+            if (encoding == "UTF-8")
+                return "\xEF\xBB\xBF" + text.toUtf8();
+            const bool le = encoding == "UTF-16LE";
+            QStringEncoder encoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+            return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder(text));
+        };
+        const QString input = path("encoded.mpas");
+        writeAll(input, encode(source));
+        const Run r = run({"font", "--offset", "65", input});
+        QCOMPARE(r.err, QString("Font file successfully converted.\n"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, encode(expected));
+    }
+
+    // Files that are no font source, or broken ones: an outcome and exit
+    // status 1, nothing on standard output, never a crash or a hang.
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray warning = "//WARNING: This Font Require X-GLCD Lib.\r\n";
+        QByteArray binary;
+        for (int i = 0; i < 4096; ++i)
+            binary += char((i * 7) % 256);
+        QStringList noNumber = example1(Pascal);
+        noNumber[8].replace("$02", "$G2");
+        QStringList noItems = example1(Pascal);
+        noItems[8] = "        // Code for char B";
+        QStringList tooFewLines = example1(Pascal);
+        tooFewLines[6].replace("[8]", "[16]");
+        QStringList wrongSize = example1(Pascal);
+        wrongSize[6].replace("[8]", "[9]");
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+
+        QTest::newRow("empty") << QByteArray() << kNotAFont;
+        QTest::newRow("binary") << binary << kNotAFont;
+        QTest::newRow("rows of nothing but $") << QByteArray("$\r\n$$\r\n$$$$\n$$$$$$$$\r") << kNotAFont;
+        QTest::newRow("warning and rows of nothing but $")
+            << warning + "$\r\n$ FontName\r\n$ FontSize\r\n$ const [$]\r\n$$$$\r\n" << "Application error!";
+        QTest::newRow("width item that is no number") << crlf(noNumber, true) << "Application error!";
+        QTest::newRow("row without items") << crlf(noItems, true) << "Error found in font table!";
+        QTest::newRow("not enough lines") << crlf(tooFewLines, true) << "Not enough lines in font table!";
+        QTest::newRow("wrong table size") << crlf(wrongSize, true) << "Wrong size of font table or wrong font size!";
+        QTest::newRow("UTF-16 with an odd number of bytes")
+            << QByteArray("\xFF\xFE") + QByteArray(utf16(example1(Pascal).join("\r\n"))) + QByteArray(1, '\0')
+            << "the UTF-16 text ends in half a character (an odd number of bytes)";
+        QTest::newRow("first data row of 10 MB")
+            << crlf(example1(Pascal).mid(0, 7), true) + QByteArray(10 << 20, '$') + "\r\n        );\r\n" << kNotAFont;
+        QTest::newRow("one line of 10 MB") << QByteArray(10 << 20, 'x') << kNotAFont;
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+
+        const QString input = path("bad.c");
+        writeAll(input, bytes);
+        const Run r = run({"font", input});
+        QCOMPARE(r.err, message + "\n");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing") << "no such file.c";
+        QTest::newRow("folder") << ".";
+    }
+    void unreadableFiles()
+    {
+        QFETCH(QString, file);
+        const Run r = run({"font", path(file)});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith("cannot read "), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // A wrong command line: exit status 2, a one-line hint, nothing written.
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("problem");
+
+        const QString a = path("u1.c");
+        const QString b = path("u2.c");
+        QTest::newRow("no FILE") << QStringList{"font"} << "no FILE given";
+        QTest::newRow("unknown option") << QStringList{"font", "--verbose", a} << "unknown option '--verbose'";
+        QTest::newRow("offset 31") << QStringList{"font", "--offset", "31", a} << "--offset needs a whole number from 32 to 128";
+        QTest::newRow("offset 129") << QStringList{"font", "--offset=129", a} << "--offset needs a whole number";
+        QTest::newRow("offset not a number") << QStringList{"font", "--offset", "6a", a} << "--offset needs a whole number";
+        QTest::newRow("offset with sign") << QStringList{"font", "--offset", "+65", a} << "--offset needs a whole number";
+        QTest::newRow("offset empty") << QStringList{"font", "--offset=", a} << "--offset needs a whole number";
+        QTest::newRow("offset hexadecimal") << QStringList{"font", "--offset", "0x41", a} << "--offset needs a whole number";
+        QTest::newRow("offset without value") << QStringList{"font", a, "--offset"} << "option --offset needs a value";
+        QTest::newRow("several FILEs without --output-dir") << QStringList{"font", a, b} << "several FILEs need --output-dir";
+        QTest::newRow("--output and --output-dir")
+            << QStringList{"font", "--output", path("o.c"), "--output-dir", dir.path(), a} << "cannot be used together";
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, problem);
+
+        writeAll(path("u1.c"), crlf(example1(Pascal), true));
+        writeAll(path("u2.c"), crlf(example1(Pascal), true));
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith("korvex-convert: ") && r.err.contains(problem), qPrintable(r.err));
+        QVERIFY(r.err.endsWith("Try 'korvex-convert --help'.\n"));
+        QCOMPARE(r.err.count('\n'), 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(path("o.c")));
+    }
+
+    void writesToOutputFile()
+    {
+        QDir(dir.path()).mkpath("one");
+        const QString input = path("one/in.mpas");
+        const QString output = path("one/out.mpas");
+        writeAll(input, crlf(example1(Pascal), true));
+        writeAll(output, "old text");
+
+        Run r = run({"font", "--offset=65", "--output", output, input});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString("Font file successfully converted.\n"));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(readAll(output), crlf(example1Converted(Pascal, 65), true));
+        QCOMPARE(readAll(input), crlf(example1(Pascal), true));
+
+        // A file that fails leaves the earlier output as it was.
+        writeAll(input, "not a font");
+        r = run({"font", "--output=" + output, input});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(readAll(output), crlf(example1Converted(Pascal, 65), true));
+        QCOMPARE(QDir(path("one")).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+    }
+
+    // Several files: each output under its own name in the folder, each
+    // message prefixed by its file; one failure does not stop the others.
+    void writesSeveralFilesIntoFolder()
+    {
+        QDir(dir.path()).mkpath("many/in");
+        QDir(dir.path()).mkpath("many/out");
+        const QString a = path("many/in/a.c");
+        const QString bad = path("many/in/bad.c");
+        const QString b = path("many/in/b.mbas");
+        writeAll(a, crlf(example2(C), false));
+        writeAll(bad, "no font here\r\n");
+        writeAll(b, crlf(example1(Basic), true));
+
+        const Run r = run({"font", "--output-dir", path("many/out"), "--offset", "65", a, bad, b});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, a + ": Font file successfully converted.\n" + bad + ": " + kNotAFont + "\n" + b
+                            + ": Font file successfully converted.\n");
+        QCOMPARE(readAll(path("many/out/a.c")), crlf(example2Converted(C, 65), false));
+        QCOMPARE(readAll(path("many/out/b.mbas")), crlf(example1Converted(Basic, 65), true));
+        QVERIFY(!QFile::exists(path("many/out/bad.c")));
+    }
+
+    // The size line follows the message on its own line, prefixed as well.
+    void prefixesEveryMessageLine()
+    {
+        QDir(dir.path()).mkpath("sizes");
+        const Run r = run({"font", "--output-dir", path("sizes"), kFonts + "22_mC_LiberationSans11x14_progmem.h",
+                           kFonts + "01_mC_Tiny3x5.c"});
+        QCOMPARE(r.exitCode, 0);
+        const QString a = kFonts + "22_mC_LiberationSans11x14_progmem.h";
+        QCOMPARE(r.err, a + ": Font file successfully converted.\n" + a + ": Font table size reduced from 276 to 262 bytes.\n"
+                            + kFonts + "01_mC_Tiny3x5.c: Font file successfully converted.\n");
+    }
+
+    void optionsEndAtDoubleDash()
+    {
+        QDir(dir.path()).mkpath("dash");
+        writeAll(path("dash/-x.c"), crlf(example2(C), true));
+        QProcess p;
+        p.setWorkingDirectory(path("dash"));
+        p.start(kProgram, {"font", "--", "-x.c"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), crlf(example2Converted(C, 32), true));
+    }
+
+    void writeFailuresAreFailures()
+    {
+        const QString input = path("w.c");
+        writeAll(input, crlf(example2(C), true));
+        Run r = run({"font", "--output", path("missing folder/out.c"), input});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith("cannot write the output: "), qPrintable(r.err));
+        QVERIFY(!r.err.contains("successfully"));
+
+        if (!QFile::exists("/dev/full"))
+            QSKIP("no /dev/full on this system");
+        r = run({"font", input}, "/dev/full");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith("cannot write the output: "), qPrintable(r.err));
+        r = run({"font", "--output", "/dev/full", input});
+        QCOMPARE(r.exitCode, 1);
+        r = run({"font", "--output", "/dev/null", input});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+    }
+
+    void help()
+    {
+        const Run r = run({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains("korvex-convert font [--offset N] [--output FILE | --output-dir DIR] FILE..."));
     }
 };
 
