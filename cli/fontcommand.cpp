@@ -41,6 +41,15 @@ bool isTruncatedUtf16(std::string_view bytes)
     return utf16 && bytes.size() % 2 != 0;
 }
 
+std::string outputLabel(const OutputChoice& output, const std::filesystem::path& name)
+{
+    if (output.file)
+        return displayPath(*output.file);
+    if (output.dir)
+        return displayPath(*output.dir / name);
+    return "to standard output";
+}
+
 // Converts one file; true when its output was written.
 bool convertOne(const std::string& argument, bool withLabel, int fontOffset, const OutputChoice& output)
 {
@@ -71,7 +80,7 @@ bool convertOne(const std::string& argument, bool withLabel, int fontOffset, con
     }
 
     if (const IoResult written = deliver(output, input.filename(), lines.toBytes(FinalBreak::AsRead)); !written) {
-        report(argument, withLabel, "cannot write the output: " + written.reason);
+        report(argument, withLabel, "cannot write " + outputLabel(output, input.filename()) + ": " + written.reason);
         return false;
     }
     report(argument, withLabel, std::u16string_view(conversion.statusText(StatusAudience::CommandLine)));

@@ -525,14 +525,14 @@ private slots:
         writeAll(input, crlf(example2(C), true));
         Run r = run({"font", "--output", path("missing folder/out.c"), input});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.startsWith("cannot write the output: "), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith("cannot write " + path("missing folder/out.c") + ": "), qPrintable(r.err));
         QVERIFY(!r.err.contains("successfully"));
 
         if (!QFile::exists("/dev/full"))
             QSKIP("no /dev/full on this system");
         r = run({"font", input}, "/dev/full");
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.startsWith("cannot write the output: "), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith("cannot write to standard output: "), qPrintable(r.err));
         r = run({"font", "--output", "/dev/full", input});
         QCOMPARE(r.exitCode, 1);
         r = run({"font", "--output", "/dev/null", input});
