@@ -44,7 +44,10 @@ struct ConversionResult {
 // Converts the lines that recognizeFont recognised into info (call it only
 // after the outcome Recognised), with fontOffset from kMinFontOffset to
 // kMaxFontOffset (another value gives ApplicationError, nothing changed).
-// On Converted, info.tableSize becomes the new table size.
+// On Converted, info.tableSize becomes the new table size. The warning line
+// and the line below it get the Korvex warning wherever the warning stands
+// now; a warning right above the declaration gets its second line inserted,
+// so the declaration stays.
 // On NotEnoughLines nothing has changed. On ErrorInTable and ApplicationError
 // the data rows already cut to their width stay cut, no other line has
 // changed and info is as it was; a further call starts from the lines as
