@@ -167,7 +167,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::showDocument()
 {
-    view_->setPlainText(qtglue::plainText(document_));
+    // One block of the view for each line; the last line's break is not shown
+    // as a further empty line.
+    QString text = qtglue::plainText(document_);
+    text.chop(1);
+    view_->setPlainText(text);
     // The cursor at the start, the view scrolled there.
     QTextCursor cursor = view_->textCursor();
     cursor.movePosition(QTextCursor::Start);
