@@ -105,7 +105,7 @@ QStringList convertedHeadOf(const DialectTexts& t, const QString& name, const QS
                   name, size);
 }
 
-// Worked example 1: a variable-width font of two characters, widths 3 and 2.
+// Example 1: a variable-width font of two characters, widths 3 and 2.
 QStringList example1(Dialect d)
 {
     const DialectTexts t = textsOf(d);
@@ -134,7 +134,7 @@ QStringList example1Converted(Dialect d, int offset)
                       "        " + h + "02, " + h + "7F, " + h + "49" + cut + t.comment + " Code for char B", t.end};
 }
 
-// Worked example 2: a fixed-width font of two characters, 2 x 8.
+// Example 2: a fixed-width font of two characters, 2 x 8.
 QStringList example2(Dialect d)
 {
     const DialectTexts t = textsOf(d);
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(r.out, crlf(expected, finalBreak));
     }
 
-    // The first worked example exactly as it reads in mikroPascal with the
+    // Example 1 exactly as it reads in mikroPascal with the
     // font offset 65, line by line.
     void workedExampleAsWritten()
     {
