@@ -32,15 +32,6 @@ int parseOffset(const std::string& text)
     return value;
 }
 
-// A UTF-16 text (after its two-byte mark) holds two bytes a character; a
-// last odd byte would be lost without a word.
-bool isTruncatedUtf16(std::string_view bytes)
-{
-    const bool utf16 = bytes.size() >= 2
-        && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    return utf16 && bytes.size() % 2 != 0;
-}
-
 std::string outputLabel(const OutputChoice& output, const std::filesystem::path& name)
 {
     if (output.file)
@@ -57,10 +48,6 @@ bool convertOne(const std::string& argument, bool withLabel, int fontOffset, con
     std::string bytes;
     if (const IoResult read = readWholeFile(input, bytes); !read) {
         report(argument, withLabel, "cannot read " + displayPath(input) + ": " + read.reason);
-        return false;
-    }
-    if (isTruncatedUtf16(bytes)) {
-        report(argument, withLabel, "the UTF-16 text ends in half a character (an odd number of bytes)");
         return false;
     }
     LineList lines;

@@ -9,7 +9,6 @@ namespace {
 
 std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
 {
-    // An odd last byte is half a character and is dropped.
     std::u16string out(bytes.size() / 2, u'\0');
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -61,6 +60,11 @@ std::u16string joined(const std::vector<std::u16string>& lines, bool breakAfterL
 void LineList::readBytes(std::string_view bytes)
 {
     std::u16string text;
+    strayByte_.clear();
+    if (startsWith(bytes, kMarkUtf16LE) || startsWith(bytes, kMarkUtf16BE)) {
+        if (bytes.size() % 2 != 0)
+            strayByte_ = bytes.substr(bytes.size() - 1);
+    }
     if (startsWith(bytes, kMarkUtf16LE)) {
         encoding_ = TextEncoding::Utf16LE;
         text = decodeUtf16(bytes.substr(2), false);
@@ -132,7 +136,11 @@ void LineList::insert(std::size_t index, std::vector<std::u16string> texts)
                   std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
 }
 
-void LineList::clear() { lines_.clear(); }
+void LineList::clear()
+{
+    lines_.clear();
+    strayByte_.clear();
+}
 
 std::string LineList::toBytes(FinalBreak finalBreak) const
 {
@@ -140,9 +148,9 @@ std::string LineList::toBytes(FinalBreak finalBreak) const
     const std::u16string text = joined(lines_, breakAfterLast);
     switch (encoding_) {
     case TextEncoding::Utf16LE:
-        return std::string(kMarkUtf16LE) + encodeUtf16(text, false);
+        return std::string(kMarkUtf16LE) + encodeUtf16(text, false) + strayByte_;
     case TextEncoding::Utf16BE:
-        return std::string(kMarkUtf16BE) + encodeUtf16(text, true);
+        return std::string(kMarkUtf16BE) + encodeUtf16(text, true) + strayByte_;
     case TextEncoding::Utf8:
         return std::string(kMarkUtf8) + utf16ToUtf8(text);
     case TextEncoding::Ansi:

@@ -47,7 +47,8 @@ public:
     void insert(std::size_t index, std::u16string text);
     // Inserts several lines at once in front of line index, in their order.
     void insert(std::size_t index, std::vector<std::u16string> texts);
-    // Drops the lines; the remembered encoding stays.
+    // Drops the lines (and a stray byte of the file read); the remembered
+    // encoding stays.
     void clear();
 
     TextEncoding encoding() const { return encoding_; }
@@ -66,6 +67,9 @@ public:
 
 private:
     std::vector<std::u16string> lines_;
+    // The last byte of a UTF-16 file with an odd number of bytes: half a
+    // character, which no line can hold. It is written back after the text.
+    std::string strayByte_;
     TextEncoding encoding_ = TextEncoding::Ansi;
     bool endedWithLineBreak_ = false;
 };

@@ -314,6 +314,7 @@ private slots:
         QTest::newRow("UTF-8 with mark") << "UTF-8" << unicode;
         QTest::newRow("UTF-16LE with mark") << "UTF-16LE" << unicode;
         QTest::newRow("UTF-16BE with mark") << "UTF-16BE" << unicode;
+        QTest::newRow("UTF-16LE ending in half a character") << "UTF-16LE odd" << unicode;
     }
     void keepsEncodings()
     {
@@ -336,9 +337,10 @@ private slots:
                 return text.toLatin1();
             if (encoding == "UTF-8")
                 return "\xEF\xBB\xBF" + text.toUtf8();
-            const bool le = encoding == "UTF-16LE";
+            const bool le = encoding.startsWith("UTF-16LE");
             QStringEncoder encoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-            return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder(text));
+            const QByteArray stray = encoding.endsWith("odd") ? QByteArray("\x7F") : QByteArray();
+            return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder(text)) + stray;
         };
         const QString input = path("encoded.mpas");
         writeAll(input, encode(source));
@@ -367,7 +369,6 @@ private slots:
         tooFewLines[6].replace("[8]", "[16]");
         QStringList wrongSize = example1(Pascal);
         wrongSize[6].replace("[8]", "[9]");
-        QStringEncoder utf16(QStringConverter::Utf16LE);
 
         QTest::newRow("empty") << QByteArray() << kNotAFont;
         QTest::newRow("binary") << binary << kNotAFont;
@@ -378,9 +379,6 @@ private slots:
         QTest::newRow("row without items") << crlf(noItems, true) << "Error found in font table!";
         QTest::newRow("not enough lines") << crlf(tooFewLines, true) << "Not enough lines in font table!";
         QTest::newRow("wrong table size") << crlf(wrongSize, true) << "Wrong size of font table or wrong font size!";
-        QTest::newRow("UTF-16 with an odd number of bytes")
-            << QByteArray("\xFF\xFE") + QByteArray(utf16(example1(Pascal).join("\r\n"))) + QByteArray(1, '\0')
-            << "the UTF-16 text ends in half a character (an odd number of bytes)";
         QTest::newRow("first data row of 10 MB")
             << crlf(example1(Pascal).mid(0, 7), true) + QByteArray(10 << 20, '$') + "\r\n        );\r\n" << kNotAFont;
         QTest::newRow("one line of 10 MB") << QByteArray(10 << 20, 'x') << kNotAFont;

@@ -114,11 +114,19 @@ private slots:
         QCOMPARE(list.toBytes(FinalBreak::AsRead), bytes);
     }
 
-    void oddUtf16ByteIsDropped()
+    // Half a character at the end of a UTF-16 file is no line's text, but it
+    // comes back after the text when the list is written.
+    void oddUtf16ByteComesBack()
     {
         LineList list;
-        list.readBytes(std::string("\xFF\xFE" "a\0b", 5));
+        const std::string bytes("\xFF\xFE" "a\0\r\0\n\0b", 9);
+        list.readBytes(bytes);
         QCOMPARE(toQt(list), QStringList{"a"});
+        QCOMPARE(list.toBytes(FinalBreak::AsRead), bytes);
+        list.setLine(0, u"c");
+        QCOMPARE(list.toBytes(FinalBreak::AsRead), std::string("\xFF\xFE" "c\0\r\0\n\0b", 9));
+        list.readBytes("x");
+        QCOMPARE(list.toBytes(FinalBreak::AsRead), std::string("x"));
     }
 
     void finalBreakFollowsTheCaller()
@@ -155,7 +163,7 @@ private slots:
     void clearKeepsEncoding()
     {
         LineList list;
-        list.readBytes("\xFF\xFEx\0");
+        list.readBytes(std::string("\xFF\xFEx\0\n\0!", 7));
         list.clear();
         list.append(u"y");
         QCOMPARE(list.toBytes(FinalBreak::Always), std::string("\xFF\xFEy\0\r\0\n\0", 8));
