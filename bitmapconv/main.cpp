@@ -1,0 +1,21 @@
+// Picto2Hex: makes the application and the bitmap converter's window, and
+// runs until the window is closed.
+
+#include "dialogs.h"
+#include "mainform.h"
+#include "qtglue.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // The name the desktop shows for the program; the window's caption is
+    // its own.
+    QApplication::setApplicationName("Picto2Hex");
+
+    korvex::qtglue::SystemDialogs dialogs;
+    korvex::bitmapwindow::TMainForm window(korvex::qtglue::settingsPlatform(), dialogs);
+    window.show();
+    return app.exec();
+}
