@@ -1,0 +1,822 @@
+// The Picto2Hex window, driven through its real menus on the offscreen
+// platform; the file dialogs are answered through the seam. What the window
+// shows and puts on the clipboard is compared with the bitmap core's own
+// results for the same files.
+
+#include "arraytext.h"
+#include "dialogs.h"
+#include "mainform.h"
+#include "pictureconversion.h"
+#include "pictureload.h"
+#include "qtglue.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace korvex;
+using korvex::bitmapwindow::TMainForm;
+using korvex::qtglue::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(korvex::CompilerKind)
+
+namespace {
+
+const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kFrame = kBmp + "size_8x8_frame_1bpp.bmp";
+const QString kShapes = kBmp + "size_128x64_shapes_1bpp.bmp";
+const QString kArrow = kBmp + "size_7x5_arrow_1bpp.bmp";
+const QString kText102 = kBmp + "size_102x64_text_1bpp.bmp";
+const QString kGreyRamp = kBmp + "size_100x64_greyramp_8bpp.bmp";
+
+const QRgb kGreen = qRgb(192, 220, 192);
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+std::filesystem::path toPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+LoadKind kindOf(const QString& command)
+{
+    return command == "icon" ? LoadKind::Icon : command == "area" ? LoadKind::Area : LoadKind::Screen;
+}
+
+// The picture that the core makes of a file.
+OneBitPicture corePicture(const QString& path, LoadKind kind) { return loadPictureFile(toPath(path), kind).picture; }
+
+// The array text that the core writes for a file, as the clipboard holds it.
+QString coreText(const QString& path, LoadKind kind, CompilerKind dialect, ArrayForm form,
+                 const OneBitPicture* picture = nullptr)
+{
+    const OneBitPicture loaded = picture ? *picture : corePicture(path, kind);
+    BMarray bytes{};
+    LineList lines;
+    const auto name = fileNameOf(path.toStdU16String());
+    if (!convertPicture(loaded, kind, name, dialect, form, bytes, lines))
+        return {};
+    return qtglue::plainText(lines);
+}
+
+// The items of the data rows of an array text.
+int itemCount(const QString& text, CompilerKind dialect)
+{
+    const QString prefix = dialect == CompilerKind::MikroC ? "0x" : "$";
+    int items = 0;
+    for (const QString& line : text.split('\n'))
+        if (line.startsWith("    "))
+            items += static_cast<int>(line.count(prefix));
+    return items;
+}
+
+QImage grabPanel(const TMainForm& w) { return w.Panel2()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Checks the preview panel's inner area (480 x 256 from 2, 2): the picture at
+// twice its size, each pixel a 2 x 2 block, at left 242 - W and top 130 - H,
+// and the panel's green around it. An empty text when all is right.
+QString previewMismatch(const TMainForm& w, const OneBitPicture& picture)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    const QRect place(242 - width, 130 - height, 2 * width, 2 * height);
+    if (w.Image()->geometry() != place)
+        return QString("preview at %1,%2 %3x%4")
+            .arg(w.Image()->x())
+            .arg(w.Image()->y())
+            .arg(w.Image()->width())
+            .arg(w.Image()->height());
+    const QImage panel = grabPanel(w);
+    if (panel.size() != QSize(484, 260))
+        return "panel grabbed at another size";
+    for (int y = 2; y < 258; ++y) {
+        for (int x = 2; x < 482; ++x) {
+            QRgb expected = kGreen;
+            if (place.contains(x, y))
+                expected = picture.isInk((x - place.left()) / 2, (y - place.top()) / 2) ? kBlack : kWhite;
+            const QRgb got = panel.pixel(x, y) & 0xFFFFFF;
+            if (got != (expected & 0xFFFFFF))
+                return QString("panel pixel %1,%2 is %3, not %4").arg(x).arg(y).arg(got, 6, 16).arg(expected & 0xFFFFFF, 6, 16);
+        }
+    }
+    return {};
+}
+
+// One run of the program: its folders, its dialogs and its window.
+struct Run {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    SettingsPlatform platform;
+    std::unique_ptr<TMainForm> window;
+
+    Run()
+    {
+        for (const char* sub : {"prog", "cwd", "config", "pics", "out"})
+            QDir().mkpath(dir.filePath(sub));
+        platform.programFile = dir.filePath("prog/Picto2Hex").toStdU16String();
+        platform.currentFolder = dir.filePath("cwd").toStdU16String();
+        platform.userConfigFolder = dir.filePath("config").toStdU16String();
+        platform.desktop = {0, 0, 800, 600};
+        platform.decimalSeparator = u'.';
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // A copy of a fixture in the run's own folder, under a short name.
+    QString copy(const QString& fixture, const QString& name)
+    {
+        QFile::copy(fixture, path(name));
+        return path(name);
+    }
+    QString ini() const { return path("prog/Picto2Hex.ini"); }
+
+    TMainForm& start()
+    {
+        window = std::make_unique<TMainForm>(platform, dialogs);
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
+        return *window;
+    }
+
+    // Closes the window from its title bar and destroys it: the settings are
+    // written.
+    void end()
+    {
+        window->close();
+        window.reset();
+    }
+
+    // Chooses a command as the user does with the mouse: the menu on the bar,
+    // then its item; a command on the bar itself is clicked there.
+    void choose(QAction* item)
+    {
+        QMenuBar* bar = window->menuBar();
+        if (bar->actions().contains(item)) {
+            QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+            return;
+        }
+        auto* menu = qobject_cast<QMenu*>(item->parent());
+        QVERIFY(menu);
+        QVERIFY2(menu->menuAction()->isEnabled(), qPrintable(menu->title()));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+    // The path answers the next file dialog; an empty path cancels it.
+    void load(const QString& command, const QString& file)
+    {
+        dialogs.answers << file;
+        choose(command == "icon" ? window->LoadIcon() : command == "area" ? window->LoadArea1() : window->Loadbitmap());
+    }
+    void save(const QString& file)
+    {
+        dialogs.answers << file;
+        choose(window->SaveArray1());
+    }
+    void compiler(CompilerKind kind)
+    {
+        choose(kind == CompilerKind::MikroC       ? window->CmikroC()
+                   : kind == CompilerKind::MikroBasic ? window->CmikroBasic()
+                                                      : window->CmikroPascal());
+    }
+
+    // "&Convert", "&Packed", "&Invert", "Save &array": 1 enabled, 0 disabled.
+    QString states() const
+    {
+        const auto b = [](bool on) { return on ? '1' : '0'; };
+        return QString("%1%2%3%4")
+            .arg(b(window->Convert1()->menuAction()->isEnabled()))
+            .arg(b(window->packed1()->isEnabled()))
+            .arg(b(window->Invert1()->isEnabled()))
+            .arg(b(window->SaveArray1()->isEnabled()));
+    }
+
+    QString label1() const { return window->Label1()->text(); }
+    QString label2() const { return window->Label2()->text(); }
+
+    // The checked compiler items, by caption.
+    QStringList checkedCompilers() const
+    {
+        QStringList checked;
+        for (QAction* item : window->Compiler1()->actions())
+            if (item->isChecked())
+                checked << item->text();
+        return checked;
+    }
+};
+
+} // namespace
+
+class TestBitmapWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::clipboard()->setText("before"); }
+
+    // What the user sees before doing anything.
+    void startsWithoutSettings()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        QCOMPARE(w.windowTitle(), QString("Picto2Hex  v 0.06"));
+        QCOMPARE(w.pos(), QPoint(189, 107));
+        QCOMPARE(w.centralWidget()->size(), QSize(484, 320));
+        QCOMPARE(w.minimumSize(), w.maximumSize()); // fixed border
+        QCOMPARE(w.Panel2()->geometry(), QRect(0, 0, 484, 260));
+        QCOMPARE(w.Panel1()->geometry(), QRect(0, 260, 484, 60));
+        QCOMPARE(w.Label1()->geometry(), QRect(7, 8, 470, 20));
+        QCOMPARE(w.Label2()->geometry(), QRect(9, 32, 470, 20));
+        QVERIFY(w.Label1()->wordWrap() && w.Label2()->wordWrap());
+        QCOMPARE(w.font().pixelSize(), 11);
+        QCOMPARE(w.Label1()->font().pixelSize(), 13);
+        QCOMPARE(w.Label2()->font().pixelSize(), 13);
+
+        // The menu bar: captions, hints and order.
+        QStringList bar;
+        for (QAction* a : w.menuBar()->actions())
+            bar << a->text() + "|" + a->statusTip();
+        QCOMPARE(bar, (QStringList{"&File|", "&Convert|Convert bitmap to array", "&Invert|Invert picture",
+                                   "C&ompiler|Choose compiler"}));
+        QCOMPARE(w.menuBar()->actions()[2], w.Invert1());
+        QVERIFY(!w.Invert1()->menu());
+        const auto items = [](QMenu* menu) {
+            QStringList out;
+            for (QAction* a : menu->actions())
+                out << a->text() + "|" + a->statusTip();
+            return out;
+        };
+        QCOMPARE(items(w.File1()), (QStringList{"Load &screen|Load full screen bitmap", "Load a&rea|Load screen area bitmap",
+                                                "Load &icon|Load icon bitmap", "Save &array|Save array in file", "&Exit|"}));
+        QCOMPARE(items(w.Convert1()), (QStringList{"&Normal|", "&Packed|"}));
+        QCOMPARE(items(w.Compiler1()), (QStringList{"mikro&Pascal|", "mikro&Basic|", "mikro&C|"}));
+        for (QAction* a : w.Compiler1()->actions()) {
+            QVERIFY(a->isCheckable());
+            QVERIFY(a->actionGroup() && a->actionGroup()->isExclusive());
+        }
+
+        QCOMPARE(run.checkedCompilers(), QStringList{"mikro&Pascal"});
+        QCOMPARE(w.settings().compiler, CompilerKind::MikroPascal);
+        QCOMPARE(w.commentPrefix(), u"//");
+        QCOMPARE(w.hexPrefix(), u"$");
+        QCOMPARE(run.states(), QString("0100"));
+        QVERIFY(run.label1().isEmpty() && run.label2().isEmpty());
+        QVERIFY(w.settings().lastFile.empty());
+
+        // The preview is white over the whole inner area.
+        const QString mismatch = previewMismatch(w, OneBitPicture(240, 128));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // The open dialog starts in the program's folder, for bitmaps.
+        run.load("screen", QString());
+        QCOMPARE(run.dialogs.requests.size(), 1);
+        QCOMPARE(run.dialogs.requests[0].kind, qtglue::FileDialogRequest::Open);
+        QCOMPARE(run.dialogs.requests[0].folder, run.path("prog"));
+        QCOMPARE(run.dialogs.requests[0].filters, QStringList{"bitmap (*.bmp)"});
+    }
+
+    // A settings file picks the compiler item, the dialect texts and the place.
+    void startsWithSettings_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("checked");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QString>("lastFile");
+
+        const QByteArray rest = "LastFile=/p/logo.bmp\r\nDataDir=/p\r\n";
+        QTest::newRow("mikroC") << "MainLeft=300\r\nMainTop=200\r\nCompiler=2\r\n" + rest << "mikro&C"
+                                << "//" << "0x" << QPoint(300, 200) << "/p/logo.bmp";
+        QTest::newRow("mikroBasic") << "MainLeft=300\r\nMainTop=200\r\nCompiler=1\r\n" + rest << "mikro&Basic"
+                                    << "'" << "$" << QPoint(300, 200) << "/p/logo.bmp";
+        QTest::newRow("compiler 3 is mikroPascal") << "MainLeft=300\r\nMainTop=200\r\nCompiler=3\r\n" + rest
+                                                   << "mikro&Pascal" << "//" << "$" << QPoint(300, 200) << "/p/logo.bmp";
+        QTest::newRow("no number: defaults") << "MainLeft=abc\r\nMainTop=200\r\nCompiler=2\r\n" + rest << "mikro&Pascal"
+                                             << "//" << "$" << QPoint(189, 107) << "";
+    }
+    void startsWithSettings()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, checked);
+        QFETCH(QString, comment);
+        QFETCH(QString, hex);
+        QFETCH(QPoint, place);
+        QFETCH(QString, lastFile);
+
+        Run run;
+        writeFile(run.ini(), "Picto2Hex initial parameters:\r\n\r\n" + ini);
+        TMainForm& w = run.start();
+        QCOMPARE(run.checkedCompilers(), QStringList{checked});
+        QCOMPARE(QString::fromStdU16String(w.commentPrefix()), comment);
+        QCOMPARE(QString::fromStdU16String(w.hexPrefix()), hex);
+        QCOMPARE(w.pos(), place);
+        QCOMPARE(QString::fromStdU16String(w.settings().lastFile), lastFile);
+        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString("/p"));
+        QCOMPARE(run.states(), QString("0100"));
+    }
+
+    // Each load command with files it accepts and refuses: the status lines,
+    // the menus, what is remembered and the preview.
+    void loads_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("status");
+
+        const QString screenShape = "Doesn't look like GLCD screen :(";
+        QTest::newRow("screen 128x64") << "screen" << "size_128x64_shapes_1bpp.bmp" << "size_128x64_shapes_1bpp.bmp  128x64";
+        QTest::newRow("screen 240x128") << "screen" << "size_240x128_noise_24bpp.bmp" << "size_240x128_noise_24bpp.bmp  240x128";
+        QTest::newRow("screen 102x64") << "screen" << "size_102x64_text_1bpp.bmp" << "size_102x64_text_1bpp.bmp  102x64";
+        QTest::newRow("screen of width 100") << "screen" << "size_100x64_greyramp_8bpp.bmp" << screenShape;
+        QTest::newRow("screen of height 60") << "screen" << "size_128x60_checker_24bpp.bmp" << screenShape;
+        QTest::newRow("screen 300x60 too big") << "screen" << "size_300x60_8bpp.bmp" << "Bitmap size is too big!";
+        QTest::newRow("screen 240x129 too big") << "screen" << "size_240x129_24bpp.bmp" << "Bitmap size is too big!";
+        QTest::newRow("screen run-length coded") << "screen" << "rle8_128x64.bmp" << "Device dependent bitmap!";
+        QTest::newRow("screen empty file") << "screen" << "bad_empty.bmp" << "Device dependent bitmap!";
+        QTest::newRow("screen text file") << "screen" << "bad_text_file.bmp" << "Error reading file!";
+        QTest::newRow("screen missing file") << "screen" << "no_such_file.bmp" << "Error reading file!";
+        QTest::newRow("area 8x8") << "area" << "size_8x8_frame_1bpp.bmp" << "size_8x8_frame_1bpp.bmp  8x8";
+        QTest::newRow("area 1x8") << "area" << "size_1x8_1bpp.bmp" << "size_1x8_1bpp.bmp  1x8";
+        QTest::newRow("area 200x12") << "area" << "size_200x12_topdown_24bpp.bmp" << "Doesn't qualify as area :(";
+        QTest::newRow("area 241x8 too big") << "area" << "size_241x8_1bpp.bmp" << "Bitmap size is too big!";
+        QTest::newRow("icon 7x5") << "icon" << "size_7x5_arrow_1bpp.bmp" << "size_7x5_arrow_1bpp.bmp  7x5";
+        QTest::newRow("icon 240x128") << "icon" << "size_240x128_noise_24bpp.bmp" << "size_240x128_noise_24bpp.bmp  240x128";
+        QTest::newRow("icon 241x10 too big") << "icon" << "size_241x10_1bpp_core.bmp" << "Icon size is too big!";
+        QTest::newRow("icon of width 0") << "icon" << "absurd_width_0.bmp" << "Doesn't qualify as icon :(";
+    }
+    void loads()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QString, status);
+
+        Run run;
+        TMainForm& w = run.start();
+        const QString path = kBmp + file;
+        const LoadKind kind = kindOf(command);
+        run.load(command, path);
+        QCOMPARE(run.label1(), status);
+        QVERIFY(run.label2().isEmpty());
+        QCOMPARE(w.currentFile(), path);
+        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_FIXTURE_DIR "/bmp"));
+
+        const LoadResult core = loadPictureFile(toPath(path), kind);
+        QString mismatch;
+        if (core.accepted()) {
+            QCOMPARE(run.states(), kind == LoadKind::Icon ? QString("1010") : QString("1110"));
+            QCOMPARE(QString::fromStdU16String(w.settings().lastFile), path);
+            QCOMPARE(w.imageKind(), kind);
+            QVERIFY(w.workingPicture() == core.picture);
+            mismatch = previewMismatch(w, core.picture);
+        } else {
+            QCOMPARE(run.states(), QString("0100"));
+            QVERIFY(w.settings().lastFile.empty());
+            QCOMPARE(w.imageKind(), LoadKind::Screen);
+            mismatch = previewMismatch(w, OneBitPicture(240, 128)); // white, where it was
+        }
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(run.dialogs.errors.isEmpty());
+    }
+
+    // A refused or unreadable file after an accepted one: the preview turns
+    // white in its place and size, the menus close, the accepted file stays
+    // remembered; DataDir follows the chosen file.
+    void refusedAfterAccepted()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        run.load("screen", kShapes);
+        run.choose(w.normal1());
+        QVERIFY(!run.label2().isEmpty());
+        const QString clipboard = QGuiApplication::clipboard()->text();
+        const QString refused = run.copy(kBmp + "rle8_128x64.bmp", "pics/coded.bmp");
+        run.load("area", refused);
+        QCOMPARE(run.label1(), QString("Device dependent bitmap!"));
+        QVERIFY(run.label2().isEmpty());
+        QCOMPARE(run.states(), QString("0100"));
+        QCOMPARE(QString::fromStdU16String(w.settings().lastFile), kShapes);
+        QCOMPARE(w.imageKind(), LoadKind::Screen);
+        QCOMPARE(w.currentFile(), refused);
+        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), run.path("pics"));
+        QString mismatch = previewMismatch(w, OneBitPicture(128, 64));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(run.dialogs.requests.last().folder, QString(KORVEX_FIXTURE_DIR "/bmp"));
+
+        // After an icon, "&Packed" stays disabled through a refusal.
+        run.load("icon", kArrow);
+        QCOMPARE(run.states(), QString("1010"));
+        run.load("screen", run.path("pics/missing.bmp"));
+        QCOMPARE(run.label1(), QString("Error reading file!"));
+        QCOMPARE(run.states(), QString("0000"));
+        QCOMPARE(w.imageKind(), LoadKind::Icon);
+        mismatch = previewMismatch(w, OneBitPicture(7, 5));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // Converting then fails rather than write a text of nothing; the
+        // menus stay as they were.
+        w.normal1Click();
+        QCOMPARE(run.label1(), QString("Application error!"));
+        QCOMPARE(run.states(), QString("0000"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    // A cancelled load dialog changes nothing at all.
+    void cancelledLoadChangesNothing()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        run.load("area", kFrame);
+        run.choose(w.normal1());
+        const QImage panel = grabPanel(w);
+        const QString l1 = run.label1(), l2 = run.label2();
+        const auto settings = w.settings();
+        const auto text = w.arrayText().lines();
+        for (const QString& command : QStringList{"screen", "area", "icon"})
+            run.load(command, QString());
+        QCOMPARE(run.dialogs.requests.size(), 4);
+        QCOMPARE(run.label1(), l1);
+        QCOMPARE(run.label2(), l2);
+        QCOMPARE(run.states(), QString("1111"));
+        QVERIFY(w.settings() == settings);
+        QCOMPARE(w.imageKind(), LoadKind::Area);
+        QCOMPARE(w.currentFile(), kFrame);
+        QVERIFY(w.arrayText().lines() == text);
+        QCOMPARE(grabPanel(w), panel);
+    }
+
+    // Inverting flips every pixel of the preview and the next conversion;
+    // twice gives the picture back. The array text already made stays.
+    void invertTwice()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        run.load("screen", kText102);
+        const OneBitPicture original = corePicture(kText102, LoadKind::Screen);
+        run.choose(w.normal1());
+        const BMarray before = w.bytes();
+        const QString firstText = QGuiApplication::clipboard()->text();
+        const auto arrayText = w.arrayText().lines();
+
+        run.choose(w.Invert1());
+        OneBitPicture inverted = original;
+        inverted.invert();
+        QVERIFY(w.workingPicture() == inverted);
+        QString mismatch = previewMismatch(w, inverted);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(run.label2().isEmpty());
+        QCOMPARE(run.label1(), QString("size_102x64_text_1bpp.bmp  102x64"));
+        QCOMPARE(run.states(), QString("1111"));
+        QVERIFY(w.arrayText().lines() == arrayText);
+        QCOMPARE(QGuiApplication::clipboard()->text(), firstText);
+
+        run.choose(w.normal1());
+        for (std::size_t i = 0; i < 816; ++i)
+            QCOMPARE(w.bytes()[i], static_cast<std::uint8_t>(~before[i]));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 coreText(kText102, LoadKind::Screen, CompilerKind::MikroPascal, ArrayForm::Normal, &inverted));
+
+        run.choose(w.Invert1());
+        QVERIFY(w.workingPicture() == original);
+        mismatch = previewMismatch(w, original);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // "&Normal" and "&Packed" in each dialect: the clipboard holds the core's
+    // text, Label2 its message, and "Save &array" is enabled.
+    void converts_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("packed");
+        QTest::addColumn<CompilerKind>("dialect");
+        QTest::addColumn<int>("size");
+
+        const auto rows = [](const char* name, const QString& command, const QString& file, bool packed, int size,
+                             std::initializer_list<CompilerKind> dialects = {CompilerKind::MikroPascal, CompilerKind::MikroBasic,
+                                                                             CompilerKind::MikroC}) {
+            for (CompilerKind d : dialects) {
+                const char* tag = d == CompilerKind::MikroC ? "mC" : d == CompilerKind::MikroBasic ? "mB" : "mP";
+                QTest::addRow("%s %s", name, tag) << command << file << packed << d << size;
+            }
+        };
+        rows("area normal", "area", kFrame, false, 8);
+        rows("area packed", "area", kBmp + "size_40x8_packed_example_1bpp.bmp", true, 18);
+        rows("screen normal", "screen", kShapes, false, 1024, {CompilerKind::MikroC});
+        rows("screen packed", "screen", kShapes, true, -1);
+        rows("icon normal", "icon", kArrow, false, 7);
+    }
+    void converts()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(bool, packed);
+        QFETCH(CompilerKind, dialect);
+        QFETCH(int, size);
+
+        Run run;
+        TMainForm& w = run.start();
+        run.load(command, file);
+        run.compiler(dialect);
+        run.choose(packed ? w.packed1() : w.normal1());
+
+        const LoadKind kind = kindOf(command);
+        const ArrayForm form = packed ? ArrayForm::Packed : ArrayForm::Normal;
+        const QString expected = coreText(file, kind, dialect, form);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QCOMPARE(qtglue::plainText(w.arrayText()), expected);
+        const int items = itemCount(expected, dialect);
+        if (size > 0)
+            QCOMPARE(items, size);
+        QCOMPARE(run.label2(), QString::fromStdString(ConvMes(dialect, static_cast<std::size_t>(items))));
+        QCOMPARE(run.label1(), QString::fromStdU16String(loadLine(fileNameOf(file.toStdU16String()),
+                                                                  w.workingPicture().width(), w.workingPicture().height())));
+        QCOMPARE(run.states(), kind == LoadKind::Icon ? QString("1011") : QString("1111"));
+    }
+
+    // The worked example as the user gets it.
+    void frameAsArea()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        run.load("area", run.copy(kFrame, "pics/frame.bmp"));
+        run.choose(w.normal1());
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("// ------------------------------------------------------\n"
+                         "// GLCD area name: frame.bmp  8x8\n"
+                         "// Prepared by Picto2Hex\n"
+                         "// ------------------------------------------------------\n"
+                         "\n"
+                         "const frame_bmp: array [8] of byte = (\n"
+                         "    $FF,$81,$85,$89,$91,$A1,$81,$FF);\n"));
+        QCOMPARE(run.label2(), QString("Converted to mP array of 8 bytes and copied to Clipboard"));
+    }
+
+    // "&Packed" with an icon loaded does nothing at all.
+    void packedIconDoesNothing()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        run.load("icon", kArrow);
+        w.packed1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+        QVERIFY(run.label2().isEmpty());
+        QCOMPARE(run.label1(), QString("size_7x5_arrow_1bpp.bmp  7x5"));
+        QCOMPARE(run.states(), QString("1010"));
+    }
+
+    // Another compiler after converting: Label2 is cleared, "Save &array"
+    // stays, and the saved file holds the earlier dialect's text, CR LF after
+    // every line and no mark. Saving again replaces the file; a save that
+    // fails shows the system's reason and changes nothing.
+    void compilerAfterConvertThenSave()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        const QString logo = run.copy(kFrame, "pics/logo.bmp");
+        run.load("area", logo);
+        run.choose(w.normal1());
+        const QString pascal = QGuiApplication::clipboard()->text();
+        const QString l1 = run.label1();
+
+        run.compiler(CompilerKind::MikroC);
+        QVERIFY(run.label2().isEmpty());
+        QCOMPARE(run.label1(), l1);
+        QCOMPARE(run.checkedCompilers(), QStringList{"mikro&C"});
+        QCOMPARE(w.hexPrefix(), u"0x");
+        QCOMPARE(run.states(), QString("1111"));
+
+        const QString target = run.path("out/logo.txt");
+        const auto settings = w.settings();
+        run.save(target);
+        const auto request = run.dialogs.requests.last();
+        QCOMPARE(request.kind, qtglue::FileDialogRequest::Save);
+        QCOMPARE(request.fileName, QString("logo.txt"));
+        QCOMPARE(request.folder, run.path("pics"));
+        QCOMPARE(request.filters, (QStringList{"Text files (*.txt)", "All files (*)"}));
+        QString crlf = pascal;
+        crlf.replace("\n", "\r\n");
+        QCOMPARE(readAll(target), crlf.toLatin1());
+        QVERIFY(w.settings() == settings);
+        QVERIFY(run.label2().isEmpty());
+
+        // Converted again, the text is mikroC's; the file is replaced.
+        run.choose(w.normal1());
+        run.save(target);
+        QVERIFY(readAll(target).startsWith("// ---"));
+        QVERIFY(readAll(target).endsWith("0x81,0xFF};\r\n"));
+
+        // Cancelled: nothing written.
+        run.save(QString());
+        QCOMPARE(QDir(run.path("out")).entryList(QDir::Files), QStringList{"logo.txt"});
+
+        // Failed: the reason in an error box, the old file and all else kept.
+        const QString missing = run.path("out/none/logo.txt");
+        const QString before = run.label2();
+        run.save(missing);
+        QCOMPARE(run.dialogs.errors.size(), 1);
+        QVERIFY2(run.dialogs.errors[0].contains(missing), qPrintable(run.dialogs.errors[0]));
+        QVERIFY2(run.dialogs.errors[0].contains("No such file or directory"), qPrintable(run.dialogs.errors[0]));
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(run.label2(), before);
+        QCOMPARE(run.states(), QString("1111"));
+        QVERIFY(readAll(target).endsWith("0x81,0xFF};\r\n"));
+    }
+
+    // A settings file with a UTF-8 mark: the array file is written in UTF-8
+    // with the mark too.
+    void saveKeepsSettingsEncoding()
+    {
+        Run run;
+        writeFile(run.ini(), "\xEF\xBB\xBFPicto2Hex initial parameters:\r\nMainLeft=200\r\nMainTop=200\r\nCompiler=0\r\n");
+        TMainForm& w = run.start();
+        run.load("icon", kArrow);
+        run.choose(w.normal1());
+        run.save(run.path("out/arrow.txt"));
+        const QByteArray saved = readAll(run.path("out/arrow.txt"));
+        QVERIFY(saved.startsWith("\xEF\xBB\xBF// ---"));
+        QVERIFY(saved.endsWith(");\r\n"));
+    }
+
+    // Each row of the table of enabled states ("&Convert", "&Packed",
+    // "&Invert", "Save &array"), with the status lines the last step leaves.
+    void enabledStates_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("states");
+        QTest::addColumn<QString>("label1");
+        QTest::addColumn<QString>("label2");
+
+        const QString frame = "area:size_8x8_frame_1bpp.bmp";
+        const QString frameLine = "size_8x8_frame_1bpp.bmp  8x8";
+        const QString converted8 = "Converted to mP array of 8 bytes and copied to Clipboard";
+        const QString greyRamp = "screen:size_100x64_greyramp_8bpp.bmp";
+        const QString notScreen = "Doesn't look like GLCD screen :(";
+        QTest::newRow("program start") << QStringList{} << "0100" << "" << "";
+        QTest::newRow("load cancelled") << QStringList{"screen:"} << "0100" << "" << "";
+        QTest::newRow("screen accepted") << QStringList{"screen:size_128x64_shapes_1bpp.bmp"} << "1110"
+                                         << "size_128x64_shapes_1bpp.bmp  128x64" << "";
+        QTest::newRow("area accepted") << QStringList{frame} << "1110" << frameLine << "";
+        QTest::newRow("icon accepted") << QStringList{"icon:size_7x5_arrow_1bpp.bmp"} << "1010"
+                                       << "size_7x5_arrow_1bpp.bmp  7x5" << "";
+        QTest::newRow("refused") << QStringList{greyRamp} << "0100" << notScreen << "";
+        QTest::newRow("unreadable") << QStringList{"area:bad_text_file.bmp"} << "0100" << "Error reading file!" << "";
+        QTest::newRow("refused after icon") << QStringList{"icon:size_7x5_arrow_1bpp.bmp", greyRamp} << "0000"
+                                            << notScreen << "";
+        QTest::newRow("converted") << QStringList{frame, "normal"} << "1111" << frameLine << converted8;
+        QTest::newRow("packed") << QStringList{frame, "packed"} << "1111" << frameLine
+                                << "Converted to mP array of 9 bytes and copied to Clipboard";
+        QTest::newRow("icon converted") << QStringList{"icon:size_7x5_arrow_1bpp.bmp", "normal"} << "1011"
+                                        << "size_7x5_arrow_1bpp.bmp  7x5"
+                                        << "Converted to mP array of 7 bytes and copied to Clipboard";
+        QTest::newRow("cancelled after convert") << QStringList{frame, "normal", "icon:"} << "1111" << frameLine
+                                                 << converted8;
+        QTest::newRow("refused after convert") << QStringList{frame, "normal", greyRamp} << "0100" << notScreen << "";
+        QTest::newRow("accepted after convert") << QStringList{frame, "normal", "icon:size_7x5_arrow_1bpp.bmp"} << "1010"
+                                                << "size_7x5_arrow_1bpp.bmp  7x5" << "";
+        QTest::newRow("invert after convert") << QStringList{frame, "normal", "invert"} << "1111" << frameLine << "";
+        QTest::newRow("compiler after convert") << QStringList{frame, "normal", "mikroBasic"} << "1111" << frameLine << "";
+        QTest::newRow("save after convert") << QStringList{frame, "normal", "save:a.txt"} << "1111" << frameLine
+                                            << converted8;
+        QTest::newRow("save cancelled") << QStringList{frame, "normal", "save:"} << "1111" << frameLine << converted8;
+        QTest::newRow("compiler before loading") << QStringList{"mikroC"} << "0100" << "" << "";
+    }
+    void enabledStates()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, states);
+        QFETCH(QString, label1);
+        QFETCH(QString, label2);
+
+        Run run;
+        TMainForm& w = run.start();
+        for (const QString& step : steps) {
+            const QString command = step.section(':', 0, 0);
+            const QString arg = step.section(':', 1);
+            if (command == "screen" || command == "area" || command == "icon")
+                run.load(command, arg.isEmpty() ? QString() : kBmp + arg);
+            else if (command == "save")
+                run.save(arg.isEmpty() ? QString() : run.path("out/" + arg));
+            else if (command == "normal")
+                run.choose(w.normal1());
+            else if (command == "packed")
+                run.choose(w.packed1());
+            else if (command == "invert")
+                run.choose(w.Invert1());
+            else if (command == "mikroBasic")
+                run.compiler(CompilerKind::MikroBasic);
+            else if (command == "mikroC")
+                run.compiler(CompilerKind::MikroC);
+        }
+        QCOMPARE(run.states(), states);
+        QCOMPARE(run.label1(), label1);
+        QCOMPARE(run.label2(), label2);
+        QVERIFY(run.dialogs.errors.isEmpty());
+    }
+
+    // The access keys open the menus and choose their items.
+    void accessKeys()
+    {
+        Run run;
+        TMainForm& w = run.start();
+        run.dialogs.answers << kFrame;
+        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(w.File1()->isVisible());
+        QTest::keyClick(w.File1(), Qt::Key_R);
+        QTRY_COMPARE(run.label1(), QString("size_8x8_frame_1bpp.bmp  8x8"));
+        QCOMPARE(w.imageKind(), LoadKind::Area);
+
+        QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(w.Compiler1()->isVisible());
+        QTest::keyClick(w.Compiler1(), Qt::Key_B);
+        QTRY_COMPARE(run.checkedCompilers(), QStringList{"mikro&Basic"});
+
+        QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(w.Convert1()->isVisible());
+        QTest::keyClick(w.Convert1(), Qt::Key_N);
+        QTRY_COMPARE(run.label2(), QString("Converted to mB array of 8 bytes and copied to Clipboard"));
+
+        QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(run.label2().isEmpty());
+        QVERIFY(w.workingPicture().isInk(1, 1)); // was background
+    }
+
+    // Closed with "&Exit" and then from the title bar: each time the
+    // settings file is the eight lines, and the next start uses them.
+    void settingsAcrossRuns()
+    {
+        Run run;
+        TMainForm& first = run.start();
+        const QString frame = run.copy(kFrame, "pics/frame.bmp");
+        run.load("area", frame);
+        run.compiler(CompilerKind::MikroBasic);
+        first.move(300, 200);
+        run.choose(first.Exit1());
+        QVERIFY(!first.isVisible());
+        QVERIFY(!QFile::exists(run.ini())); // written when the program ends
+        run.window.reset();
+
+        const auto ini = [&run](int left, int top, const QString& lastFile, int compiler) {
+            return ("Picto2Hex initial parameters:\r\n\r\nMainLeft=" + QString::number(left) + "\r\nMainTop=" +
+                    QString::number(top) + "\r\n\r\nLastFile=" + lastFile + "\r\nDataDir=" + run.path("pics") +
+                    "\r\nCompiler=" + QString::number(compiler) + "\r\n")
+                .toUtf8();
+        };
+        QCOMPARE(readAll(run.ini()), ini(300, 200, frame, 1));
+
+        TMainForm& second = run.start();
+        QCOMPARE(second.pos(), QPoint(300, 200));
+        QCOMPARE(run.checkedCompilers(), QStringList{"mikro&Basic"});
+        QCOMPARE(QString::fromStdU16String(second.settings().lastFile), frame);
+        run.load("icon", QString());
+        QCOMPARE(run.dialogs.requests.last().folder, run.path("pics"));
+        // The array text made in this run is not what is saved at the end.
+        const QString arrow = run.copy(kArrow, "pics/arrow.bmp");
+        run.load("icon", arrow);
+        run.choose(second.normal1());
+        second.move(310, 210);
+        run.end();
+        QCOMPARE(readAll(run.ini()), ini(310, 210, arrow, 1));
+    }
+
+    // When neither the program's folder nor the configuration folder can be
+    // written, an error box says so at the end.
+    void settingsNotWritable()
+    {
+        Run run;
+        writeFile(run.path("plainfile"), "x");
+        run.platform.programFile = run.path("missing/Picto2Hex").toStdU16String();
+        run.platform.userConfigFolder = run.path("plainfile/config").toStdU16String();
+        run.start();
+        run.end();
+        QCOMPARE(run.dialogs.errors.size(), 1);
+        QVERIFY2(run.dialogs.errors[0].startsWith("The settings could not be saved."), qPrintable(run.dialogs.errors[0]));
+        QVERIFY2(run.dialogs.errors[0].contains(run.path("missing/Picto2Hex.ini")), qPrintable(run.dialogs.errors[0]));
+    }
+};
+
+QTEST_MAIN(TestBitmapWindow)
+#include "tst_bitmapwindow.moc"
