@@ -132,6 +132,19 @@ struct Run {
         writeFile(font("brokenrow.mpas"), crlf(withLine(kTiny3x8, 8, "        02, 7F, 49, 00")));
         writeFile(font("notafont.c"), "int main(void) { return 0; }\n");
         QDir().mkpath(font("folder.c")); // a folder cannot be read as a file
+
+        // 8 x 16, three characters of widths 2, 3 and 1, 17 items a row
+        QStringList wide{"//WARNING: This Font Require X-GLCD Lib.", "//", "", "//GLCD FontName : Wide8x16",
+                         "//GLCD FontSize : 8 x 16", "", "const Wide8x16 : array[51] of byte = ("};
+        for (int width : {2, 3, 1}) {
+            QString row = QString("        $0%1,").arg(width);
+            for (int i = 0; i < 16; ++i)
+                row += " $AA,";
+            wide << row;
+        }
+        wide.last().chop(1);
+        wide << "        );";
+        writeFile(font("wide.mpas"), crlf(wide));
     }
 
     QString font(const QString& name) const { return dir.filePath("fonts/" + name); }
@@ -492,18 +505,6 @@ private slots:
     {
         Run run;
         TMainForm& w = run.start();
-        // 8 x 16, three characters of widths 2, 3 and 1, 17 items a row
-        QStringList font{"//WARNING: This Font Require X-GLCD Lib.", "//", "", "//GLCD FontName : Wide8x16",
-                         "//GLCD FontSize : 8 x 16", "", "const Wide8x16 : array[51] of byte = ("};
-        for (int width : {2, 3, 1}) {
-            QString row = QString("        $0%1,").arg(width);
-            for (int i = 0; i < 16; ++i)
-                row += " $AA,";
-            font << row;
-        }
-        font.last().chop(1);
-        font << "        );";
-        writeFile(run.font("wide.mpas"), font.join("\r\n").toUtf8());
         run.open(run.font("wide.mpas"));
         run.convert();
         QCOMPARE(w.statusLabel()->text(), kConverted + "\nFont table size reduced from 51 to 25 bytes.");
