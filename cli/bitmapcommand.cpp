@@ -1,11 +1,141 @@
+// korvex-convert bitmap: loads each picture as a screen, an area or an icon
+// and writes its array text, exactly as the bitmap converter saves it.
+
 #include "batch.h"
 #include "commands.h"
 
-namespace korvex::cli {
+#include "arraytext.h"
+#include "linelist.h"
+#include "pictureconversion.h"
+#include "pictureload.h"
+#include "textcodec.h"
 
-int runBitmapCommand(const std::vector<std::string>&)
+#include <filesystem>
+#include <exception>
+#include <optional>
+
+namespace korvex::cli {
+namespace {
+
+struct BitmapOptions {
+    std::optional<LoadKind> kind;
+    ArrayForm form = ArrayForm::Normal;
+    bool invert = false;
+    CompilerKind dialect = CompilerKind::MikroPascal;
+};
+
+CompilerKind parseDialect(const std::string& text)
 {
-    throw UsageError("the bitmap command is not built yet");
+    if (text == "pascal")
+        return CompilerKind::MikroPascal;
+    if (text == "basic")
+        return CompilerKind::MikroBasic;
+    if (text == "c")
+        return CompilerKind::MikroC;
+    throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
+}
+
+void setKind(BitmapOptions& options, LoadKind kind)
+{
+    if (options.kind && *options.kind != kind)
+        throw UsageError("choose one of --screen, --area and --icon");
+    options.kind = kind;
+}
+
+// The file name part of a path, as the array text names the picture.
+std::u16string fileNameOf(const std::filesystem::path& path)
+{
+    const std::u8string name = path.filename().u8string();
+    return utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+}
+
+std::filesystem::path pathOf(std::u16string_view name)
+{
+    const std::string utf8 = utf16ToUtf8(name);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// Converts one file; true when its output was written.
+bool convertOne(const std::string& argument, bool withLabel, const BitmapOptions& options,
+                const OutputChoice& output, BMarray& bytes)
+{
+    const std::filesystem::path input = pathFromArgument(argument);
+    LoadResult load = loadPictureFile(input, *options.kind);
+    if (!load.accepted()) {
+        std::string message(load.message());
+        if (!load.ioReason.empty())
+            message += "\rcannot read " + displayPath(input) + ": " + load.ioReason;
+        report(argument, withLabel, message);
+        return false;
+    }
+    const std::u16string fileName = fileNameOf(input);
+    report(argument, withLabel, std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
+
+    if (options.invert)
+        load.picture.invert();
+    LineList text;
+    std::optional<std::size_t> size;
+    try {
+        size = convertPicture(load.picture, *options.kind, fileName, options.dialect, options.form, bytes, text);
+    } catch (const std::exception&) {
+        report(argument, withLabel, "Application error!");
+        return false;
+    }
+    if (!size) // --packed with --icon is refused as a usage error before this
+        return false;
+
+    if (const IoResult written = deliver(output, pathOf(textFileName(fileName)), text.toBytes(FinalBreak::Always));
+        !written) {
+        report(argument, withLabel, "cannot write the output: " + written.reason);
+        return false;
+    }
+    report(argument, withLabel, std::string_view(ConvMes(options.dialect, *size, false)));
+    return true;
+}
+
+} // namespace
+
+int runBitmapCommand(const std::vector<std::string>& args)
+{
+    BitmapOptions options;
+    OutputChoice output;
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+            ++i;
+        } else if (arg == "--") {
+            optionsEnded = true;
+            ++i;
+        } else if (arg == "--screen" || arg == "--area" || arg == "--icon") {
+            setKind(options, arg == "--screen" ? LoadKind::Screen : arg == "--area" ? LoadKind::Area : LoadKind::Icon);
+            ++i;
+        } else if (arg == "--packed") {
+            options.form = ArrayForm::Packed;
+            ++i;
+        } else if (arg == "--invert") {
+            options.invert = true;
+            ++i;
+        } else if (auto dialect = takeValue(args, i, "--dialect")) {
+            options.dialect = parseDialect(*dialect);
+        } else if (!takeOutputOption(args, i, output)) {
+            throw UsageError("unknown option '" + arg + "' for the bitmap command");
+        }
+    }
+    if (!options.kind)
+        throw UsageError("choose one of --screen, --area and --icon");
+    if (*options.kind == LoadKind::Icon && options.form == ArrayForm::Packed)
+        throw UsageError("--packed is for screens and areas; icons are never packed");
+    checkFiles(files, output);
+
+    const bool withLabel = files.size() > 1;
+    bool allConverted = true;
+    BMarray bytes{};
+    for (const std::string& file : files)
+        allConverted = convertOne(file, withLabel, options, output, bytes) && allConverted;
+    return allConverted ? kExitOk : kExitFailed;
 }
 
 } // namespace korvex::cli
