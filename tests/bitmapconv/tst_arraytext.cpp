@@ -1,0 +1,389 @@
+// Pixel packing in page and column layout, and the normal and icon array
+// texts in the three dialects.
+
+#include "arraytext.h"
+#include "pictureconversion.h"
+#include "pictureload.h"
+#include "pixelpacking.h"
+#include "testbitmaps.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace korvex;
+using namespace korvex::test;
+
+Q_DECLARE_METATYPE(korvex::CompilerKind)
+Q_DECLARE_METATYPE(korvex::LoadKind)
+Q_DECLARE_METATYPE(korvex::OneBitPicture)
+
+namespace {
+
+QByteArray toHex(const BMarray& bytes, std::size_t count)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
+}
+
+QStringList linesOf(const LineList& list)
+{
+    QStringList out;
+    for (const auto& l : list.lines())
+        out << QString::fromStdU16String(l);
+    return out;
+}
+
+OneBitPicture filled(int width, int height, bool ink)
+{
+    OneBitPicture p(width, height);
+    if (ink)
+        p.invert();
+    return p;
+}
+
+OneBitPicture randomPicture(int width, int height, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    OneBitPicture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.setInk(x, y, random.bounded(2) == 1);
+    return p;
+}
+
+const QString kRule = QStringLiteral(" ------------------------------------------------------");
+
+} // namespace
+
+class TestArrayText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagePacking_data()
+    {
+        QTest::addColumn<OneBitPicture>("picture");
+        QTest::addColumn<QByteArray>("hex");
+
+        QTest::newRow("8x8 frame with diagonal") << framePicture() << QByteArray("FF81858991A181FF");
+        QTest::newRow("1x8 rows 0, 2, 3, 7") << [] {
+            OneBitPicture p(1, 8);
+            for (int y : {0, 2, 3, 7})
+                p.setInk(0, y, true);
+            return p;
+        }() << QByteArray("8D");
+        QTest::newRow("no ink") << filled(16, 16, false) << QByteArray(32 * 2, '0');
+        QTest::newRow("2x16: second page after the first")
+            << [] {
+                   OneBitPicture p(2, 16);
+                   p.setInk(1, 8, true);
+                   p.setInk(0, 15, true);
+                   return p;
+               }()
+            << QByteArray("00008001");
+    }
+
+    void pagePacking()
+    {
+        QFETCH(OneBitPicture, picture);
+        QFETCH(QByteArray, hex);
+        BMarray bytes{};
+        QCOMPARE(toHex(bytes, packPages(picture, bytes)), hex);
+    }
+
+    void pageLayoutOfAScreen()
+    {
+        // 128 x 64: page 0 is bytes 0 to 127, page 7 bytes 896 to 1023;
+        // pixel (5, 10) is bit 2 of byte 133.
+        OneBitPicture p(128, 64);
+        p.setInk(5, 10, true);
+        p.setInk(127, 63, true);
+        p.setInk(0, 56, true);
+        BMarray bytes;
+        bytes.fill(0xAA);
+        QCOMPARE(packPages(p, bytes), std::size_t{1024});
+        for (std::size_t i = 0; i < 1024; ++i) {
+            const std::uint8_t expected = i == 133 ? 0x04 : i == 1023 ? 0x80 : i == 896 ? 0x01 : 0x00;
+            QCOMPARE(bytes[i], expected);
+        }
+        // Bytes after the picture's part are left as they were.
+        QCOMPARE(bytes[1024], std::uint8_t{0xAA});
+        QCOMPARE(bytes[3839], std::uint8_t{0xAA});
+    }
+
+    void columnLayoutOfAnIcon()
+    {
+        // 10 x 12: two bytes a column; the second holds rows 8 to 11 in bits 0
+        // to 3 and has bits 4 to 7 clear.
+        const OneBitPicture p = filled(10, 12, true);
+        BMarray bytes;
+        bytes.fill(0x55);
+        QCOMPARE(packColumns(p, bytes), std::size_t{20});
+        QCOMPARE(toHex(bytes, 20), QByteArray("FF0F").repeated(10));
+        QCOMPARE(bytes[20], std::uint8_t{0x55});
+
+        const OneBitPicture noise = randomPicture(10, 12, 7);
+        QCOMPARE(packColumns(noise, bytes), std::size_t{20});
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 12; ++y)
+                QCOMPARE(bool((bytes[2 * x + y / 8] >> (y % 8)) & 1), noise.isInk(x, y));
+
+        OneBitPicture dot(1, 1);
+        dot.setInk(0, 0, true);
+        QCOMPARE(toHex(bytes, packColumns(dot, bytes)), QByteArray("01"));
+        QCOMPARE(toHex(bytes, packColumns(framePicture(), bytes)), QByteArray("FF81858991A181FF"));
+    }
+
+    void fullSizeFillsTheBuffer()
+    {
+        const OneBitPicture p = filled(240, 128, true);
+        BMarray bytes{};
+        QCOMPARE(packPages(p, bytes), kBMarraySize);
+        QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
+        bytes.fill(0);
+        QCOMPARE(packColumns(p, bytes), kBMarraySize);
+        QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
+    }
+
+    void packingRefusesWhatDoesNotFit()
+    {
+        BMarray bytes{};
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, packPages(OneBitPicture(8, 12), bytes));
+        QVERIFY_THROWS_EXCEPTION(std::length_error, packPages(OneBitPicture(248, 128), bytes));
+        QVERIFY_THROWS_EXCEPTION(std::length_error, packColumns(OneBitPicture(240, 129), bytes));
+    }
+
+    void invertedScreenPacksToTheComplement()
+    {
+        QFile file(KORVEX_FIXTURE_DIR "/bmp/size_102x64_text_1bpp.bmp");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        LoadResult load = loadPicture(std::string_view(data.constData(), data.size()), LoadKind::Screen);
+        QVERIFY(load.accepted());
+        BMarray first{};
+        BMarray second{};
+        QCOMPARE(packPages(load.picture, first), std::size_t{816});
+        load.picture.invert();
+        QCOMPARE(packPages(load.picture, second), std::size_t{816});
+        for (std::size_t i = 0; i < 816; ++i)
+            QCOMPARE(second[i], std::uint8_t(~first[i]));
+    }
+
+    // The frame picture as an area and an icon in each dialect, line by line.
+    void frameTexts_data()
+    {
+        QTest::addColumn<korvex::LoadKind>("kind");
+        QTest::addColumn<korvex::CompilerKind>("dialect");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("message");
+
+        const auto block = [](const QString& c, const QString& title) {
+            return QStringList{c + kRule, c + title + "frame.bmp  8x8", c + " Prepared by Picto2Hex", c + kRule, ""};
+        };
+        QTest::newRow("area, mikroPascal")
+            << LoadKind::Area << CompilerKind::MikroPascal
+            << block("//", " GLCD area name: ") + QStringList{"const frame_bmp: array [8] of byte = (",
+                                                              "    $FF,$81,$85,$89,$91,$A1,$81,$FF);"}
+            << "Converted to mP array of 8 bytes and copied to Clipboard";
+        QTest::newRow("area, mikroBasic")
+            << LoadKind::Area << CompilerKind::MikroBasic
+            << block("'", " GLCD area name: ") + QStringList{"const frame_bmp as byte [8] = (",
+                                                             "    $FF,$81,$85,$89,$91,$A1,$81,$FF)"}
+            << "Converted to mB array of 8 bytes and copied to Clipboard";
+        QTest::newRow("area, mikroC")
+            << LoadKind::Area << CompilerKind::MikroC
+            << block("//", " GLCD area name: ") + QStringList{"const char frame_bmp [8] = {",
+                                                              "    0xFF,0x81,0x85,0x89,0x91,0xA1,0x81,0xFF};"}
+            << "Converted to mC array of 8 bytes and copied to Clipboard";
+        QTest::newRow("icon, mikroPascal")
+            << LoadKind::Icon << CompilerKind::MikroPascal
+            << block("//", " GLCD icon name: ") + QStringList{"const frame_bmp: array [8] of byte = (",
+                                                              "    $FF,$81,$85,$89,$91,$A1,$81,$FF);"}
+            << "Converted to mP array of 8 bytes and copied to Clipboard";
+        QTest::newRow("icon, mikroBasic")
+            << LoadKind::Icon << CompilerKind::MikroBasic
+            << block("'", " GLCD icon name: ") + QStringList{"const frame_bmp as byte [8] = (",
+                                                             "    $FF,$81,$85,$89,$91,$A1,$81,$FF)"}
+            << "Converted to mB array of 8 bytes and copied to Clipboard";
+        QTest::newRow("icon, mikroC")
+            << LoadKind::Icon << CompilerKind::MikroC
+            << block("//", " GLCD icon name: ") + QStringList{"const char frame_bmp [8] = {",
+                                                              "    0xFF,0x81,0x85,0x89,0x91,0xA1,0x81,0xFF};"}
+            << "Converted to mC array of 8 bytes and copied to Clipboard";
+    }
+
+    void frameTexts()
+    {
+        QFETCH(korvex::LoadKind, kind);
+        QFETCH(korvex::CompilerKind, dialect);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, message);
+
+        BMarray bytes{};
+        LineList text;
+        text.append(u"old text");
+        const auto size = convertPicture(framePicture(), kind, u"frame.bmp", dialect, ArrayForm::Normal, bytes, text);
+        QVERIFY(size.has_value());
+        QCOMPARE(*size, std::size_t{8});
+        QCOMPARE(linesOf(text), lines);
+        QCOMPARE(QString::fromStdString(ConvMes(dialect, *size)), message);
+        // Converting again gives the same text.
+        LineList again;
+        convertPicture(framePicture(), kind, u"frame.bmp", dialect, ArrayForm::Normal, bytes, again);
+        QCOMPARE(linesOf(again), lines);
+    }
+
+    // How the items are cut into rows and which row takes the closing.
+    void rows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<korvex::LoadKind>("kind");
+        QTest::addColumn<QList<int>>("itemsPerRow");
+
+        QTest::newRow("128x64 screen: 64 full rows") << 128 << 64 << LoadKind::Screen << QList<int>(64, 16);
+        QTest::newRow("40x8 area: 16, 16, 8") << 40 << 8 << LoadKind::Area << QList<int>{16, 16, 8};
+        QTest::newRow("16x8 area: one full row") << 16 << 8 << LoadKind::Area << QList<int>{16};
+        QTest::newRow("17x8 area: 16 and 1") << 17 << 8 << LoadKind::Area << QList<int>{16, 1};
+        QTest::newRow("1x8 area: one item") << 1 << 8 << LoadKind::Area << QList<int>{1};
+        QTest::newRow("10x12 icon: 16 and 4") << 10 << 12 << LoadKind::Icon << QList<int>{16, 4};
+        QTest::newRow("1x1 icon") << 1 << 1 << LoadKind::Icon << QList<int>{1};
+        QTest::newRow("240x128 icon") << 240 << 128 << LoadKind::Icon << QList<int>(240, 16);
+    }
+
+    void rows()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(korvex::LoadKind, kind);
+        QFETCH(QList<int>, itemsPerRow);
+
+        for (const CompilerKind dialect : {CompilerKind::MikroPascal, CompilerKind::MikroBasic, CompilerKind::MikroC}) {
+            BMarray bytes{};
+            LineList text;
+            const OneBitPicture picture = randomPicture(width, height, 1);
+            const auto size = convertPicture(picture, kind, u"pic.bmp", dialect, ArrayForm::Normal, bytes, text);
+            QVERIFY(size.has_value());
+            const QStringList lines = linesOf(text);
+            QCOMPARE(lines.size(), 6 + itemsPerRow.size());
+            QVERIFY(lines[1].endsWith(QString("pic.bmp  %1x%2").arg(width).arg(height)));
+            QVERIFY(lines[5].contains(QString(" [%1] ").arg(*size)));
+
+            const QString prefix = dialect == CompilerKind::MikroC ? "0x" : "$";
+            const int itemWidth = prefix.size() + 3;
+            int total = 0;
+            QString items;
+            for (int r = 0; r < itemsPerRow.size(); ++r) {
+                const QString row = lines[6 + r];
+                QVERIFY(row.startsWith("    "));
+                const bool last = r + 1 == itemsPerRow.size();
+                const QString closing = !last ? "" : dialect == CompilerKind::MikroPascal ? ");" : dialect == CompilerKind::MikroBasic ? ")" : "};";
+                QCOMPARE(row.size(), 4 + itemsPerRow[r] * itemWidth - (last ? 1 : 0) + closing.size());
+                QVERIFY(row.endsWith(last ? closing : ","));
+                QCOMPARE(row.count(prefix), itemsPerRow[r]);
+                items += row.mid(4);
+                total += itemsPerRow[r];
+            }
+            QCOMPARE(std::size_t(total), *size);
+            // The items are the bytes in order.
+            QByteArray hex;
+            for (const QString& item : items.split(',', Qt::SkipEmptyParts))
+                hex += item.mid(prefix.size(), 2).toLatin1();
+            QCOMPARE(hex, toHex(bytes, *size));
+        }
+    }
+
+    void arrayNames_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("plain") << "frame.bmp" << "frame_bmp";
+        QTest::newRow("several dots") << "my.logo.new.bmp" << "my_logo_new_bmp";
+        QTest::newRow("letters, digits, underscores") << "Logo_2.BMP" << "Logo_2_BMP";
+        QTest::newRow("space") << "my logo.bmp" << "my_logo_bmp";
+        QTest::newRow("hyphen and leading digit") << "2-arrows.bmp" << "_2_arrows_bmp";
+        QTest::newRow("leading underscore stays") << "_x.bmp" << "_x_bmp";
+        QTest::newRow("other punctuation") << "a+b(1)'c'.bmp" << "a_b_1__c__bmp";
+        QTest::newRow("non-ASCII letters") << QString::fromUtf8("Zürich.bmp") << "Z_rich_bmp";
+        QTest::newRow("character outside the basic plane is one character")
+            << QString::fromUtf8("a\xF0\x9F\x98\x80" "b.bmp") << "a_b_bmp";
+    }
+
+    void arrayNames()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromStdU16String(arrayName(fileName.toStdU16String())), name);
+    }
+
+    void commentKeepsTheFileName()
+    {
+        BMarray bytes{};
+        LineList text;
+        const std::u16string fileName = u"2 my-logo.new.bmp";
+        convertPicture(framePicture(), LoadKind::Area, fileName, CompilerKind::MikroC, ArrayForm::Normal, bytes, text);
+        QCOMPARE(QString::fromStdU16String(text.line(1)), "// GLCD area name: 2 my-logo.new.bmp  8x8");
+        QCOMPARE(QString::fromStdU16String(text.line(5)), "const char _2_my_logo_new_bmp [8] = {");
+    }
+
+    void screenTitle()
+    {
+        BMarray bytes{};
+        LineList text;
+        convertPicture(filled(102, 8, false), LoadKind::Screen, u"s.bmp", CompilerKind::MikroBasic, ArrayForm::Normal,
+                       bytes, text);
+        QCOMPARE(QString::fromStdU16String(text.line(1)), "' GLCD screen name: s.bmp  102x8");
+        QCOMPARE(QString::fromStdU16String(text.line(5)), "const s_bmp as byte [102] = (");
+    }
+
+    void messages()
+    {
+        QCOMPARE(QString::fromStdString(ConvMes(CompilerKind::MikroPascal, 1024)),
+                 "Converted to mP array of 1024 bytes and copied to Clipboard");
+        QCOMPARE(QString::fromStdString(ConvMes(CompilerKind::MikroBasic, 20, false)), "Converted to mB array of 20 bytes");
+        QCOMPARE(QString::fromStdString(ConvMes(CompilerKind::MikroC, 3840, false)), "Converted to mC array of 3840 bytes");
+    }
+
+    void textFileNames_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("extension replaced") << "logo.bmp" << "logo.txt";
+        QTest::newRow("last dot only") << "my.logo.bmp" << "my.logo.txt";
+        QTest::newRow("no extension") << "logo" << "logo.txt";
+        QTest::newRow("only an extension") << ".bmp" << ".txt";
+    }
+
+    void textFileNames()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdU16String(textFileName(picture.toStdU16String())), text);
+    }
+
+    void conversionRefusals()
+    {
+        BMarray bytes{};
+        LineList text;
+        text.append(u"kept");
+        // Packed does nothing for an icon.
+        QVERIFY(!convertPicture(framePicture(), LoadKind::Icon, u"f.bmp", CompilerKind::MikroC, ArrayForm::Packed, bytes,
+                                text));
+        QCOMPARE(linesOf(text), QStringList{"kept"});
+        QCOMPARE(bytes[0], std::uint8_t{0});
+        // A picture its kind does not accept is not converted.
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 convertPicture(OneBitPicture(100, 64), LoadKind::Screen, u"s.bmp",
+                                                CompilerKind::MikroPascal, ArrayForm::Normal, bytes, text));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 convertPicture(OneBitPicture(8, 0), LoadKind::Area, u"a.bmp",
+                                                CompilerKind::MikroPascal, ArrayForm::Normal, bytes, text));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 prepTxt(text, PictureLabel{}, CompilerKind::MikroPascal, {}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestArrayText)
+#include "tst_arraytext.moc"
