@@ -1,0 +1,361 @@
+// korvex-convert bitmap, run as a program.
+
+#include "testbitmaps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace korvex;
+using namespace korvex::test;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+const QString kProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
+const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kRule = QStringLiteral(" ------------------------------------------------------");
+
+Run run(const QStringList& args, const QString& workingDir = {})
+{
+    QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(kProgram, QStringList{"bitmap"} + args);
+    Run r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r; // a crash or a hang: exit code -1
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray bytesOf(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The saved array text: CR LF after every line, the last one too.
+QByteArray saved(const QStringList& lines)
+{
+    return (lines.join("\r\n") + "\r\n").toLatin1();
+}
+
+QStringList commentBlock(const QString& comment, const QString& secondLine)
+{
+    return {comment + kRule, comment + secondLine, comment + " Prepared by Picto2Hex", comment + kRule, ""};
+}
+
+// The 128 x 64 screen whose every pixel is ink, as a 1-bit file.
+QByteArray allBlackScreen()
+{
+    OneBitPicture p(128, 64);
+    p.invert();
+    return bytesOf(oneBitFile(p));
+}
+
+} // namespace
+
+class TestCliBitmap : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString put(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        return writeAll(path, bytes) ? path : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QFile::exists(kProgram));
+        // The worked examples' pictures under the names the texts show.
+        QVERIFY(!put("frame.bmp", readAll(kBmp + "size_8x8_frame_1bpp.bmp")).isEmpty());
+        QVERIFY(!put("logo.bmp", readAll(kBmp + "size_40x8_packed_example_1bpp.bmp")).isEmpty());
+        QVERIFY(!put("white.bmp", readAll(kBmp + "size_128x64_allwhite_24bpp.bmp")).isEmpty());
+        QVERIFY(!put("black.bmp", allBlackScreen()).isEmpty());
+    }
+
+    // Each worked example, byte for byte on standard output, with its
+    // messages on standard error.
+    void workedExamples_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QString>("err");
+
+        const QString frame = dir_.filePath("frame.bmp");
+        const QString logo = dir_.filePath("logo.bmp");
+        QTest::newRow("frame area, default dialect")
+            << QStringList{"--area", frame}
+            << saved(commentBlock("//", " GLCD area name: frame.bmp  8x8") +
+                     QStringList{"const frame_bmp: array [8] of byte = (", "    $FF,$81,$85,$89,$91,$A1,$81,$FF);"})
+            << "frame.bmp  8x8\nConverted to mP array of 8 bytes\n";
+        QTest::newRow("frame area, pascal")
+            << QStringList{"--area", "--dialect", "pascal", frame}
+            << saved(commentBlock("//", " GLCD area name: frame.bmp  8x8") +
+                     QStringList{"const frame_bmp: array [8] of byte = (", "    $FF,$81,$85,$89,$91,$A1,$81,$FF);"})
+            << "frame.bmp  8x8\nConverted to mP array of 8 bytes\n";
+        QTest::newRow("frame area, basic")
+            << QStringList{"--dialect=basic", "--area", frame}
+            << saved(commentBlock("'", " GLCD area name: frame.bmp  8x8") +
+                     QStringList{"const frame_bmp as byte [8] = (", "    $FF,$81,$85,$89,$91,$A1,$81,$FF)"})
+            << "frame.bmp  8x8\nConverted to mB array of 8 bytes\n";
+        QTest::newRow("frame area, c")
+            << QStringList{"--area", "--dialect", "c", frame}
+            << saved(commentBlock("//", " GLCD area name: frame.bmp  8x8") +
+                     QStringList{"const char frame_bmp [8] = {", "    0xFF,0x81,0x85,0x89,0x91,0xA1,0x81,0xFF};"})
+            << "frame.bmp  8x8\nConverted to mC array of 8 bytes\n";
+        QTest::newRow("frame icon, pascal")
+            << QStringList{"--icon", frame}
+            << saved(commentBlock("//", " GLCD icon name: frame.bmp  8x8") +
+                     QStringList{"const frame_bmp: array [8] of byte = (", "    $FF,$81,$85,$89,$91,$A1,$81,$FF);"})
+            << "frame.bmp  8x8\nConverted to mP array of 8 bytes\n";
+        QTest::newRow("frame icon, basic")
+            << QStringList{"--icon", "--dialect", "basic", frame}
+            << saved(commentBlock("'", " GLCD icon name: frame.bmp  8x8") +
+                     QStringList{"const frame_bmp as byte [8] = (", "    $FF,$81,$85,$89,$91,$A1,$81,$FF)"})
+            << "frame.bmp  8x8\nConverted to mB array of 8 bytes\n";
+        QTest::newRow("frame icon, c")
+            << QStringList{"--icon", "--dialect", "c", frame}
+            << saved(commentBlock("//", " GLCD icon name: frame.bmp  8x8") +
+                     QStringList{"const char frame_bmp [8] = {", "    0xFF,0x81,0x85,0x89,0x91,0xA1,0x81,0xFF};"})
+            << "frame.bmp  8x8\nConverted to mC array of 8 bytes\n";
+        QTest::newRow("frame area inverted")
+            << QStringList{"--area", "--invert", frame}
+            << saved(commentBlock("//", " GLCD area name: frame.bmp  8x8") +
+                     QStringList{"const frame_bmp: array [8] of byte = (", "    $00,$7E,$7A,$76,$6E,$5E,$7E,$00);"})
+            << "frame.bmp  8x8\nConverted to mP array of 8 bytes\n";
+        QTest::newRow("logo packed, pascal")
+            << QStringList{"--area", "--packed", logo}
+            << saved(commentBlock("//", " GLCD area name: logo.bmp  40x8") +
+                     QStringList{"const logo_bmp_packed: array [18] of byte = (",
+                                 "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,",
+                                 "    $08,$00);"})
+            << "logo.bmp  40x8\nConverted to mP array of 18 bytes\n";
+        QTest::newRow("logo packed, c")
+            << QStringList{"--packed", "--area", "--dialect", "c", logo}
+            << saved(commentBlock("//", " GLCD area name: logo.bmp  40x8") +
+                     QStringList{"const char logo_bmp_packed [18] = {",
+                                 "    0xFE,0xFE,0x14,0x00,0xFF,0x81,0x81,0x81,0xFE,0x04,0x7E,0x00,0x00,0x3C,0x18,0xFE,",
+                                 "    0x08,0x00};"})
+            << "logo.bmp  40x8\nConverted to mC array of 18 bytes\n";
+        QTest::newRow("logo packed, basic")
+            << QStringList{"--packed", "--area", "--dialect", "basic", logo}
+            << saved(commentBlock("'", " GLCD area name: logo.bmp  40x8") +
+                     QStringList{"const logo_bmp_packed as byte [18] = (",
+                                 "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,",
+                                 "    $08,$00)"})
+            << "logo.bmp  40x8\nConverted to mB array of 18 bytes\n";
+        QTest::newRow("all-white screen packed")
+            << QStringList{"--screen", "--packed", dir_.filePath("white.bmp")}
+            << saved(commentBlock("//", " GLCD screen name: white.bmp  128x64") +
+                     QStringList{"const white_bmp_packed: array [16] of byte = (",
+                                 "    $FF,$FF,$FF,$00,$FF,$FF,$00,$FF,$FF,$00,$FF,$FF,$00,$FF,$04,$00);"})
+            << "white.bmp  128x64\nConverted to mP array of 16 bytes\n";
+        QTest::newRow("all-black screen packed")
+            << QStringList{"--screen", "--packed", dir_.filePath("black.bmp")}
+            << saved(commentBlock("//", " GLCD screen name: black.bmp  128x64") +
+                     QStringList{"const black_bmp_packed: array [16] of byte = (",
+                                 "    $FE,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$04,$FF);"})
+            << "black.bmp  128x64\nConverted to mP array of 16 bytes\n";
+    }
+
+    void workedExamples()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, err);
+        const Run r = run(args);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, out);
+    }
+
+    void normalScreenOfFullRows()
+    {
+        // 1024 bytes: 64 full rows, the last with the closing, and nothing after it.
+        const Run r = run({"--screen", dir_.filePath("white.bmp")});
+        QCOMPARE(r.exitCode, 0);
+        const QList<QByteArray> lines = r.out.split('\n');
+        QCOMPARE(lines.size(), 6 + 64 + 1);
+        QCOMPARE(lines[5], QByteArray("const white_bmp: array [1024] of byte = (\r"));
+        QCOMPARE(lines[69], QByteArray("    ") + QByteArray("$00,").repeated(15) + "$00);\r");
+        QVERIFY(lines[70].isEmpty());
+    }
+
+    // Refusals and unreadable files: the message, exit 1, nothing written.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("8x8 as screen") << QStringList{"--screen", kBmp + "size_8x8_frame_1bpp.bmp"}
+                                       << "Doesn't look like GLCD screen :(\n";
+        QTest::newRow("too big") << QStringList{"--area", kBmp + "size_300x60_8bpp.bmp"}
+                                 << "Bitmap size is too big!\n";
+        QTest::newRow("icon too big") << QStringList{"--icon", kBmp + "size_241x8_1bpp.bmp"}
+                                      << "Icon size is too big!\n";
+        QTest::newRow("12 rows as area") << QStringList{"--area", kBmp + "size_200x12_topdown_24bpp.bmp"}
+                                         << "Doesn't qualify as area :(\n";
+        QTest::newRow("icon without pixels") << QStringList{"--icon", kBmp + "absurd_height_0.bmp"}
+                                             << "Doesn't qualify as icon :(\n";
+        QTest::newRow("RLE8") << QStringList{"--screen", kBmp + "rle8_128x64.bmp"} << "Device dependent bitmap!\n";
+        QTest::newRow("empty file") << QStringList{"--icon", kBmp + "bad_empty.bmp"} << "Device dependent bitmap!\n";
+        QTest::newRow("text file") << QStringList{"--icon", kBmp + "bad_text_file.bmp"} << "Error reading file!\n";
+        QTest::newRow("huge claim") << QStringList{"--icon", kBmp + "absurd_height_2147483647.bmp"}
+                                    << "Error reading file!\n";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        const Run r = run(args);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void missingFile()
+    {
+        const Run r = run({"--area", dir_.filePath("nothing here.bmp")});
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "Error reading file!");
+        QVERIFY2(lines[1].startsWith("cannot read ") && lines[1].contains("nothing here.bmp"), qPrintable(lines[1]));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void outputFile()
+    {
+        const QString target = dir_.filePath("out/frame array.inc");
+        QVERIFY(QDir().mkpath(dir_.filePath("out")));
+        QVERIFY(writeAll(target, "old content"));
+        const Run r = run({"--area", "--output", target, dir_.filePath("frame.bmp")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(readAll(target).startsWith("// ------"));
+        QVERIFY(readAll(target).endsWith("$FF);\r\n"));
+    }
+
+    // Several files need --output-dir; each output is named as the program
+    // proposes, messages carry the file's name, and a failure leaves the
+    // others converted.
+    void batch()
+    {
+        const QString outDir = dir_.filePath("batch");
+        QVERIFY(QDir().mkpath(outDir));
+        QVERIFY(!put("noext", readAll(kBmp + "size_8x8_frame_1bpp.bmp")).isEmpty());
+        const QString frame = dir_.filePath("frame.bmp");
+        const QString logo = dir_.filePath("logo.bmp");
+        const QString bad = kBmp + "bad_text_file.bmp";
+        const QString noext = dir_.filePath("noext");
+        const Run r = run({"--area", "--output-dir", outDir, frame, bad, logo, noext});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, frame + ": frame.bmp  8x8\n" + frame + ": Converted to mP array of 8 bytes\n" + bad +
+                            ": Error reading file!\n" + logo + ": logo.bmp  40x8\n" + logo +
+                            ": Converted to mP array of 40 bytes\n" + noext + ": noext  8x8\n" + noext +
+                            ": Converted to mP array of 8 bytes\n");
+        QCOMPARE(QDir(outDir).entryList(QDir::Files), (QStringList{"frame.txt", "logo.txt", "noext.txt"}));
+        QVERIFY(readAll(outDir + "/logo.txt").contains("const logo_bmp: array [40] of byte = ("));
+        QVERIFY(readAll(outDir + "/noext.txt").contains("const noext: array [8] of byte = ("));
+    }
+
+    // A thousand pictures in one call.
+    void thousandFiles()
+    {
+        QTemporaryDir in;
+        QTemporaryDir out;
+        QStringList args{"--icon", "--dialect", "c", "--output-dir", out.path()};
+        const QByteArray frame = readAll(kBmp + "size_8x8_frame_1bpp.bmp");
+        for (int i = 0; i < 1000; ++i) {
+            const QString path = in.filePath(QString("p%1.bmp").arg(i, 4, 10, QChar('0')));
+            QVERIFY(writeAll(path, frame));
+            args << path;
+        }
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1000);
+        QVERIFY(readAll(out.filePath("p0999.txt")).contains("const char p0999_bmp [8] = {"));
+    }
+
+    // The saved text is 8-bit without a mark; the array name is mended, the
+    // comment keeps the file name.
+    void eightBitText()
+    {
+        const QString path = put(QString::fromUtf8("2 Zürich-logo.bmp"), readAll(kBmp + "size_8x8_frame_1bpp.bmp"));
+        QVERIFY(!path.isEmpty());
+        const Run r = run({"--area", path});
+        QCOMPARE(r.exitCode, 0);
+        const QList<QByteArray> lines = r.out.split('\n');
+        QCOMPARE(lines[1], QByteArray("// GLCD area name: 2 Z\xFCrich-logo.bmp  8x8\r"));
+        QCOMPARE(lines[5], QByteArray("const _2_Z_rich_logo_bmp: array [8] of byte = (\r"));
+        QVERIFY(r.err.startsWith(QString::fromUtf8("2 Zürich-logo.bmp  8x8\n")));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        const QString frame = dir_.filePath("frame.bmp");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("no kind") << QStringList{frame};
+        QTest::newRow("two kinds") << QStringList{"--screen", "--area", frame};
+        QTest::newRow("packed icon") << QStringList{"--icon", "--packed", frame};
+        QTest::newRow("unknown dialect") << QStringList{"--area", "--dialect", "pascal2", frame};
+        QTest::newRow("dialect without value") << QStringList{"--area", frame, "--dialect"};
+        QTest::newRow("unknown option") << QStringList{"--area", "--colour", frame};
+        QTest::newRow("no FILE") << QStringList{"--area"};
+        QTest::newRow("two FILEs to standard output") << QStringList{"--area", frame, frame};
+        QTest::newRow("two FILEs to one --output") << QStringList{"--area", "--output", dir_.filePath("x"), frame, frame};
+        QTest::newRow("--output and --output-dir")
+            << QStringList{"--area", "--output", dir_.filePath("x"), "--output-dir", dir_.path(), frame};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith("korvex-convert: "), qPrintable(r.err));
+        QVERIFY(r.err.contains("Try 'korvex-convert --help'"));
+        QVERIFY(!QFile::exists(dir_.filePath("x")));
+    }
+
+    void fileNamedLikeAnOption()
+    {
+        QVERIFY(!put("-frame.bmp", readAll(kBmp + "size_8x8_frame_1bpp.bmp")).isEmpty());
+        const Run r = run({"--area", "--", "-frame.bmp"}, dir_.path());
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains("const _frame_bmp: array [8] of byte = ("));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliBitmap)
+#include "tst_cli_bitmap.moc"
