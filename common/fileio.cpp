@@ -83,14 +83,23 @@ IoResult readWholeFile(const fs::path& path, std::string& bytes)
     std::FILE* f = openFile(path, "rb");
     if (!f)
         return IoResult::failure(errnoReason(errno));
+    // The bytes go straight into the string, sized for the file as it is now
+    // and one byte more, to see the end; a file that grows meanwhile is read
+    // on to its end.
     std::string data;
     const auto size = fs::file_size(path, ec);
-    if (!ec)
-        data.reserve(static_cast<std::size_t>(size));
-    char buffer[1 << 16];
+    if (!ec && size < data.max_size() / 2)
+        data.resize(static_cast<std::size_t>(size) + 1);
+    else
+        data.resize(std::size_t{1} << 16);
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        data.append(buffer, got);
+    for (;;) {
+        got += std::fread(data.data() + got, 1, data.size() - got, f);
+        if (got < data.size() || std::ferror(f))
+            break;
+        data.resize(data.size() * 2);
+    }
+    data.resize(got);
     const bool failed = std::ferror(f) != 0;
     const int error = errno;
     std::fclose(f);

@@ -2,51 +2,102 @@
 
 #include "textcodec.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace korvex {
 namespace {
 
-std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
-{
-    std::u16string out(bytes.size() / 2, u'\0');
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const unsigned hi = bigEndian ? p[2 * i] : p[2 * i + 1];
-        const unsigned lo = bigEndian ? p[2 * i + 1] : p[2 * i];
-        out[i] = static_cast<char16_t>((hi << 8) | lo);
-    }
-    return out;
-}
-
-std::string encodeUtf16(std::u16string_view text, bool bigEndian)
-{
-    std::string out(text.size() * 2, '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto hi = static_cast<char>(text[i] >> 8);
-        const auto lo = static_cast<char>(text[i] & 0xFF);
-        out[2 * i] = bigEndian ? hi : lo;
-        out[2 * i + 1] = bigEndian ? lo : hi;
-    }
-    return out;
-}
+constexpr std::string_view kMarkUtf8 = "\xEF\xBB\xBF";
+constexpr std::string_view kMarkUtf16LE = "\xFF\xFE";
+constexpr std::string_view kMarkUtf16BE = "\xFE\xFF";
 
 bool startsWith(std::string_view bytes, std::string_view mark)
 {
     return bytes.substr(0, mark.size()) == mark;
 }
 
-constexpr std::string_view kMarkUtf8 = "\xEF\xBB\xBF";
-constexpr std::string_view kMarkUtf16LE = "\xFF\xFE";
-constexpr std::string_view kMarkUtf16BE = "\xFE\xFF";
+// Splits 8-bit text (code page or UTF-8) at CR LF, a lone CR and a lone LF and
+// decodes each line on its own. Neither byte occurs inside a UTF-8 sequence,
+// so this gives the lines of the decoded whole text. Gives whether the text
+// ends with a line break.
+template <class Decode>
+bool splitBytes(std::string_view text, std::vector<std::u16string>& lines, Decode decode)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    // The next CR and the next LF are each looked up once and kept until
+    // passed, so a text with only one kind of break is still scanned once.
+    const auto find = [end](const char* from, char c) {
+        const void* hit = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* nextCr = find(begin, '\r');
+    const char* nextLf = find(begin, '\n');
+    const char* start = begin;
+    while (start < end) {
+        if (nextCr < start)
+            nextCr = find(start, '\r');
+        if (nextLf < start)
+            nextLf = find(start, '\n');
+        const char* stop = nextCr < nextLf ? nextCr : nextLf;
+        lines.push_back(decode(std::string_view(start, static_cast<std::size_t>(stop - start))));
+        if (stop == end)
+            return false;
+        start = stop + ((*stop == '\r' && stop + 1 < end && stop[1] == '\n') ? 2 : 1);
+    }
+    return !text.empty();
+}
 
-std::u16string joined(const std::vector<std::u16string>& lines, bool breakAfterLast)
+// UTF-16 code units from two bytes each.
+char16_t unitAt(const unsigned char* p, bool bigEndian)
+{
+    return static_cast<char16_t>(bigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
+}
+
+std::u16string decodeUtf16(const unsigned char* p, std::size_t units, bool bigEndian)
+{
+    std::u16string out(units, u'\0');
+    for (std::size_t i = 0; i < units; ++i)
+        out[i] = unitAt(p + 2 * i, bigEndian);
+    return out;
+}
+
+// The same split for UTF-16 text of whole code units.
+bool splitUtf16(std::string_view text, bool bigEndian, std::vector<std::u16string>& lines)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size() / 2;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = unitAt(p + 2 * i, bigEndian);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.push_back(decodeUtf16(p + 2 * start, i - start, bigEndian));
+        if (c == u'\r' && i + 1 < n && unitAt(p + 2 * (i + 1), bigEndian) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(decodeUtf16(p + 2 * start, n - start, bigEndian));
+    return n > 0 && start == n;
+}
+
+// The number of code units of the lines joined by CR LF.
+std::size_t joinedSize(const std::vector<std::u16string>& lines, bool breakAfterLast)
 {
     std::size_t size = 0;
     for (const auto& l : lines)
         size += l.size() + 2;
+    if (!lines.empty() && !breakAfterLast)
+        size -= 2;
+    return size;
+}
+
+std::u16string joined(const std::vector<std::u16string>& lines, bool breakAfterLast)
+{
     std::u16string text;
-    text.reserve(size);
+    text.reserve(joinedSize(lines, breakAfterLast));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         text += lines[i];
         if (i + 1 < lines.size() || breakAfterLast)
@@ -55,45 +106,93 @@ std::u16string joined(const std::vector<std::u16string>& lines, bool breakAfterL
     return text;
 }
 
+void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 2 * text.size());
+    auto* o = reinterpret_cast<unsigned char*>(out.data() + at);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto hi = static_cast<unsigned char>(text[i] >> 8);
+        const auto lo = static_cast<unsigned char>(text[i] & 0xFF);
+        o[2 * i] = bigEndian ? hi : lo;
+        o[2 * i + 1] = bigEndian ? lo : hi;
+    }
+}
+
+// Lines of characters below U+0080 are their own UTF-8 and code page text.
+bool appendAscii(std::string& out, std::u16string_view text)
+{
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* o = out.data() + at;
+    char16_t any = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        o[i] = static_cast<char>(text[i]);
+        any |= text[i];
+    }
+    if (any < 0x80)
+        return true;
+    out.resize(at);
+    return false;
+}
+
+// Writes the lines, each followed by CR LF but the last one only when
+// breakAfterLast, through encodeLine(out, line); false as soon as a line
+// cannot be written.
+template <class EncodeLine>
+bool encodeLines(std::string& out, const std::vector<std::u16string>& lines, bool breakAfterLast,
+                 EncodeLine encodeLine)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!encodeLine(out, lines[i]))
+            return false;
+        if (i + 1 < lines.size() || breakAfterLast)
+            encodeLine(out, u"\r\n");
+    }
+    return true;
+}
+
+bool appendUtf8(std::string& out, std::u16string_view text)
+{
+    if (!appendAscii(out, text))
+        out += utf16ToUtf8(text);
+    return true;
+}
+
+bool appendAnsi(std::string& out, std::u16string_view text)
+{
+    if (appendAscii(out, text))
+        return true;
+    const auto ansi = utf16ToAnsi(text);
+    if (ansi)
+        out += *ansi;
+    return ansi.has_value();
+}
+
 } // namespace
 
 void LineList::readBytes(std::string_view bytes)
 {
-    std::u16string text;
-    strayByte_.clear();
+    // Everything is built aside first: if memory runs out, the list stays as it was.
+    std::vector<std::u16string> lines;
+    std::string strayByte;
+    TextEncoding encoding = TextEncoding::Ansi;
+    bool endedWithLineBreak = false;
     if (startsWith(bytes, kMarkUtf16LE) || startsWith(bytes, kMarkUtf16BE)) {
+        encoding = startsWith(bytes, kMarkUtf16LE) ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
         if (bytes.size() % 2 != 0)
-            strayByte_ = bytes.substr(bytes.size() - 1);
-    }
-    if (startsWith(bytes, kMarkUtf16LE)) {
-        encoding_ = TextEncoding::Utf16LE;
-        text = decodeUtf16(bytes.substr(2), false);
-    } else if (startsWith(bytes, kMarkUtf16BE)) {
-        encoding_ = TextEncoding::Utf16BE;
-        text = decodeUtf16(bytes.substr(2), true);
+            strayByte.assign(1, bytes.back());
+        endedWithLineBreak = splitUtf16(bytes.substr(2), encoding == TextEncoding::Utf16BE, lines);
     } else if (startsWith(bytes, kMarkUtf8)) {
-        encoding_ = TextEncoding::Utf8;
-        text = utf8ToUtf16(bytes.substr(3));
+        encoding = TextEncoding::Utf8;
+        endedWithLineBreak = splitBytes(bytes.substr(3), lines, [](std::string_view line) { return utf8ToUtf16(line); });
     } else {
-        encoding_ = TextEncoding::Ansi;
-        text = ansiToUtf16(bytes);
+        endedWithLineBreak = splitBytes(bytes, lines, [](std::string_view line) { return ansiToUtf16(line); });
     }
-
-    lines_.clear();
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines_.emplace_back(text, start, i - start);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    endedWithLineBreak_ = n > 0 && start == n;
-    if (start < n)
-        lines_.emplace_back(text, start, n - start);
+    lines_ = std::move(lines);
+    strayByte_ = std::move(strayByte);
+    encoding_ = encoding;
+    endedWithLineBreak_ = endedWithLineBreak;
 }
 
 IoResult LineList::readFile(const std::filesystem::path& path)
@@ -144,21 +243,38 @@ void LineList::clear()
 
 std::string LineList::toBytes(FinalBreak finalBreak) const
 {
+    // The bytes are written straight from the lines, without the joined text.
     const bool breakAfterLast = finalBreak == FinalBreak::Always || endedWithLineBreak_;
-    const std::u16string text = joined(lines_, breakAfterLast);
+    const std::size_t units = joinedSize(lines_, breakAfterLast);
+    std::string out;
     switch (encoding_) {
     case TextEncoding::Utf16LE:
-        return std::string(kMarkUtf16LE) + encodeUtf16(text, false) + strayByte_;
-    case TextEncoding::Utf16BE:
-        return std::string(kMarkUtf16BE) + encodeUtf16(text, true) + strayByte_;
+    case TextEncoding::Utf16BE: {
+        const bool bigEndian = encoding_ == TextEncoding::Utf16BE;
+        out.reserve(2 + 2 * units + strayByte_.size());
+        out += bigEndian ? kMarkUtf16BE : kMarkUtf16LE;
+        encodeLines(out, lines_, breakAfterLast, [bigEndian](std::string& o, std::u16string_view line) {
+            appendUtf16(o, line, bigEndian);
+            return true;
+        });
+        out += strayByte_;
+        return out;
+    }
     case TextEncoding::Utf8:
-        return std::string(kMarkUtf8) + utf16ToUtf8(text);
+        break;
     case TextEncoding::Ansi:
+        out.reserve(units);
+        if (encodeLines(out, lines_, breakAfterLast, appendAnsi))
+            return out;
+        out.clear();
         break;
     }
-    if (auto ansi = utf16ToAnsi(text))
-        return std::move(*ansi);
-    return std::string(kMarkUtf8) + utf16ToUtf8(text);
+    // UTF-8 with its mark, also for code page text with a character that the
+    // code page lacks.
+    out.reserve(kMarkUtf8.size() + units);
+    out += kMarkUtf8;
+    encodeLines(out, lines_, breakAfterLast, appendUtf8);
+    return out;
 }
 
 IoResult LineList::write(const std::filesystem::path& path, FinalBreak finalBreak) const

@@ -17,39 +17,73 @@ constexpr std::array<char16_t, 32> kAnsiHigh = {
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF stand for raw bytes 80..FF
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isEscapedByte(char16_t c) { return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF; }
 
-void appendUtf8(std::string& out, char32_t cp)
+// The bytes that utf16ToUtf8 makes of the character at text[i], and how many
+// code units it takes (2 for a surrogate pair).
+std::size_t utf8Size(std::u16string_view text, std::size_t i, std::size_t& units)
+{
+    const char16_t c = text[i];
+    units = 1;
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+        units = 2;
+        return 4;
+    }
+    if (isEscapedByte(c))
+        return 1;
+    return 3;
+}
+
+char* putUtf8(char* out, char32_t cp)
 {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
+}
+
+// The code page's byte for a character outside 0..7F and A0..FF; -1 when it
+// has none.
+int ansiHighByte(char16_t c)
+{
+    for (std::size_t k = 0; k < kAnsiHigh.size(); ++k)
+        if (kAnsiHigh[k] == c)
+            return static_cast<int>(0x80 + k);
+    return -1;
 }
 
 } // namespace
 
 std::u16string utf8ToUtf16(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // Every sequence gives at most as many code units as it has bytes.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* o = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            out.push_back(b);
+            *o++ = b;
             ++i;
             continue;
         }
@@ -71,37 +105,52 @@ std::u16string utf8ToUtf16(std::string_view bytes)
         }
         ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
         if (!ok) {
-            out.push_back(static_cast<char16_t>(kEscapeBase + b));
+            *o++ = static_cast<char16_t>(kEscapeBase + b);
             ++i;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            *o++ = static_cast<char16_t>(cp);
         }
         i += len;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::string utf16ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // Measure first, so that the text is written once into a string of its size.
     const std::size_t n = text.size();
+    std::size_t size = 0;
+    for (std::size_t i = 0, units = 1; i < n; i += units)
+        size += utf8Size(text, i, units);
+
+    std::string out(size, '\0');
+    if (size == n) {
+        // Only characters of one byte each: ASCII and escaped raw bytes.
+        for (std::size_t i = 0; i < n; ++i) {
+            const char16_t c = text[i];
+            out[i] = static_cast<char>(c < 0x80 ? c : c - kEscapeBase);
+        }
+        return out;
+    }
+    char* o = out.data();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-            appendUtf8(out, cp);
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+        } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+            o = putUtf8(o, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
             ++i;
-        } else if (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF) {
-            out.push_back(static_cast<char>(c - kEscapeBase));
+        } else if (isEscapedByte(c)) {
+            *o++ = static_cast<char>(c - kEscapeBase);
         } else {
-            appendUtf8(out, c);
+            o = putUtf8(o, c);
         }
     }
     return out;
@@ -109,29 +158,43 @@ std::string utf16ToUtf8(std::u16string_view text)
 
 std::u16string ansiToUtf16(std::string_view bytes)
 {
+    // Bytes outside 80..9F are their own character; those inside come from the table.
     std::u16string out(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b <= 0x9F) ? kAnsiHigh[b - 0x80] : char16_t(b);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    bool high = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = p[i];
+        high |= (p[i] & 0xE0) == 0x80;
+    }
+    if (high) {
+        for (std::size_t i = 0; i < n; ++i)
+            if ((p[i] & 0xE0) == 0x80)
+                out[i] = kAnsiHigh[p[i] - 0x80];
     }
     return out;
 }
 
 std::optional<std::string> utf16ToAnsi(std::u16string_view text)
 {
-    std::string out(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = text.size();
+    std::string out(n, '\0');
+    bool other = false;
+    for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out[i] = static_cast<char>(c);
+        out[i] = static_cast<char>(c);
+        other |= c > 0xFF || (c & 0xE0) == 0x80;
+    }
+    if (!other)
+        return out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
             continue;
-        }
-        std::size_t k = 0;
-        while (k < kAnsiHigh.size() && kAnsiHigh[k] != c)
-            ++k;
-        if (k == kAnsiHigh.size())
+        const int byte = ansiHighByte(c);
+        if (byte < 0)
             return std::nullopt;
-        out[i] = static_cast<char>(0x80 + k);
+        out[i] = static_cast<char>(byte);
     }
     return out;
 }
