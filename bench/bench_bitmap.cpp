@@ -1,0 +1,159 @@
+// The bitmap converter's steps on a full 240 x 128 screen: reading and
+// preparing the file, page packing, the normal and the packed text, icon
+// packing, and the whole way from file bytes to the bytes of the text file.
+
+#include "benchdata.h"
+
+#include "arraytext.h"
+#include "packedtext.h"
+#include "pictureconversion.h"
+#include "pictureload.h"
+#include "pixelpacking.h"
+
+#include <benchmark/benchmark.h>
+
+#include <span>
+#include <string>
+
+namespace {
+
+using namespace korvex;
+using korvex::bench::Content;
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 128;
+
+Content contentOf(const benchmark::State& state) { return static_cast<Content>(state.range(0)); }
+
+OneBitPicture pictureOf(Content content)
+{
+    return loadPicture(bench::makeBmp(kWidth, kHeight, 1, content), LoadKind::Screen).picture;
+}
+
+PictureLabel labelOf(const OneBitPicture& picture, LoadKind kind)
+{
+    return PictureLabel{u"screen.bmp", picture.width(), picture.height(), kind};
+}
+
+void setContentLabel(benchmark::State& state) { state.SetLabel(bench::contentName(contentOf(state))); }
+
+// Reading the headers, the acceptance rules and the reduction to one bit per
+// pixel, from the file's bytes in memory.
+void BM_LoadScreen(benchmark::State& state)
+{
+    const int bits = static_cast<int>(state.range(0));
+    const std::string file = bench::makeBmp(kWidth, kHeight, bits, Content::Noise);
+    for (auto _ : state) {
+        LoadResult result = loadPicture(file, LoadKind::Screen);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+    state.SetLabel(std::to_string(bits) + " bpp, " + std::to_string(file.size()) + " bytes");
+}
+BENCHMARK(BM_LoadScreen)->ArgName("bpp")->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+void BM_PackPages(benchmark::State& state)
+{
+    const OneBitPicture picture = pictureOf(contentOf(state));
+    BMarray bytes{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(packPages(picture, bytes));
+        benchmark::ClobberMemory();
+    }
+    setContentLabel(state);
+}
+
+void BM_NormalText(benchmark::State& state)
+{
+    const OneBitPicture picture = pictureOf(contentOf(state));
+    BMarray bytes{};
+    const std::size_t count = packPages(picture, bytes);
+    const PictureLabel label = labelOf(picture, LoadKind::Screen);
+    LineList text;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prepTxt(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
+        benchmark::ClobberMemory();
+    }
+    setContentLabel(state);
+}
+
+// Choosing the control byte, coding the stream and writing its text.
+void BM_PackedText(benchmark::State& state)
+{
+    const OneBitPicture picture = pictureOf(contentOf(state));
+    BMarray bytes{};
+    const std::size_t count = packPages(picture, bytes);
+    const auto packed = std::span<const std::uint8_t>(bytes).first(count);
+    const PictureLabel label = labelOf(picture, LoadKind::Screen);
+    LineList text;
+    for (auto _ : state) {
+        const std::uint8_t cb = findCbyte(packed);
+        benchmark::DoNotOptimize(prepTxtPacked(text, label, CompilerKind::MikroC, packed, cb));
+        benchmark::ClobberMemory();
+    }
+    setContentLabel(state);
+}
+
+void BM_PackColumns(benchmark::State& state)
+{
+    const OneBitPicture picture = pictureOf(contentOf(state));
+    BMarray bytes{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(packColumns(picture, bytes));
+        benchmark::ClobberMemory();
+    }
+    setContentLabel(state);
+}
+
+void BM_IconText(benchmark::State& state)
+{
+    const OneBitPicture picture = pictureOf(contentOf(state));
+    BMarray bytes{};
+    const std::size_t count = packColumns(picture, bytes);
+    const PictureLabel label = labelOf(picture, LoadKind::Icon);
+    LineList text;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prepIconTxt(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
+        benchmark::ClobberMemory();
+    }
+    setContentLabel(state);
+}
+
+// What korvex-convert bitmap does for one file, without the file system:
+// load, pack, write the text and encode it as the file's bytes.
+void BM_ScreenToFileBytes(benchmark::State& state)
+{
+    const auto content = contentOf(state);
+    const auto form = state.range(1) != 0 ? ArrayForm::Packed : ArrayForm::Normal;
+    const std::string file = bench::makeBmp(kWidth, kHeight, 24, content);
+    BMarray bytes{};
+    for (auto _ : state) {
+        const LoadResult load = loadPicture(file, LoadKind::Screen);
+        LineList text;
+        convertPicture(load.picture, LoadKind::Screen, u"screen.bmp", CompilerKind::MikroC, form, bytes, text);
+        benchmark::DoNotOptimize(text.toBytes(FinalBreak::Always));
+    }
+    state.SetLabel(std::string(bench::contentName(content)) + (form == ArrayForm::Packed ? ", packed" : ", normal")
+                   + ", 24 bpp");
+}
+
+void contents(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("content");
+    for (const Content c : {Content::White, Content::Black, Content::Noise})
+        b->Arg(static_cast<int>(c));
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_PackPages)->Apply(contents);
+BENCHMARK(BM_NormalText)->Apply(contents);
+BENCHMARK(BM_PackedText)->Apply(contents);
+BENCHMARK(BM_PackColumns)->Apply(contents);
+BENCHMARK(BM_IconText)->Apply(contents);
+BENCHMARK(BM_ScreenToFileBytes)
+    ->ArgNames({"content", "packed"})
+    ->ArgsProduct({{static_cast<int>(Content::White), static_cast<int>(Content::Black), static_cast<int>(Content::Noise)},
+                   {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Inputs for the benchmarks, made in code: Windows bitmap files and font
+// sources as the font tool writes them. Nothing here is read from disk, so no
+// large file needs to live in the repository.
+
+#include "dialect.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korvex::bench {
+
+// What a picture shows. Every pixel is pure black (ink) or pure white, at
+// every depth, so the same picture stored at 1, 8 or 24 bits per pixel gives
+// the same one-bit picture and every tool sees the same black and white.
+enum class Content {
+    White, // no ink
+    Black, // all ink
+    Noise, // each pixel ink or not, at random (seeded: the same each run)
+};
+
+const char* contentName(Content content);
+
+// A bottom-up bitmap file with a 40-byte information header: 1 bit per pixel
+// (a colour table of black and white), 8 (256 greys) or 24 (no table).
+std::string makeBmp(int width, int height, int bitsPerPixel, Content content, std::uint32_t seed = 1);
+
+struct FontSpec {
+    int chars = 256;
+    int width = 32;  // pixel columns
+    int height = 32; // pixel rows
+    // Fixed width: every row holds bytesPerColumn x width items. Variable
+    // width: one more in front, the character's own width.
+    bool fixedWidth = false;
+    CompilerKind dialect = CompilerKind::MikroC;
+    std::uint32_t seed = 1;
+};
+
+// The font source, lines ended by CR LF, 8-bit text.
+std::string makeFontSource(const FontSpec& spec);
+
+// The bytes one table row of spec takes in the source (for sizing a file).
+std::size_t fontRowBytes(const FontSpec& spec);
+
+} // namespace korvex::bench
