@@ -10,8 +10,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The name also names the user's configuration folder. No display name is
+    // set: the platform would append it to the window's caption.
     QApplication::setApplicationName("Korvex_fonts");
-    QApplication::setApplicationDisplayName("Korvex_fonts");
 
     korvex::qtglue::SystemDialogs dialogs;
     korvex::fontwindow::TMainForm window(korvex::qtglue::settingsPlatform(), dialogs);
