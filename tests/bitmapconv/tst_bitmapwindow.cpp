@@ -37,7 +37,6 @@ const QString kFrame = kBmp + "size_8x8_frame_1bpp.bmp";
 const QString kShapes = kBmp + "size_128x64_shapes_1bpp.bmp";
 const QString kArrow = kBmp + "size_7x5_arrow_1bpp.bmp";
 const QString kText102 = kBmp + "size_102x64_text_1bpp.bmp";
-const QString kGreyRamp = kBmp + "size_100x64_greyramp_8bpp.bmp";
 
 const QRgb kGreen = qRgb(192, 220, 192);
 const QRgb kWhite = qRgb(255, 255, 255);
