@@ -18,6 +18,21 @@ const QStringList kMsSansSerifLike{"MS Sans Serif", "Microsoft Sans Serif", "Dej
 const QStringList kArialLike{"Arial", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"};
 const QStringList kCourierNewLike{"Courier New", "Liberation Mono", "DejaVu Sans Mono", "Nimbus Mono PS"};
 
+namespace {
+
+// A family that several foundries supply is listed as "Nimbus Sans [urw]".
+bool isInstalled(const QString& family)
+{
+    const QString withFoundry = family + QLatin1String(" [");
+    for (const QString& installed : QFontDatabase::families()) {
+        if (installed.compare(family, Qt::CaseInsensitive) == 0 || installed.startsWith(withFoundry, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString labelText(std::u16string_view status)
 {
     QString text = toQString(status);
@@ -73,9 +88,8 @@ QFont nearestFont(const QStringList& families, int pixelSize, bool bold)
 {
     const bool fixedPitch = families == kCourierNewLike;
     QFont font = QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
-    const QStringList installed = QFontDatabase::families();
     for (const QString& family : families) {
-        if (installed.contains(family, Qt::CaseInsensitive)) {
+        if (isInstalled(family)) {
             font.setFamilies({family});
             break;
         }

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -85,12 +86,17 @@ private slots:
         const QFont bold = qtglue::nearestFont(qtglue::kArialLike, 19, true);
         QCOMPARE(bold.pixelSize(), 19);
         QVERIFY(bold.bold());
-        // The first family of the list that is installed is the one used.
+        // The first family of the list that is installed is the one used,
+        // also when the platform lists it with its foundry ("Nimbus Sans [urw]").
         const QStringList installed = QFontDatabase::families();
-        for (const QString& family : qtglue::kTahomaLike) {
-            if (installed.contains(family, Qt::CaseInsensitive)) {
-                QCOMPARE(qtglue::nearestFont(qtglue::kTahomaLike, 11).family(), family);
-                break;
+        for (const QStringList* list : {&qtglue::kTahomaLike, &qtglue::kArialLike}) {
+            for (const QString& family : *list) {
+                if (!installed.filter(QRegularExpression("^" + QRegularExpression::escape(family) + "( \\[.*\\])?$",
+                                                         QRegularExpression::CaseInsensitiveOption))
+                         .isEmpty()) {
+                    QCOMPARE(qtglue::nearestFont(*list, 11).family(), family);
+                    break;
+                }
             }
         }
     }
