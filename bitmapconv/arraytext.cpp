@@ -91,6 +91,7 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
     text.append(declarationLine(dialect, name, items.size()));
 
     std::u16string row;
+    row.reserve(kRowIndent.size() + kItemsPerRow * (prefix.size() + 3) + 1);
     for (std::size_t start = 0; start < items.size(); start += kItemsPerRow) {
         row.assign(kRowIndent);
         const std::size_t end = std::min(items.size(), start + kItemsPerRow);

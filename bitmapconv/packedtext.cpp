@@ -42,7 +42,8 @@ std::vector<std::uint8_t> encodePacked(std::span<const std::uint8_t> bytes, std:
     if (cb == 0)
         throw std::invalid_argument("the control byte of a packed array cannot be 0");
     std::vector<std::uint8_t> items;
-    items.reserve(bytes.size() + bytes.size() / 64 + 2);
+    // At most the control byte, one item a byte, and one more for each escape.
+    items.reserve(1 + bytes.size() + findHmany(bytes, cb));
     items.push_back(cb);
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -62,7 +63,8 @@ std::vector<std::uint8_t> encodePacked(std::span<const std::uint8_t> bytes, std:
             items.push_back(static_cast<std::uint8_t>(run));
             items.push_back(value);
         } else {
-            items.insert(items.end(), run, value);
+            for (std::size_t k = 0; k < run; ++k)
+                items.push_back(value);
         }
         i += run;
     }

@@ -66,16 +66,19 @@ struct ParsedText {
     std::size_t declared = 0;
 };
 
-ParsedText parse(const LineList& text, const QString& prefix)
+ParsedText parse(const LineList& text, std::u16string_view prefix)
 {
+    const auto hexDigit = [](char16_t c) { return c <= u'9' ? c - u'0' : c - u'A' + 10; };
     ParsedText parsed;
-    const QString declaration = QString::fromStdU16String(text.line(5));
-    const qsizetype open = declaration.indexOf('[');
-    parsed.declared = declaration.mid(open + 1, declaration.indexOf(']') - open - 1).toULongLong();
+    const std::u16string& declaration = text.line(5);
+    for (std::size_t i = declaration.find(u'[') + 1; i < declaration.size() && declaration[i] != u']'; ++i)
+        parsed.declared = parsed.declared * 10 + (declaration[i] - u'0');
     for (std::size_t i = 6; i < text.count(); ++i) {
-        const QString row = QString::fromStdU16String(text.line(i));
-        for (qsizetype at = row.indexOf(prefix); at >= 0; at = row.indexOf(prefix, at + 1))
-            parsed.items.push_back(static_cast<std::uint8_t>(row.mid(at + prefix.size(), 2).toUInt(nullptr, 16)));
+        const std::u16string& row = text.line(i);
+        for (std::size_t at = row.find(prefix); at != std::u16string::npos; at = row.find(prefix, at + 1)) {
+            const std::size_t digits = at + prefix.size();
+            parsed.items.push_back(static_cast<std::uint8_t>(hexDigit(row[digits]) * 16 + hexDigit(row[digits + 1])));
+        }
     }
     return parsed;
 }
@@ -186,28 +189,30 @@ private slots:
         QRandomGenerator random(static_cast<quint32>(seed));
         const CompilerKind dialects[] = {CompilerKind::MikroPascal, CompilerKind::MikroBasic, CompilerKind::MikroC};
         for (std::size_t length = 1; length <= kBMarraySize; ++length) {
-            Bytes bytes(length);
+            std::vector<quint32> raw(length);
+            random.fillRange(raw.data(), raw.size());
             // Values counted down from 255, where the control byte is looked
             // for first: with all 256 values in use it must be escaped.
-            for (auto& b : bytes)
-                b = static_cast<std::uint8_t>(255 - random.bounded(alphabet));
-            if (alphabet == 2) // stretches of random length
-                for (std::size_t i = 1; i < length; ++i)
-                    if (random.bounded(16) != 0)
-                        bytes[i] = bytes[i - 1];
+            Bytes bytes(length);
+            for (std::size_t i = 0; i < length; ++i) {
+                bytes[i] = static_cast<std::uint8_t>(255 - raw[i] % alphabet);
+                if (alphabet == 2 && i > 0 && (raw[i] >> 8) % 16 != 0) // stretches of random length
+                    bytes[i] = bytes[i - 1];
+            }
 
             const std::uint8_t cb = findCbyte(bytes);
             QVERIFY(cb != 0);
             const Bytes stream = encodePacked(bytes, cb);
             QVERIFY(stream.size() <= 1 + length + findHmany(bytes, cb));
             const auto decoded = decodePacked(stream);
-            QVERIFY2(decoded && *decoded == bytes, qPrintable(QString("length %1").arg(length)));
+            if (!decoded || *decoded != bytes)
+                QFAIL(qPrintable(QString("length %1 does not come back").arg(length)));
 
             const CompilerKind dialect = dialects[length % 3];
             LineList text;
             PictureLabel label{u"r.bmp", static_cast<int>(length), 8, LoadKind::Area};
             QCOMPARE(prepTxtPacked(text, label, dialect, bytes, cb), stream.size());
-            const ParsedText parsed = parse(text, QString::fromStdU16String(std::u16string(hexPrefix(dialect))));
+            const ParsedText parsed = parse(text, hexPrefix(dialect));
             QCOMPARE(parsed.declared, parsed.items.size());
             QVERIFY(parsed.items == stream);
         }
