@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test, in three rounds:
+#   1. the CI build (warnings are errors) and all its tests, in build/;
+#   2. all tests again, built with AddressSanitizer and UndefinedBehavior-
+#      Sanitizer, in build-asan/;
+#   3. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
+#      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}" "${KORVEX_TEST_PACKAGES[@]}"
 
+echo "==== Build and tests" >&2
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+
+echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer" >&2
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+echo "==== Fuzz targets" >&2
+cmake --preset fuzz
+cmake --build --preset fuzz
+fuzz_seconds=${KORVEX_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  fuzz/run.sh build-fuzz "$fuzz_seconds"
+fi
