@@ -250,6 +250,9 @@ private slots:
         QFETCH(Fault, fault);
         QFETCH(QString, target);
 
+#ifdef _WIN32
+        QSKIP("the faults are set up with POSIX calls");
+#endif
         const bool font = command == "font";
         const QString input = font ? fontInput : bitmapInput;
         // The output's name in --output-dir: the font keeps its name, the
@@ -288,6 +291,9 @@ private slots:
     // and the status is still 1.
     void failedOutputAmongOthers()
     {
+#ifdef _WIN32
+        QSKIP("needs /dev/full");
+#endif
         const QString folder = base("among others");
         const QString second = dir.filePath("Second.c");
         QVERIFY(QFile::copy(fontInput, second));

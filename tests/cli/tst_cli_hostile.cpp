@@ -278,6 +278,9 @@ private slots:
     // deleted. The others are converted; the status is 1.
     void filesGoneBeforeReading()
     {
+#ifdef _WIN32
+        QSKIP("needs symbolic links");
+#endif
         const QString out = path("gone-out");
         QDir().mkpath(out);
         const QString first = path("first.c");
