@@ -120,15 +120,36 @@ void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
 }
 
 // Lines of characters below U+0080 are their own UTF-8 and code page text.
+// The characters go through a local block, so that the compiler knows the
+// output cannot overlap the line and makes the loops vector code.
 bool appendAscii(std::string& out, std::u16string_view text)
 {
+    constexpr std::size_t kBlock = 32;
     const std::size_t at = out.size();
-    out.resize(at + text.size());
+    const std::size_t n = text.size();
+    out.resize(at + n);
     char* o = out.data() + at;
     char16_t any = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        o[i] = static_cast<char>(text[i]);
-        any |= text[i];
+    const auto narrow = [&any](const char16_t* from, char* to) {
+        char16_t block[kBlock];
+        std::memcpy(block, from, sizeof block);
+        char bytes[kBlock];
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            bytes[k] = static_cast<char>(block[k]);
+            any |= block[k];
+        }
+        std::memcpy(to, bytes, sizeof bytes);
+    };
+    std::size_t i = 0;
+    for (; n - i >= kBlock; i += kBlock)
+        narrow(text.data() + i, o + i);
+    if (i < n) {
+        // The last, shorter block goes through padded copies.
+        char16_t tail[kBlock] = {};
+        std::memcpy(tail, text.data() + i, (n - i) * sizeof(char16_t));
+        char bytes[kBlock];
+        narrow(tail, bytes);
+        std::memcpy(o + i, bytes, n - i);
     }
     if (any < 0x80)
         return true;

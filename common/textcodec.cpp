@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace korvex {
 namespace {
@@ -15,6 +16,11 @@ constexpr std::array<char16_t, 32> kAnsiHigh = {
 };
 
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF stand for raw bytes 80..FF
+
+// The plain cases (ASCII, the direct part of the code page) are converted in
+// blocks copied to a local array first: the compiler then knows that the
+// output cannot overlap the input and makes the loops vector code.
+constexpr std::size_t kBlock = 32;
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -80,7 +86,24 @@ std::u16string utf8ToUtf16(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
+    // After a block with other bytes than ASCII, its bytes go one by one.
+    std::size_t oneByOneUntil = 0;
     while (i < n) {
+        if (i >= oneByOneUntil && n - i >= kBlock) {
+            unsigned char block[kBlock];
+            std::memcpy(block, p + i, kBlock);
+            unsigned char any = 0;
+            for (std::size_t k = 0; k < kBlock; ++k)
+                any |= block[k];
+            if (any < 0x80) {
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    o[k] = block[k];
+                o += kBlock;
+                i += kBlock;
+                continue;
+            }
+            oneByOneUntil = i + kBlock;
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
             *o++ = b;
@@ -160,17 +183,34 @@ std::u16string ansiToUtf16(std::string_view bytes)
 {
     // Bytes outside 80..9F are their own character; those inside come from the table.
     std::u16string out(bytes.size(), u'\0');
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    char16_t* o = out.data();
     const std::size_t n = bytes.size();
-    bool high = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i] = p[i];
-        high |= (p[i] & 0xE0) == 0x80;
-    }
-    if (high) {
-        for (std::size_t i = 0; i < n; ++i)
-            if ((p[i] & 0xE0) == 0x80)
-                out[i] = kAnsiHigh[p[i] - 0x80];
+    const auto widen = [](const char* from, char16_t* to) {
+        unsigned char block[kBlock];
+        std::memcpy(block, from, sizeof block);
+        unsigned char any = 0;
+        char16_t wide[kBlock];
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            wide[k] = block[k];
+            any |= block[k];
+        }
+        if (any & 0x80) {
+            for (std::size_t k = 0; k < kBlock; ++k)
+                if ((block[k] & 0xE0) == 0x80)
+                    wide[k] = kAnsiHigh[block[k] - 0x80];
+        }
+        std::memcpy(to, wide, sizeof wide);
+    };
+    std::size_t i = 0;
+    for (; n - i >= kBlock; i += kBlock)
+        widen(bytes.data() + i, o + i);
+    if (i < n) {
+        // The last, shorter block goes through padded copies.
+        char tail[kBlock] = {};
+        std::memcpy(tail, bytes.data() + i, n - i);
+        char16_t wide[kBlock];
+        widen(tail, wide);
+        std::memcpy(o + i, wide, (n - i) * sizeof(char16_t));
     }
     return out;
 }
@@ -179,22 +219,32 @@ std::optional<std::string> utf16ToAnsi(std::u16string_view text)
 {
     const std::size_t n = text.size();
     std::string out(n, '\0');
-    bool other = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        out[i] = static_cast<char>(c);
-        other |= c > 0xFF || (c & 0xE0) == 0x80;
-    }
-    if (!other)
-        return out;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    char* o = out.data();
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        const std::size_t size = n - i < kBlock ? n - i : kBlock;
+        char16_t block[kBlock] = {};
+        std::memcpy(block, text.data() + i, size * sizeof(char16_t));
+        char16_t any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            any |= block[k];
+        if (any < 0x80) {
+            char narrow[kBlock];
+            for (std::size_t k = 0; k < kBlock; ++k)
+                narrow[k] = static_cast<char>(block[k]);
+            std::memcpy(o + i, narrow, size);
             continue;
-        const int byte = ansiHighByte(c);
-        if (byte < 0)
-            return std::nullopt;
-        out[i] = static_cast<char>(byte);
+        }
+        for (std::size_t k = 0; k < size; ++k) {
+            const char16_t c = block[k];
+            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+                o[i + k] = static_cast<char>(c);
+                continue;
+            }
+            const int byte = ansiHighByte(c);
+            if (byte < 0)
+                return std::nullopt;
+            o[i + k] = static_cast<char>(byte);
+        }
     }
     return out;
 }
