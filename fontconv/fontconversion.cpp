@@ -3,6 +3,7 @@
 #include "fontrecognition.h"
 #include "textcodec.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -73,17 +74,37 @@ std::u16string indentOf(const std::u16string& row, const DialectTexts& t)
 // keeps its length and its comment its column. The last row of the table
 // also loses the comma after its last kept item. Gives the width, or nothing
 // when the row has no item at all.
-std::optional<std::int32_t> cutRow(std::u16string& row, const DialectTexts& t, std::int64_t bytesPerColumn, bool lastRow)
+// PrefixLength is that of the hex prefix ("$" 1, "0x" 2), so that the
+// compiler knows the widths of an item and of its blanks.
+template <std::size_t PrefixLength>
+std::optional<std::int32_t> cutRowWith(std::u16string& row, std::u16string_view prefix, std::int64_t bytesPerColumn,
+                                       bool lastRow)
 {
-    std::size_t d = row.find(t.hexPrefix);
+    constexpr std::size_t itemWidth = PrefixLength + 2; // the prefix and two digits
+    constexpr std::size_t blanks = itemWidth + 2;       // and ", " or the like behind it
+    const auto prefixAt = [&row, prefix](std::size_t i) {
+        for (std::size_t k = 0; k < PrefixLength; ++k)
+            if (row[i + k] != prefix[k])
+                return false;
+        return true;
+    };
+    // The next prefix from position from on, as row.find(prefix, from) finds it.
+    const auto next = [&row, &prefixAt](std::size_t from) {
+        for (std::size_t i = from; i + PrefixLength <= row.size(); ++i)
+            if (prefixAt(i))
+                return i;
+        return npos;
+    };
+
+    std::size_t d = next(0);
     if (d == npos)
         return std::nullopt;
-    const std::int32_t width = readNumber(std::u16string_view(row).substr(d, t.itemWidth));
+    const std::int32_t width = readNumber(std::u16string_view(row).substr(d, itemWidth));
 
     const std::int64_t kept = std::int64_t{width} * bytesPerColumn;
     std::int64_t passed = 0;
     do {
-        d = row.find(t.hexPrefix, d + t.itemWidth + 1);
+        d = next(d + itemWidth + 1);
         ++passed;
     } while (d != npos && passed <= kept);
     if (d == npos)
@@ -91,14 +112,22 @@ std::optional<std::int32_t> cutRow(std::u16string& row, const DialectTexts& t, s
 
     if (lastRow)
         row[d - 2] = u' ';
-    const std::size_t blanks = t.itemWidth + 2;
     while (d != npos) {
         if (row.size() < d + blanks)
             row.resize(d + blanks, u' ');
-        row.replace(d, blanks, blanks, u' ');
-        d = row.find(t.hexPrefix, d + t.itemWidth + 1);
+        std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(d), blanks, u' ');
+        // The prefix begins with no blank, so the next one cannot begin among
+        // the blanks just written.
+        d = next(d + blanks);
     }
     return width;
+}
+
+std::optional<std::int32_t> cutRow(std::u16string& row, const DialectTexts& t, std::int64_t bytesPerColumn, bool lastRow)
+{
+    if (t.hexPrefix.size() == 1)
+        return cutRowWith<1>(row, t.hexPrefix, bytesPerColumn, lastRow);
+    return cutRowWith<2>(row, t.hexPrefix, bytesPerColumn, lastRow);
 }
 
 // The offset rows of a variable-width table: entry k is the distance from the

@@ -2,6 +2,7 @@
 
 #include "textcodec.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
@@ -25,13 +26,37 @@ bool equalIgnoringCase(std::u16string_view a, std::u16string_view b)
     return true;
 }
 
+// The first place from p on (before end) that holds a or b; end when none.
+// Blocks of 32 characters are first checked as a whole, which the compiler
+// makes vector code: most blocks hold neither.
+const char16_t* findEither(const char16_t* p, const char16_t* end, char16_t a, char16_t b)
+{
+    constexpr std::size_t kBlock = 32;
+    for (; end - p >= static_cast<std::ptrdiff_t>(kBlock); p += kBlock) {
+        char16_t block[kBlock];
+        std::memcpy(block, p, sizeof block);
+        unsigned short hit = 0;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            hit |= static_cast<unsigned short>((block[k] == a) | (block[k] == b));
+        if (hit != 0)
+            break;
+    }
+    for (; p != end; ++p)
+        if (*p == a || *p == b)
+            return p;
+    return end;
+}
+
 bool containsIgnoringCase(std::u16string_view text, std::u16string_view what)
 {
     if (what.size() > text.size())
         return false;
-    const char16_t first = lowerAscii(what.front());
-    for (std::size_t i = 0; i + what.size() <= text.size(); ++i)
-        if (lowerAscii(text[i]) == first && equalIgnoringCase(text.substr(i, what.size()), what))
+    // Only the places that hold the first character, in either case, are compared.
+    const char16_t lower = lowerAscii(what.front());
+    const char16_t upper = static_cast<char16_t>(lower >= u'a' && lower <= u'z' ? lower - 32 : lower);
+    const char16_t* const end = text.data() + (text.size() - what.size()) + 1;
+    for (const char16_t* p = findEither(text.data(), end, lower, upper); p != end; p = findEither(p + 1, end, lower, upper))
+        if (equalIgnoringCase(std::u16string_view(p, what.size()), what))
             return true;
     return false;
 }
