@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <stdexcept>
 
 namespace korvex {
 namespace {
@@ -236,6 +237,55 @@ std::optional<Rgb> BmpReader::colour(std::int64_t x, std::int64_t y) const
     else
         pixel = read32(file_, rowStart + column * 4);
     return Rgb{channel(pixel, header_.redMask), channel(pixel, header_.greenMask), channel(pixel, header_.blueMask)};
+}
+
+void BmpReader::whitePixels(std::span<std::uint8_t> white) const
+{
+    if (failure_ != BmpFailure::None || deviceDependent_)
+        return;
+    // Width and height are below 2^31, so their product fits.
+    const auto width = static_cast<std::uint64_t>(header_.width);
+    const auto height = static_cast<std::uint64_t>(header_.height);
+    if (white.size() < width * height)
+        throw std::invalid_argument("too few entries for the picture's pixels");
+    const auto* data = reinterpret_cast<const unsigned char*>(file_.data());
+    const std::uint16_t bits = header_.bitsPerPixel;
+
+    // Up to 8 bits: which colour-table entries are white; an index beyond the
+    // table has no colour.
+    std::array<std::uint8_t, 256> whiteEntry{};
+    for (std::uint32_t i = 0; bits <= 8 && i < header_.paletteEntries && i < whiteEntry.size(); ++i) {
+        const unsigned char* entry = data + header_.paletteOffset + std::uint64_t(i) * header_.paletteEntrySize;
+        whiteEntry[i] = (entry[0] & entry[1] & entry[2]) == 255;
+    }
+    // 16 and 32 bits: a channel is 255 only with every bit of its mask set,
+    // and 0 when its mask has no bits.
+    const std::uint32_t allMasks = header_.redMask | header_.greenMask | header_.blueMask;
+    const bool masksCanBeWhite = header_.redMask != 0 && header_.greenMask != 0 && header_.blueMask != 0;
+
+    for (std::uint64_t y = 0; y < height; ++y) {
+        const std::uint64_t row = header_.topDown ? y : height - 1 - y;
+        const std::uint64_t rowStart = header_.pixelOffset + row * header_.rowStride;
+        const unsigned char* pixels = data + rowStart;
+        std::uint8_t* out = white.data() + y * width;
+        if (bits == 24) {
+            for (std::uint64_t x = 0; x < width; ++x)
+                out[x] = (pixels[3 * x] & pixels[3 * x + 1] & pixels[3 * x + 2]) == 255;
+        } else if (bits == 16 || bits == 32) {
+            for (std::uint64_t x = 0; x < width; ++x) {
+                const std::uint32_t pixel = bits == 16 ? read16(file_, rowStart + x * 2) : read32(file_, rowStart + x * 4);
+                out[x] = masksCanBeWhite && (pixel & allMasks) == allMasks;
+            }
+        } else {
+            // The leftmost pixel is in the highest bits of its byte.
+            const unsigned indexMask = (1u << bits) - 1;
+            for (std::uint64_t x = 0; x < width; ++x) {
+                const std::uint64_t bitPos = x * bits;
+                const unsigned shift = 8 - bits - static_cast<unsigned>(bitPos % 8);
+                out[x] = whiteEntry[(pixels[bitPos / 8] >> shift) & indexMask];
+            }
+        }
+    }
 }
 
 } // namespace korvex

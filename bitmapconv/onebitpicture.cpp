@@ -11,17 +11,6 @@ OneBitPicture::OneBitPicture(int width, int height)
 {
 }
 
-bool OneBitPicture::isInk(int x, int y) const
-{
-    return inside(x, y) && ink_[static_cast<std::size_t>(y) * width_ + x] != 0;
-}
-
-void OneBitPicture::setInk(int x, int y, bool ink)
-{
-    if (inside(x, y))
-        ink_[static_cast<std::size_t>(y) * width_ + x] = ink ? 1 : 0;
-}
-
 void OneBitPicture::invert()
 {
     for (auto& pixel : ink_)

@@ -2,6 +2,7 @@
 // A picture of W x H pixels, each ink (black, a set bit in the display bytes)
 // or background (white), addressed by column and row from the top-left corner.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +23,12 @@ public:
     // Pixel (x, y): column x from the left (0 to width - 1), row y from the
     // top (0 to height - 1). A pixel outside the picture reads as background
     // and cannot be set.
-    bool isInk(int x, int y) const;
-    void setInk(int x, int y, bool ink);
+    bool isInk(int x, int y) const { return inside(x, y) && ink_[index(x, y)] != 0; }
+    void setInk(int x, int y, bool ink)
+    {
+        if (inside(x, y))
+            ink_[index(x, y)] = ink ? 1 : 0;
+    }
 
     // Flips every pixel between ink and background; inverting twice gives the
     // same picture.
@@ -33,6 +38,10 @@ public:
 
 private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    std::size_t index(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    }
 
     int width_ = 0;
     int height_ = 0;

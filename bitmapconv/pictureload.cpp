@@ -4,6 +4,7 @@
 #include "textcodec.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace korvex {
 
@@ -62,14 +63,12 @@ OneBitPicture reduceToOneBit(const BmpReader& reader)
         throw std::invalid_argument("picture cannot be reduced to one bit per pixel");
     const auto width = static_cast<int>(reader.width());
     const auto height = static_cast<int>(reader.height());
-    constexpr Rgb white{255, 255, 255};
+    std::vector<std::uint8_t> white(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    reader.whitePixels(white);
     OneBitPicture picture(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto colour = reader.colour(x, y);
-            picture.setInk(x, y, !colour || *colour != white);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setInk(x, y, white[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x] == 0);
     return picture;
 }
 

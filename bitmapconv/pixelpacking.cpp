@@ -15,10 +15,12 @@ std::size_t packPages(const OneBitPicture& picture, BMarray& bytes)
     if (count > bytes.size())
         throw std::length_error("picture larger than the byte buffer");
     std::fill_n(bytes.begin(), count, std::uint8_t{0});
+    // Each pixel's bit is or-ed in without a branch: noise would defeat the
+    // branch predictor on every other pixel.
     for (std::size_t y = 0; y < height; ++y)
         for (std::size_t x = 0; x < width; ++x)
-            if (picture.isInk(static_cast<int>(x), static_cast<int>(y)))
-                bytes[width * (y / 8) + x] |= static_cast<std::uint8_t>(1u << (y % 8));
+            bytes[width * (y / 8) + x] |= static_cast<std::uint8_t>(
+                unsigned{picture.isInk(static_cast<int>(x), static_cast<int>(y))} << (y % 8));
     return count;
 }
 
@@ -33,8 +35,8 @@ std::size_t packColumns(const OneBitPicture& picture, BMarray& bytes)
     std::fill_n(bytes.begin(), count, std::uint8_t{0});
     for (std::size_t y = 0; y < height; ++y)
         for (std::size_t x = 0; x < width; ++x)
-            if (picture.isInk(static_cast<int>(x), static_cast<int>(y)))
-                bytes[x * perColumn + y / 8] |= static_cast<std::uint8_t>(1u << (y % 8));
+            bytes[x * perColumn + y / 8] |= static_cast<std::uint8_t>(
+                unsigned{picture.isInk(static_cast<int>(x), static_cast<int>(y))} << (y % 8));
     return count;
 }
 
