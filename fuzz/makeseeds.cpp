@@ -3,7 +3,9 @@
 //
 //     korvex_fuzz_seeds FIXTURES OWN_SEEDS OUT
 //
-// OUT/bitmap   the bitmap fixtures as they are
+// OUT/bitmap   the bitmap fixtures as they are, and small bitmaps of every
+//              header and pixel format, so that the fuzzer has short inputs
+//              of each kind to start from
 // OUT/font     each font fixture and each of our own font seeds in all four
 //              encodings (8-bit, UTF-8, UTF-16 LE and BE, each with its mark
 //              but the 8-bit one), followed by the byte that picks the offset
@@ -13,6 +15,7 @@
 #include "textcodec.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -92,6 +95,81 @@ void makeFontSeeds(const fs::path& fixtures, const fs::path& own, const fs::path
     }
 }
 
+// A bitmap of 8 x 8 pixels (height as given; negative for top-down rows):
+// file header, information header of infoSize bytes, masks after a 40-byte
+// header with bit fields, colour table, pixel rows.
+std::string smallBitmap(std::uint32_t infoSize, std::int32_t height, std::uint16_t bits, std::uint32_t compression)
+{
+    auto le = [](std::string& out, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const bool core = infoSize == 12;
+    const std::uint32_t entrySize = core ? 3 : 4;
+    const std::uint32_t palette = bits <= 8 ? (1u << bits) * entrySize : 0;
+    const std::uint32_t masks = compression == 3 && infoSize == 40 ? 12 : 0;
+    const std::uint32_t offset = 14 + infoSize + masks + palette;
+    const std::uint32_t stride = (8 * bits + 31) / 32 * 4;
+    const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
+    const std::uint32_t pixels = compression == 1 || compression == 2 ? 4 : stride * (rows > 64 ? 1 : rows);
+
+    std::string file = "BM";
+    le(file, offset + pixels, 4);
+    le(file, 0, 4);
+    le(file, offset, 4);
+    le(file, infoSize, 4);
+    if (core) {
+        le(file, 8, 2);
+        le(file, static_cast<std::uint32_t>(height), 2);
+        le(file, 1, 2);
+        le(file, bits, 2);
+    } else {
+        le(file, 8, 4);
+        le(file, static_cast<std::uint32_t>(height), 4);
+        le(file, 1, 2);
+        le(file, bits, 2);
+        le(file, compression, 4);
+        le(file, pixels, 4);
+        le(file, 2835, 4);
+        le(file, 2835, 4);
+        le(file, 0, 4);
+        le(file, 0, 4);
+        // The masks of V2 and later headers (565), then the rest of the header.
+        for (std::uint32_t at = 40; at < infoSize; at += 4)
+            le(file, at == 40 ? 0xF800 : at == 44 ? 0x07E0 : at == 48 ? 0x001F : 0, 4);
+    }
+    if (masks != 0) {
+        le(file, bits == 16 ? 0x7C00 : 0xFF0000, 4);
+        le(file, bits == 16 ? 0x03E0 : 0x00FF00, 4);
+        le(file, bits == 16 ? 0x001F : 0x0000FF, 4);
+    }
+    for (std::uint32_t i = 0; i < palette / entrySize; ++i)
+        le(file, i % 2 == 0 ? 0xFFFFFF : 0x000000, static_cast<int>(entrySize));
+    for (std::uint32_t i = 0; i < pixels; ++i)
+        file += static_cast<char>(compression == 1 || compression == 2 ? "\x02\x01\x00\x01"[i % 4] : i * 37);
+    return file;
+}
+
+void makeBitmapSeeds(const fs::path& fixtures, const fs::path& out)
+{
+    for (const fs::path& bmp : filesIn(fixtures / "bmp", {".bmp"}))
+        fs::copy_file(bmp, out / bmp.filename());
+    for (const std::uint16_t bits : {1, 4, 8, 16, 24, 32}) {
+        const std::string name = "small-" + std::to_string(bits) + "bpp";
+        writeFile(out / (name + ".bmp"), smallBitmap(40, 8, bits, 0));
+        writeFile(out / (name + "-topdown.bmp"), smallBitmap(40, -8, bits, 0));
+        writeFile(out / (name + "-core.bmp"), smallBitmap(12, 8, bits, 0));
+        if (bits == 16 || bits == 32) {
+            writeFile(out / (name + "-bitfields-hdr40.bmp"), smallBitmap(40, 8, bits, 3));
+            writeFile(out / (name + "-bitfields-hdr124.bmp"), smallBitmap(124, 8, bits, 3));
+        }
+    }
+    writeFile(out / "small-rle8.bmp", smallBitmap(40, 8, 8, 1));
+    writeFile(out / "small-rle4.bmp", smallBitmap(40, 8, 4, 2));
+    writeFile(out / "small-height-minimum.bmp", smallBitmap(40, INT32_MIN, 1, 0));
+    writeFile(out / "small-height-maximum.bmp", smallBitmap(40, INT32_MAX, 1, 0));
+}
+
 void makeSettingsSeeds(const fs::path& own, const fs::path& out)
 {
     for (const fs::path& source : filesIn(own / "settings", {".ini"})) {
@@ -139,8 +217,7 @@ int main(int argc, char** argv)
             fs::remove_all(out / target);
             fs::create_directories(out / target);
         }
-        for (const fs::path& bmp : filesIn(fixtures / "bmp", {".bmp"}))
-            fs::copy_file(bmp, out / "bitmap" / bmp.filename());
+        makeBitmapSeeds(fixtures, out / "bitmap");
         makeFontSeeds(fixtures, own, out / "font");
         makeSettingsSeeds(own, out / "settings");
         makePackedSeeds(out / "packed");
