@@ -276,6 +276,13 @@ void BmpReader::whitePixels(std::span<std::uint8_t> white) const
                 const std::uint32_t pixel = bits == 16 ? read16(file_, rowStart + x * 2) : read32(file_, rowStart + x * 4);
                 out[x] = masksCanBeWhite && (pixel & allMasks) == allMasks;
             }
+        } else if (bits == 8) {
+            for (std::uint64_t x = 0; x < width; ++x)
+                out[x] = whiteEntry[pixels[x]];
+        } else if (bits == 1) {
+            // The leftmost pixel is the highest bit of its byte.
+            for (std::uint64_t x = 0; x < width; ++x)
+                out[x] = whiteEntry[(pixels[x / 8] >> (7 - x % 8)) & 1];
         } else {
             // The leftmost pixel is in the highest bits of its byte.
             const unsigned indexMask = (1u << bits) - 1;

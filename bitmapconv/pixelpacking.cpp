@@ -15,12 +15,16 @@ std::size_t packPages(const OneBitPicture& picture, BMarray& bytes)
     if (count > bytes.size())
         throw std::length_error("picture larger than the byte buffer");
     std::fill_n(bytes.begin(), count, std::uint8_t{0});
-    // Each pixel's bit is or-ed in without a branch: noise would defeat the
-    // branch predictor on every other pixel.
-    for (std::size_t y = 0; y < height; ++y)
-        for (std::size_t x = 0; x < width; ++x)
-            bytes[width * (y / 8) + x] |= static_cast<std::uint8_t>(
-                unsigned{picture.isInk(static_cast<int>(x), static_cast<int>(y))} << (y % 8));
+    // Each byte is gathered from its 8 rows in a register and stored once;
+    // the bits are or-ed in without a branch, which noise would defeat.
+    for (std::size_t band = 0; band < height / 8; ++band) {
+        for (std::size_t x = 0; x < width; ++x) {
+            unsigned byte = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                byte |= unsigned{picture.isInk(static_cast<int>(x), static_cast<int>(band * 8 + k))} << k;
+            bytes[width * band + x] = static_cast<std::uint8_t>(byte);
+        }
+    }
     return count;
 }
 
@@ -33,10 +37,16 @@ std::size_t packColumns(const OneBitPicture& picture, BMarray& bytes)
     if (count > bytes.size())
         throw std::length_error("picture larger than the byte buffer");
     std::fill_n(bytes.begin(), count, std::uint8_t{0});
-    for (std::size_t y = 0; y < height; ++y)
-        for (std::size_t x = 0; x < width; ++x)
-            bytes[x * perColumn + y / 8] |= static_cast<std::uint8_t>(
-                unsigned{picture.isInk(static_cast<int>(x), static_cast<int>(y))} << (y % 8));
+    // Rows below the picture read as background, so the last byte of a
+    // column gets 0 bits there.
+    for (std::size_t x = 0; x < width; ++x) {
+        for (std::size_t band = 0; band < perColumn; ++band) {
+            unsigned byte = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                byte |= unsigned{picture.isInk(static_cast<int>(x), static_cast<int>(band * 8 + k))} << k;
+            bytes[x * perColumn + band] = static_cast<std::uint8_t>(byte);
+        }
+    }
     return count;
 }
 
