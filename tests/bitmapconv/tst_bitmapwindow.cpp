@@ -9,6 +9,7 @@
 #include "pictureconversion.h"
 #include "pictureload.h"
 #include "qtglue.h"
+#include "../support/programfolders.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -122,24 +123,12 @@ QString previewMismatch(const TMainForm& w, const OneBitPicture& picture)
 }
 
 // One run of the program: its folders, its dialogs and its window.
-struct Run {
-    QTemporaryDir dir;
+struct Run : ProgramFolders {
     ScriptedDialogs dialogs;
-    SettingsPlatform platform;
     std::unique_ptr<TMainForm> window;
 
-    Run()
-    {
-        for (const char* sub : {"prog", "cwd", "config", "pics", "out"})
-            QDir().mkpath(dir.filePath(sub));
-        platform.programFile = dir.filePath("prog/Picto2Hex").toStdU16String();
-        platform.currentFolder = dir.filePath("cwd").toStdU16String();
-        platform.userConfigFolder = dir.filePath("config").toStdU16String();
-        platform.desktop = {0, 0, 800, 600};
-        platform.decimalSeparator = u'.';
-    }
+    Run() : ProgramFolders("Picto2Hex", {"pics", "out"}) {}
 
-    QString path(const QString& name) const { return dir.filePath(name); }
     // A copy of a fixture in the run's own folder, under a short name.
     QString copy(const QString& fixture, const QString& name)
     {

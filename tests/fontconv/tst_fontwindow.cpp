@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "mainform.h"
 #include "qtglue.h"
+#include "../support/programfolders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,22 +109,12 @@ QStringList documentLines(const TMainForm& w)
 }
 
 // One run of the program: its folders, its dialogs and its window.
-struct Run {
-    QTemporaryDir dir;
+struct Run : ProgramFolders {
     ScriptedDialogs dialogs;
-    SettingsPlatform platform;
     std::unique_ptr<TMainForm> window;
 
-    Run()
+    Run() : ProgramFolders("Korvex_fonts", {"fonts", "out"})
     {
-        for (const char* sub : {"prog", "cwd", "config", "fonts", "out"})
-            QDir().mkpath(dir.filePath(sub));
-        platform.programFile = dir.filePath("prog/Korvex_fonts").toStdU16String();
-        platform.currentFolder = dir.filePath("cwd").toStdU16String();
-        platform.userConfigFolder = dir.filePath("config").toStdU16String();
-        platform.desktop = {0, 0, 800, 600};
-        platform.decimalSeparator = u'.';
-
         const auto crlf = [](const QStringList& lines) { return lines.join("\r\n").toUtf8(); };
         writeFile(font("tiny3x8.mpas"), crlf(kTiny3x8)); // no line break after the last line
         writeFile(font("fix2x8.c"), crlf(kFix2x8) + "\r\n");
