@@ -68,25 +68,54 @@ std::string displayPath(const fs::path& path)
     return std::string(u8.begin(), u8.end());
 }
 
-IoResult readWholeFile(const fs::path& path, std::string& bytes)
+namespace {
+
+// Opens a regular file for reading; folders, devices and pipes are refused.
+std::FILE* openForReading(const fs::path& path, IoResult& result)
 {
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (ec)
-        return IoResult::failure(ec.message());
-    if (fs::is_directory(status))
-        return IoResult::failure(errnoReason(EISDIR));
-    if (!fs::is_regular_file(status))
-        return IoResult::failure("Not a regular file");
-
+    if (ec) {
+        result = IoResult::failure(ec.message());
+        return nullptr;
+    }
+    if (fs::is_directory(status)) {
+        result = IoResult::failure(errnoReason(EISDIR));
+        return nullptr;
+    }
+    if (!fs::is_regular_file(status)) {
+        result = IoResult::failure("Not a regular file");
+        return nullptr;
+    }
     errno = 0;
     std::FILE* f = openFile(path, "rb");
     if (!f)
-        return IoResult::failure(errnoReason(errno));
+        result = IoResult::failure(errnoReason(errno));
+    return f;
+}
+
+// Closes a file that was read; a read error wins over a clean end.
+IoResult closeAfterReading(std::FILE* f)
+{
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    return failed ? IoResult::failure(errnoReason(error ? error : EIO)) : IoResult::success();
+}
+
+} // namespace
+
+IoResult readWholeFile(const fs::path& path, std::string& bytes)
+{
+    IoResult result;
+    std::FILE* f = openForReading(path, result);
+    if (!f)
+        return result;
     // The bytes go straight into the string, sized for the file as it is now
     // and one byte more, to see the end; a file that grows meanwhile is read
     // on to its end.
     std::string data;
+    std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (!ec && size < data.max_size() / 2)
         data.resize(static_cast<std::size_t>(size) + 1);
@@ -100,13 +129,33 @@ IoResult readWholeFile(const fs::path& path, std::string& bytes)
         data.resize(data.size() * 2);
     }
     data.resize(got);
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (failed)
-        return IoResult::failure(errnoReason(error ? error : EIO));
-    bytes = std::move(data);
-    return IoResult::success();
+    result = closeAfterReading(f);
+    if (result)
+        bytes = std::move(data);
+    return result;
+}
+
+IoResult readFileInPieces(const fs::path& path, std::size_t pieceSize,
+                          const std::function<void(std::string_view)>& consume)
+{
+    IoResult result;
+    std::FILE* f = openForReading(path, result);
+    if (!f)
+        return result;
+    try {
+        std::string piece(pieceSize > 0 ? pieceSize : 1, '\0');
+        for (;;) {
+            const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
+            if (got > 0)
+                consume(std::string_view(piece.data(), got));
+            if (got < piece.size() || std::ferror(f))
+                break;
+        }
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
+    return closeAfterReading(f);
 }
 
 IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ struct IoResult {
 // Reads a regular file whole. Folders, devices and pipes are refused, so a
 // read never blocks on a pipe that nobody writes to.
 IoResult readWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+// Reads a regular file piece by piece, handing each piece of at most
+// pieceSize bytes to consume in order, so that a large file never has to be
+// held whole. The same checks and failures as readWholeFile; after a failure
+// consume may have had some of the pieces.
+IoResult readFileInPieces(const std::filesystem::path& path, std::size_t pieceSize,
+                          const std::function<void(std::string_view)>& consume);
 
 // Writes bytes as the file's new content. A target that exists and is not a
 // regular file (a device such as /dev/null, a pipe) is written straight into,

@@ -2,6 +2,7 @@
 
 #include "textcodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -17,71 +18,224 @@ bool startsWith(std::string_view bytes, std::string_view mark)
     return bytes.substr(0, mark.size()) == mark;
 }
 
-// Splits 8-bit text (code page or UTF-8) at CR LF, a lone CR and a lone LF and
-// decodes each line on its own. Neither byte occurs inside a UTF-8 sequence,
-// so this gives the lines of the decoded whole text. Gives whether the text
-// ends with a line break.
-template <class Decode>
-bool splitBytes(std::string_view text, std::vector<std::u16string>& lines, Decode decode)
-{
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    // The next CR and the next LF are each looked up once and kept until
-    // passed, so a text with only one kind of break is still scanned once.
-    const auto find = [end](const char* from, char c) {
-        const void* hit = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
-        return hit ? static_cast<const char*>(hit) : end;
-    };
-    const char* nextCr = find(begin, '\r');
-    const char* nextLf = find(begin, '\n');
-    const char* start = begin;
-    while (start < end) {
-        if (nextCr < start)
-            nextCr = find(start, '\r');
-        if (nextLf < start)
-            nextLf = find(start, '\n');
-        const char* stop = nextCr < nextLf ? nextCr : nextLf;
-        lines.push_back(decode(std::string_view(start, static_cast<std::size_t>(stop - start))));
-        if (stop == end)
-            return false;
-        start = stop + ((*stop == '\r' && stop + 1 < end && stop[1] == '\n') ? 2 : 1);
-    }
-    return !text.empty();
-}
-
 // UTF-16 code units from two bytes each.
 char16_t unitAt(const unsigned char* p, bool bigEndian)
 {
     return static_cast<char16_t>(bigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
 }
 
-std::u16string decodeUtf16(const unsigned char* p, std::size_t units, bool bigEndian)
+std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
 {
-    std::u16string out(units, u'\0');
-    for (std::size_t i = 0; i < units; ++i)
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = unitAt(p + 2 * i, bigEndian);
     return out;
 }
 
-// The same split for UTF-16 text of whole code units.
-bool splitUtf16(std::string_view text, bool bigEndian, std::vector<std::u16string>& lines)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size() / 2;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = unitAt(p + 2 * i, bigEndian);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.push_back(decodeUtf16(p + 2 * start, i - start, bigEndian));
-        if (c == u'\r' && i + 1 < n && unitAt(p + 2 * (i + 1), bigEndian) == u'\n')
-            ++i;
-        start = i + 1;
+// Makes the lines of a file from its bytes, given whole or in pieces: the
+// encoding from the mark at its start, the lines split at CR LF, a lone CR
+// and a lone LF and each decoded on its own. Neither break is part of a UTF-8
+// sequence or of another UTF-16 code unit, so these are the lines of the
+// whole decoded text.
+class LineSplitter {
+public:
+    void add(std::string_view piece)
+    {
+        if (markKnown_) {
+            addBody(piece);
+            return;
+        }
+        // The mark takes up to 3 bytes; a piece that holds them is not copied.
+        if (head_.empty() && piece.size() >= kMarkUtf8.size()) {
+            addBody(piece.substr(takeMark(piece)));
+            return;
+        }
+        const std::size_t take = std::min(piece.size(), kMarkUtf8.size() - head_.size());
+        head_.append(piece.substr(0, take));
+        if (head_.size() < kMarkUtf8.size())
+            return;
+        const std::string head = std::move(head_);
+        addBody(std::string_view(head).substr(takeMark(head)));
+        addBody(piece.substr(take));
     }
-    if (start < n)
-        lines.push_back(decodeUtf16(p + 2 * start, n - start, bigEndian));
-    return n > 0 && start == n;
-}
+
+    // At the end of the file.
+    void finish()
+    {
+        if (!markKnown_) {
+            const std::string head = std::move(head_);
+            addBody(std::string_view(head).substr(takeMark(head)));
+        }
+        // Half a code unit at the end of a UTF-16 file is no line's text.
+        strayByte = std::move(oddByte_);
+        if (!pending_.empty())
+            lines.push_back(decode(pending_));
+        pending_.clear();
+        endedWithLineBreak = endsWithBreak_;
+    }
+
+    std::vector<std::u16string> lines;
+    std::string strayByte;
+    TextEncoding encoding = TextEncoding::Ansi;
+    bool endedWithLineBreak = false;
+
+private:
+    bool utf16() const { return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE; }
+
+    // Tells the encoding from the first bytes; gives the mark's length.
+    std::size_t takeMark(std::string_view head)
+    {
+        markKnown_ = true;
+        if (startsWith(head, kMarkUtf16LE)) {
+            encoding = TextEncoding::Utf16LE;
+            return kMarkUtf16LE.size();
+        }
+        if (startsWith(head, kMarkUtf16BE)) {
+            encoding = TextEncoding::Utf16BE;
+            return kMarkUtf16BE.size();
+        }
+        if (startsWith(head, kMarkUtf8)) {
+            encoding = TextEncoding::Utf8;
+            return kMarkUtf8.size();
+        }
+        encoding = TextEncoding::Ansi;
+        return 0;
+    }
+
+    std::u16string decode(std::string_view bytes) const
+    {
+        switch (encoding) {
+        case TextEncoding::Utf8:
+            return utf8ToUtf16(bytes);
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return decodeUtf16(bytes, encoding == TextEncoding::Utf16BE);
+        case TextEncoding::Ansi:
+            break;
+        }
+        return ansiToUtf16(bytes);
+    }
+
+    // Bytes after the mark; for UTF-16 a code unit cut in two by a piece
+    // boundary is put together first.
+    void addBody(std::string_view bytes)
+    {
+        if (utf16()) {
+            if (!oddByte_.empty() && !bytes.empty()) {
+                const char unit[2] = {oddByte_[0], bytes[0]};
+                oddByte_.clear();
+                bytes.remove_prefix(1);
+                addText(std::string_view(unit, 2));
+            }
+            if (bytes.size() % 2 != 0) {
+                oddByte_.assign(1, bytes.back());
+                bytes.remove_suffix(1);
+            }
+        }
+        addText(bytes);
+    }
+
+    // Text of whole code units: each break ends a line; what follows the last
+    // break waits for the next piece.
+    void addText(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        std::size_t start = 0;
+        if (afterCr_) {
+            // A CR ended the text before: an LF right after it belongs to it.
+            afterCr_ = false;
+            if (isLf(text, 0))
+                start = unitSize();
+        }
+        if (utf16())
+            start = splitUtf16(text, start);
+        else
+            start = splitBytes(text, start);
+        pending_.append(text.substr(start));
+        endsWithBreak_ = start == text.size();
+    }
+
+    std::size_t unitSize() const { return utf16() ? 2 : 1; }
+
+    char16_t unitOf(std::string_view text, std::size_t at) const
+    {
+        if (!utf16())
+            return static_cast<unsigned char>(text[at]);
+        return unitAt(reinterpret_cast<const unsigned char*>(text.data()) + at, encoding == TextEncoding::Utf16BE);
+    }
+
+    bool isLf(std::string_view text, std::size_t at) const { return unitOf(text, at) == u'\n'; }
+
+    // The line that ends at the break at stop; gives where the next one starts.
+    std::size_t endLine(std::string_view text, std::size_t start, std::size_t stop)
+    {
+        const std::string_view tail = text.substr(start, stop - start);
+        if (pending_.empty()) {
+            lines.push_back(decode(tail));
+        } else {
+            pending_.append(tail);
+            lines.push_back(decode(pending_));
+            pending_.clear();
+        }
+        const std::size_t next = stop + unitSize();
+        if (unitOf(text, stop) == u'\r') {
+            if (next == text.size())
+                afterCr_ = true;
+            else if (isLf(text, next))
+                return next + unitSize();
+        }
+        return next;
+    }
+
+    std::size_t splitBytes(std::string_view text, std::size_t start)
+    {
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        // The next CR and the next LF are each looked up once and kept until
+        // passed, so a text with only one kind of break is still scanned once.
+        const auto find = [end](const char* from, char c) {
+            const void* hit = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+            return hit ? static_cast<const char*>(hit) : end;
+        };
+        const char* nextCr = find(begin + start, '\r');
+        const char* nextLf = find(begin + start, '\n');
+        while (start < text.size()) {
+            if (nextCr < begin + start)
+                nextCr = find(begin + start, '\r');
+            if (nextLf < begin + start)
+                nextLf = find(begin + start, '\n');
+            const char* stop = nextCr < nextLf ? nextCr : nextLf;
+            if (stop == end)
+                break;
+            start = endLine(text, start, static_cast<std::size_t>(stop - begin));
+        }
+        return start;
+    }
+
+    std::size_t splitUtf16(std::string_view text, std::size_t start)
+    {
+        for (std::size_t i = start; i < text.size(); i += 2) {
+            const char16_t c = unitOf(text, i);
+            if (c != u'\r' && c != u'\n')
+                continue;
+            start = endLine(text, start, i);
+            i = start - 2;
+        }
+        return start;
+    }
+
+    bool markKnown_ = false;
+    std::string head_;     // the first bytes, while they are too few to tell the mark
+    std::string pending_;  // the start of a line that a piece boundary cut
+    std::string oddByte_;  // UTF-16: half a code unit, so far
+    bool afterCr_ = false; // the text so far ends with a CR
+    bool endsWithBreak_ = false;
+};
+
+// Pieces of 1 MiB: a large file is never held whole beside its lines.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 // The number of code units of the lines joined by CR LF.
 std::size_t joinedSize(const std::vector<std::u16string>& lines, bool breakAfterLast)
@@ -195,33 +349,27 @@ bool appendAnsi(std::string& out, std::u16string_view text)
 void LineList::readBytes(std::string_view bytes)
 {
     // Everything is built aside first: if memory runs out, the list stays as it was.
-    std::vector<std::u16string> lines;
-    std::string strayByte;
-    TextEncoding encoding = TextEncoding::Ansi;
-    bool endedWithLineBreak = false;
-    if (startsWith(bytes, kMarkUtf16LE) || startsWith(bytes, kMarkUtf16BE)) {
-        encoding = startsWith(bytes, kMarkUtf16LE) ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-        if (bytes.size() % 2 != 0)
-            strayByte.assign(1, bytes.back());
-        endedWithLineBreak = splitUtf16(bytes.substr(2), encoding == TextEncoding::Utf16BE, lines);
-    } else if (startsWith(bytes, kMarkUtf8)) {
-        encoding = TextEncoding::Utf8;
-        endedWithLineBreak = splitBytes(bytes.substr(3), lines, [](std::string_view line) { return utf8ToUtf16(line); });
-    } else {
-        endedWithLineBreak = splitBytes(bytes, lines, [](std::string_view line) { return ansiToUtf16(line); });
-    }
-    lines_ = std::move(lines);
-    strayByte_ = std::move(strayByte);
-    encoding_ = encoding;
-    endedWithLineBreak_ = endedWithLineBreak;
+    LineSplitter splitter;
+    splitter.add(bytes);
+    splitter.finish();
+    lines_ = std::move(splitter.lines);
+    strayByte_ = std::move(splitter.strayByte);
+    encoding_ = splitter.encoding;
+    endedWithLineBreak_ = splitter.endedWithLineBreak;
 }
 
 IoResult LineList::readFile(const std::filesystem::path& path)
 {
-    std::string bytes;
-    IoResult result = readWholeFile(path, bytes);
-    if (result)
-        readBytes(bytes);
+    LineSplitter splitter;
+    const IoResult result =
+        readFileInPieces(path, kPieceSize, [&splitter](std::string_view piece) { splitter.add(piece); });
+    if (!result)
+        return result;
+    splitter.finish();
+    lines_ = std::move(splitter.lines);
+    strayByte_ = std::move(splitter.strayByte);
+    encoding_ = splitter.encoding;
+    endedWithLineBreak_ = splitter.endedWithLineBreak;
     return result;
 }
 
