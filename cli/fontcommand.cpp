@@ -45,13 +45,12 @@ std::string outputLabel(const OutputChoice& output, const std::filesystem::path&
 bool convertOne(const std::string& argument, bool withLabel, int fontOffset, const OutputChoice& output)
 {
     const std::filesystem::path input = pathFromArgument(argument);
-    std::string bytes;
-    if (const IoResult read = readWholeFile(input, bytes); !read) {
+    // Read piece by piece: a large file is never held whole beside its lines.
+    LineList lines;
+    if (const IoResult read = lines.readFile(input); !read) {
         report(argument, withLabel, "cannot read " + displayPath(input) + ": " + read.reason);
         return false;
     }
-    LineList lines;
-    lines.readBytes(bytes);
 
     FontTableInfo info;
     const RecognitionResult recognition = recognizeFont(lines, info);
