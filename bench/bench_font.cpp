@@ -18,6 +18,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,22 +65,30 @@ void BM_FontRecognize(benchmark::State& state)
     setFontLabel(state, source.size());
 }
 
+// Each conversion needs a fresh copy of the lines; the copies are made (and
+// the previous ones freed) outside the timing, 4 at a time, and the time
+// per font is the counter per_font.
 void BM_FontConvert(benchmark::State& state)
 {
+    constexpr int kBatch = 4;
     const std::string source = bench::makeFontSource(spec256(state.range(0) != 0));
     const LineList original = linesOf(source);
     FontTableInfo recognised;
     recognizeFont(original, recognised);
+    std::vector<LineList> copies;
     for (auto _ : state) {
         state.PauseTiming();
-        LineList lines = original;
-        FontTableInfo info = recognised;
+        copies.assign(kBatch, original);
         state.ResumeTiming();
-        const ConversionResult result = convertFont(lines, info, kDefaultFontOffset);
-        if (result.outcome != ConversionOutcome::Converted)
-            state.SkipWithError("font not converted");
-        benchmark::DoNotOptimize(lines);
+        for (LineList& lines : copies) {
+            FontTableInfo info = recognised;
+            if (convertFont(lines, info, kDefaultFontOffset).outcome != ConversionOutcome::Converted)
+                state.SkipWithError("font not converted");
+        }
+        benchmark::DoNotOptimize(copies);
     }
+    state.counters["per_font"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     setFontLabel(state, source.size());
 }
 
