@@ -61,6 +61,19 @@ std::u16string headerRow(const std::u16string& indent, const DialectTexts& t, co
     return row;
 }
 
+// Blanks the code unit at i. A character outside the basic plane takes two
+// code units, and both become blanks, so that no half of one is left.
+void blankCharacter(std::u16string& row, std::size_t i)
+{
+    const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    if (high(row[i]) && i + 1 < row.size() && low(row[i + 1]))
+        row[i + 1] = u' ';
+    else if (low(row[i]) && i > 0 && high(row[i - 1]))
+        row[i - 1] = u' ';
+    row[i] = u' ';
+}
+
 // Blanks for as many characters as the indent of the first item of a row.
 std::u16string indentOf(const std::u16string& row, const DialectTexts& t)
 {
@@ -111,11 +124,12 @@ std::optional<std::int32_t> cutRowWith(std::u16string& row, std::u16string_view 
         return width;
 
     if (lastRow)
-        row[d - 2] = u' ';
+        blankCharacter(row, d - 2);
     while (d != npos) {
         if (row.size() < d + blanks)
             row.resize(d + blanks, u' ');
-        std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(d), blanks, u' ');
+        std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(d), blanks - 1, u' ');
+        blankCharacter(row, d + blanks - 1);
         // The prefix begins with no blank, so the next one cannot begin among
         // the blanks just written.
         d = next(d + blanks);

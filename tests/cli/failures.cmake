@@ -7,3 +7,6 @@ foreach(name tst_cli_failures tst_cli_hostile)
     LIBS korvex_common)
   add_dependencies(${name} korvex-convert)
 endforeach()
+
+# ---- What the fuzz targets found, replayed ----
+korvex_add_test(NAME tst_fuzz_findings SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fuzz_findings.cpp LIBS korvex_fontcore)
