@@ -32,12 +32,20 @@ std::FILE* openFile(const fs::path& path, const char* mode)
 #endif
 }
 
-// Writes, flushes to the device and closes; the first failure wins.
-IoResult writeAndClose(std::FILE* f, std::string_view bytes, bool syncToDisk)
+// Writes, flushes to the device and closes; the first failure wins. The file
+// is closed also when produce throws.
+IoResult writeAndClose(std::FILE* f, const std::function<void(const PieceSink&)>& produce, bool syncToDisk)
 {
     int error = 0;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        error = errno ? errno : EIO;
+    try {
+        produce([f, &error](std::string_view piece) {
+            if (error == 0 && !piece.empty() && std::fwrite(piece.data(), 1, piece.size(), f) != piece.size())
+                error = errno ? errno : EIO;
+        });
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
     if (error == 0 && std::fflush(f) != 0)
         error = errno ? errno : EIO;
 #ifdef _WIN32
@@ -158,7 +166,7 @@ IoResult readFileInPieces(const fs::path& path, std::size_t pieceSize,
     return closeAfterReading(f);
 }
 
-IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)
+IoResult writeFileAtomicallyInPieces(const fs::path& target, const std::function<void(const PieceSink&)>& produce)
 {
     std::error_code ec;
     fs::path real = target;
@@ -177,7 +185,7 @@ IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)
         std::FILE* f = openFile(real, "wb");
         if (!f)
             return IoResult::failure(errnoReason(errno));
-        return writeAndClose(f, bytes, false);
+        return writeAndClose(f, produce, false);
     }
     if (exists) {
         // Opening for appending truncates nothing and asks the system whether
@@ -201,7 +209,13 @@ IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)
     if (!f)
         return IoResult::failure(errnoReason(EEXIST));
 
-    IoResult written = writeAndClose(f, bytes, true);
+    IoResult written;
+    try {
+        written = writeAndClose(f, produce, true);
+    } catch (...) {
+        fs::remove(tmp, ec);
+        throw;
+    }
     if (written && exists)
         fs::permissions(tmp, fs::status(real, ec).permissions(), ec);
     if (written) {
@@ -212,6 +226,11 @@ IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)
     if (!written)
         fs::remove(tmp, ec);
     return written;
+}
+
+IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)
+{
+    return writeFileAtomicallyInPieces(target, [bytes](const PieceSink& put) { put(bytes); });
 }
 
 IoResult writeToStream(std::FILE* stream, std::string_view bytes)

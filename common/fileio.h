@@ -37,6 +37,15 @@ IoResult readFileInPieces(const std::filesystem::path& path, std::size_t pieceSi
 // never replaced; a link to a file has the file it points to replaced.
 IoResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Where the bytes of a file go, piece by piece, in order.
+using PieceSink = std::function<void(std::string_view)>;
+
+// The same as writeFileAtomically, for bytes made piece by piece, so that a
+// large file never has to be held whole: produce hands every piece to the
+// sink it is given. An exception from produce leaves the old file whole.
+IoResult writeFileAtomicallyInPieces(const std::filesystem::path& target,
+                                     const std::function<void(const PieceSink&)>& produce);
+
 // Writes bytes to an open stream (standard output) and flushes it; a short
 // write or a failed flush is a failure.
 IoResult writeToStream(std::FILE* stream, std::string_view bytes);

@@ -311,22 +311,6 @@ bool appendAscii(std::string& out, std::u16string_view text)
     return false;
 }
 
-// Writes the lines, each followed by CR LF but the last one only when
-// breakAfterLast, through encodeLine(out, line); false as soon as a line
-// cannot be written.
-template <class EncodeLine>
-bool encodeLines(std::string& out, const std::vector<std::u16string>& lines, bool breakAfterLast,
-                 EncodeLine encodeLine)
-{
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!encodeLine(out, lines[i]))
-            return false;
-        if (i + 1 < lines.size() || breakAfterLast)
-            encodeLine(out, u"\r\n");
-    }
-    return true;
-}
-
 bool appendUtf8(std::string& out, std::u16string_view text)
 {
     if (!appendAscii(out, text))
@@ -342,6 +326,67 @@ bool appendAnsi(std::string& out, std::u16string_view text)
     if (ansi)
         out += *ansi;
     return ansi.has_value();
+}
+
+// Whether the 8-bit code page holds every character of the lines.
+bool codePageHolds(const std::vector<std::u16string>& lines)
+{
+    for (const auto& line : lines) {
+        char16_t any = 0;
+        for (const char16_t c : line)
+            any |= c;
+        if (any >= 0x80 && !utf16ToAnsi(line))
+            return false;
+    }
+    return true;
+}
+
+// The bytes of a file of the lines, written in encoding with its mark: each
+// line followed by CR LF, the last one only when breakAfterLast. The bytes
+// gather in out; each time a line brings them to pieceSize or more, and at
+// the end, handOn(out) is called, which passes them on and empties out.
+template <class HandOn>
+void encodeText(const std::vector<std::u16string>& lines, TextEncoding encoding, std::string_view strayByte,
+                bool breakAfterLast, std::size_t pieceSize, std::string& out, HandOn handOn)
+{
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    const auto encodeLine = [encoding, bigEndian](std::string& o, std::u16string_view line) {
+        switch (encoding) {
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            appendUtf16(o, line, bigEndian);
+            break;
+        case TextEncoding::Utf8:
+            appendUtf8(o, line);
+            break;
+        case TextEncoding::Ansi:
+            appendAnsi(o, line);
+            break;
+        }
+    };
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        out += kMarkUtf16LE;
+        break;
+    case TextEncoding::Utf16BE:
+        out += kMarkUtf16BE;
+        break;
+    case TextEncoding::Utf8:
+        out += kMarkUtf8;
+        break;
+    case TextEncoding::Ansi:
+        break;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        encodeLine(out, lines[i]);
+        if (i + 1 < lines.size() || breakAfterLast)
+            encodeLine(out, u"\r\n");
+        if (out.size() >= pieceSize)
+            handOn(out);
+    }
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+        out += strayByte;
+    handOn(out);
 }
 
 } // namespace
@@ -410,45 +455,41 @@ void LineList::clear()
     strayByte_.clear();
 }
 
+// Text that the code page cannot hold is written as UTF-8 with its mark, so
+// that nothing is lost.
 std::string LineList::toBytes(FinalBreak finalBreak) const
 {
     // The bytes are written straight from the lines, without the joined text.
     const bool breakAfterLast = finalBreak == FinalBreak::Always || endedWithLineBreak_;
+    TextEncoding encoding = encoding_;
+    if (encoding == TextEncoding::Ansi && !codePageHolds(lines_))
+        encoding = TextEncoding::Utf8;
     const std::size_t units = joinedSize(lines_, breakAfterLast);
-    std::string out;
-    switch (encoding_) {
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-        const bool bigEndian = encoding_ == TextEncoding::Utf16BE;
-        out.reserve(2 + 2 * units + strayByte_.size());
-        out += bigEndian ? kMarkUtf16BE : kMarkUtf16LE;
-        encodeLines(out, lines_, breakAfterLast, [bigEndian](std::string& o, std::u16string_view line) {
-            appendUtf16(o, line, bigEndian);
-            return true;
-        });
-        out += strayByte_;
-        return out;
-    }
-    case TextEncoding::Utf8:
-        break;
-    case TextEncoding::Ansi:
-        out.reserve(units);
-        if (encodeLines(out, lines_, breakAfterLast, appendAnsi))
-            return out;
-        out.clear();
-        break;
-    }
-    // UTF-8 with its mark, also for code page text with a character that the
-    // code page lacks.
-    out.reserve(kMarkUtf8.size() + units);
-    out += kMarkUtf8;
-    encodeLines(out, lines_, breakAfterLast, appendUtf8);
-    return out;
+    std::string bytes;
+    bytes.reserve(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE
+                      ? 2 + 2 * units + strayByte_.size()
+                      : kMarkUtf8.size() + units);
+    encodeText(lines_, encoding, strayByte_, breakAfterLast, static_cast<std::size_t>(-1), bytes,
+               [](std::string&) {});
+    return bytes;
 }
 
+// The bytes go to the file in pieces of about 1 MiB, made in one buffer: a
+// large text is never held a second time as bytes.
 IoResult LineList::write(const std::filesystem::path& path, FinalBreak finalBreak) const
 {
-    return writeFileAtomically(path, toBytes(finalBreak));
+    const bool breakAfterLast = finalBreak == FinalBreak::Always || endedWithLineBreak_;
+    TextEncoding encoding = encoding_;
+    if (encoding == TextEncoding::Ansi && !codePageHolds(lines_))
+        encoding = TextEncoding::Utf8;
+    return writeFileAtomicallyInPieces(path, [&](const PieceSink& put) {
+        std::string buffer;
+        buffer.reserve(2 * kPieceSize);
+        encodeText(lines_, encoding, strayByte_, breakAfterLast, kPieceSize, buffer, [&put](std::string& out) {
+            put(out);
+            out.clear();
+        });
+    });
 }
 
 std::u16string LineList::text() const { return joined(lines_, true); }
