@@ -103,11 +103,16 @@ mkdir -p "$work/out/check-batch"
 rm -rf "$work/out/check-batch"
 
 # ---- One file ----
+# korvex-convert writing to standard output, redirected to a file by the
+# shell, does the same I/O as the netpbm pipeline; with --output it writes the
+# file atomically and flushes it to the disk before it reports success, which
+# the other tools do not do, so that is timed as a row of its own.
 one_file() {
   local depth=$1 netpbm=$2
   local bmp="$work/screen$depth.bmp" out="$work/out"
   hyperfine "${one_runs[@]}" --export-json "$results/one-file-${depth}bpp.json" \
-    -n "korvex-convert ${depth}-bit" "$kc bitmap --screen --output $out/k$depth.txt $bmp" \
+    -n "korvex-convert ${depth}-bit" "$kc bitmap --screen $bmp >$out/k$depth.txt" \
+    -n "korvex-convert ${depth}-bit --output" "$kc bitmap --screen --output $out/ko$depth.txt $bmp" \
     -n "netpbm ${depth}-bit" "$netpbm >$out/n$depth.xbm" \
     -n "ImageMagick ${depth}-bit" "$im_convert $bmp $out/m$depth.xbm"
 }
@@ -124,9 +129,19 @@ im_in="$work/batch-in-im"
 mkdir -p "$im_in"
 cp $(ls "$in"/*.bmp | head -n "$im_files") "$im_in"/
 bout="$work/batch-out"
+# Every file that korvex-convert writes is flushed to the disk; the same call
+# into a folder in memory (tmpfs), where flushing costs nothing, shows the
+# time that is not the disk's.
+memory_dir=""
+[ -d /dev/shm ] && [ -w /dev/shm ] && memory_dir=$(mktemp -d /dev/shm/korvex-compare.XXXXXX)
+trap 'if [ -n "$memory_dir" ]; then rm -rf "$memory_dir"; fi' EXIT
+memory_run=()
+[ -n "$memory_dir" ] && memory_run=(-n "korvex-convert, one call, into tmpfs"
+  "$kc bitmap --screen --output-dir $memory_dir/k $in/*.bmp")
 hyperfine "${batch_runs[@]}" --export-json "$results/batch.json" \
-  --prepare "rm -rf $bout && mkdir -p $bout/k $bout/n $bout/m" \
+  --prepare "rm -rf $bout ${memory_dir:+$memory_dir/k} && mkdir -p $bout/k $bout/n $bout/m ${memory_dir:+$memory_dir/k}" \
   -n "korvex-convert, one call" "$kc bitmap --screen --output-dir $bout/k $in/*.bmp" \
+  "${memory_run[@]}" \
   -n "netpbm, loop" "for f in $in/*.bmp; do n=\${f##*/}; bmptopnm -quiet \$f | pbmtoxbm >$bout/n/\${n%.bmp}.xbm; done" \
   -n "ImageMagick, loop over $im_files files" "for f in $im_in/*.bmp; do n=\${f##*/}; $im_convert \$f $bout/m/\${n%.bmp}.xbm; done"
 
@@ -187,6 +202,9 @@ for depth in (1, 24):
     n, i = m[f"netpbm {depth}-bit"] / k, m[f"ImageMagick {depth}-bit"] / k
     verdicts.append(f"one {depth}-bit file: {n:.1f} x faster than netpbm (goal 2): {'met' if n >= 2 else 'MISSED'}")
     verdicts.append(f"one {depth}-bit file: {i:.1f} x faster than ImageMagick (goal 50): {'met' if i >= 50 else 'MISSED'}")
+    o = m[f"korvex-convert {depth}-bit --output"]
+    verdicts.append(f"one {depth}-bit file with --output (flushed to disk): {m[f'netpbm {depth}-bit'] / o:.1f} x faster"
+                    f" than netpbm, {m[f'ImageMagick {depth}-bit'] / o:.1f} x faster than ImageMagick")
 
 m = medians("batch.json")
 k = m["korvex-convert, one call"]
@@ -198,6 +216,10 @@ for c, t in m.items():
     lines.append(f"| {c} | {ms(t)} | {ms(t * 1000 / files)} | {t * 1000 / files / k:.1f} |")
 lines.append("")
 verdicts.append(f"batch of 1,000 files: {ms(k)} (goal under 300 ms): {'met' if k < 0.3 else 'MISSED'}")
+t = m.get("korvex-convert, one call, into tmpfs")
+if t is not None:
+    verdicts.append(f"batch of 1,000 files into tmpfs, without the disk: {ms(t)} (goal under 300 ms): "
+                    f"{'met' if t < 0.3 else 'MISSED'}")
 
 lines += ["## Peak memory (maximum resident set size)", "", "| command | KiB |", "|---|---|"]
 peaks = dict(l.rstrip("\n").split("\t") for l in open(os.path.join(res, "peak-memory.tsv")))
