@@ -65,8 +65,18 @@ bool convertOne(const std::string& argument, bool withLabel, int fontOffset, con
         return false;
     }
 
-    if (const IoResult written = deliver(output, input.filename(), lines.toBytes(FinalBreak::AsRead)); !written) {
-        report(argument, withLabel, "cannot write " + outputLabel(output, input.filename()) + ": " + written.reason);
+    // A file is written from the lines piece by piece: the converted text is
+    // never held a second time as bytes.
+    const std::filesystem::path name = input.filename();
+    IoResult written;
+    if (output.file)
+        written = lines.write(*output.file, FinalBreak::AsRead);
+    else if (output.dir)
+        written = lines.write(*output.dir / name, FinalBreak::AsRead);
+    else
+        written = deliver(output, name, lines.toBytes(FinalBreak::AsRead));
+    if (!written) {
+        report(argument, withLabel, "cannot write " + outputLabel(output, name) + ": " + written.reason);
         return false;
     }
     report(argument, withLabel, std::u16string_view(conversion.statusText(StatusAudience::CommandLine)));
