@@ -1,5 +1,6 @@
 // korvex-convert bitmap, run as a program.
 
+#include "../support/convertprocess.h"
 #include "testbitmaps.h"
 
 #include <QDir>
@@ -13,42 +14,16 @@ using namespace korvex::test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-const QString kProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
-const QString kRule = QStringLiteral(" ------------------------------------------------------");
+using Run = ConvertRun;
 
 Run run(const QStringList& args, const QString& workingDir = {})
 {
-    QProcess p;
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    p.start(kProgram, QStringList{"bitmap"} + args);
-    Run r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r; // a crash or a hang: exit code -1
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runConvert(QStringList{"bitmap"} + args, workingDir);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kRule = QStringLiteral(" ------------------------------------------------------");
 
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QByteArray bytesOf(const std::string& s)
 {
@@ -91,7 +66,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        QVERIFY(QFile::exists(kProgram));
+        QVERIFY(QFile::exists(kConvertProgram));
         // The worked examples' pictures under the names the texts show.
         QVERIFY(!put("frame.bmp", readAll(kBmp + "size_8x8_frame_1bpp.bmp")).isEmpty());
         QVERIFY(!put("logo.bmp", readAll(kBmp + "size_40x8_packed_example_1bpp.bmp")).isEmpty());

@@ -1,5 +1,7 @@
 // korvex-convert font, run as a program.
 
+#include "../support/convertprocess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,43 +13,13 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Run = ConvertRun;
 
-const QString kProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
+Run run(const QStringList& args, const QString& stdoutFile = {}) { return runConvert(args, {}, stdoutFile); }
+
 const QString kFonts = QStringLiteral(KORVEX_FIXTURE_DIR "/fonts/");
 const QString kNotAFont = "Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
 
-Run run(const QStringList& args, const QString& stdoutFile = {})
-{
-    QProcess p;
-    if (!stdoutFile.isEmpty())
-        p.setStandardOutputFile(stdoutFile);
-    p.start(kProgram, args);
-    Run r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r; // a crash or a hang: exit code -1
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Lines of ASCII text as the converter writes them: CR LF after each line,
 // the last one only when asked.
@@ -214,7 +186,7 @@ private slots:
         QFETCH(QStringList, expected);
 
         const QString input = path("example.mpas");
-        writeAll(input, crlf(source, finalBreak));
+        QVERIFY(writeAll(input, crlf(source, finalBreak)));
         const Run r = offset == 32 ? run({"font", input}) : run({"font", "--offset", QString::number(offset), input});
         QCOMPARE(r.err, QString("Font file successfully converted.\n"));
         QCOMPARE(r.exitCode, 0);
@@ -343,7 +315,7 @@ private slots:
             return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder(text)) + stray;
         };
         const QString input = path("encoded.mpas");
-        writeAll(input, encode(source));
+        QVERIFY(writeAll(input, encode(source)));
         const Run r = run({"font", "--offset", "65", input});
         QCOMPARE(r.err, QString("Font file successfully converted.\n"));
         QCOMPARE(r.exitCode, 0);
@@ -389,7 +361,7 @@ private slots:
         QFETCH(QString, message);
 
         const QString input = path("bad.c");
-        writeAll(input, bytes);
+        QVERIFY(writeAll(input, bytes));
         const Run r = run({"font", input});
         QCOMPARE(r.err, message + "\n");
         QCOMPARE(r.exitCode, 1);
@@ -437,8 +409,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, problem);
 
-        writeAll(path("u1.c"), crlf(example1(Pascal), true));
-        writeAll(path("u2.c"), crlf(example1(Pascal), true));
+        QVERIFY(writeAll(path("u1.c"), crlf(example1(Pascal), true)));
+        QVERIFY(writeAll(path("u2.c"), crlf(example1(Pascal), true)));
         const Run r = run(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.startsWith("korvex-convert: ") && r.err.contains(problem), qPrintable(r.err));
@@ -453,8 +425,8 @@ private slots:
         QDir(dir.path()).mkpath("one");
         const QString input = path("one/in.mpas");
         const QString output = path("one/out.mpas");
-        writeAll(input, crlf(example1(Pascal), true));
-        writeAll(output, "old text");
+        QVERIFY(writeAll(input, crlf(example1(Pascal), true)));
+        QVERIFY(writeAll(output, "old text"));
 
         Run r = run({"font", "--offset=65", "--output", output, input});
         QCOMPARE(r.exitCode, 0);
@@ -464,7 +436,7 @@ private slots:
         QCOMPARE(readAll(input), crlf(example1(Pascal), true));
 
         // A file that fails leaves the earlier output as it was.
-        writeAll(input, "not a font");
+        QVERIFY(writeAll(input, "not a font"));
         r = run({"font", "--output=" + output, input});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(readAll(output), crlf(example1Converted(Pascal, 65), true));
@@ -480,9 +452,9 @@ private slots:
         const QString a = path("many/in/a.c");
         const QString bad = path("many/in/bad.c");
         const QString b = path("many/in/b.mbas");
-        writeAll(a, crlf(example2(C), false));
-        writeAll(bad, "no font here\r\n");
-        writeAll(b, crlf(example1(Basic), true));
+        QVERIFY(writeAll(a, crlf(example2(C), false)));
+        QVERIFY(writeAll(bad, "no font here\r\n"));
+        QVERIFY(writeAll(b, crlf(example1(Basic), true)));
 
         const Run r = run({"font", "--output-dir", path("many/out"), "--offset", "65", a, bad, b});
         QCOMPARE(r.exitCode, 1);
@@ -508,10 +480,10 @@ private slots:
     void optionsEndAtDoubleDash()
     {
         QDir(dir.path()).mkpath("dash");
-        writeAll(path("dash/-x.c"), crlf(example2(C), true));
+        QVERIFY(writeAll(path("dash/-x.c"), crlf(example2(C), true)));
         QProcess p;
         p.setWorkingDirectory(path("dash"));
-        p.start(kProgram, {"font", "--", "-x.c"});
+        p.start(kConvertProgram, {"font", "--", "-x.c"});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(p.readAllStandardOutput(), crlf(example2Converted(C, 32), true));
@@ -520,7 +492,7 @@ private slots:
     void writeFailuresAreFailures()
     {
         const QString input = path("w.c");
-        writeAll(input, crlf(example2(C), true));
+        QVERIFY(writeAll(input, crlf(example2(C), true)));
         Run r = run({"font", "--output", path("missing folder/out.c"), input});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith("cannot write " + path("missing folder/out.c") + ": "), qPrintable(r.err));

@@ -1,0 +1,49 @@
+#pragma once
+// Running korvex-convert as a program from the command-line tests, and the
+// small file helpers they share.
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct ConvertRun {
+    int exitCode = -1; // -1: the program crashed or hung
+    QByteArray out;
+    QString err;
+};
+
+inline const QString kConvertProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
+
+// Runs korvex-convert with args, in workingDir when given, with its standard
+// output sent to stdoutFile when given.
+inline ConvertRun runConvert(const QStringList& args, const QString& workingDir = {}, const QString& stdoutFile = {})
+{
+    QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
+    p.start(kConvertProgram, args);
+    ConvertRun r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+inline bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
