@@ -10,20 +10,21 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}" "${KORVEX_TEST_PACKAGES[@]}"
 
-echo "==== Build and tests" >&2
+echo "==== Build and tests ($SECONDS s)" >&2
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
 
-echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer" >&2
+echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer ($SECONDS s)" >&2
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
-echo "==== Fuzz targets" >&2
+echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz
 cmake --build --preset fuzz
 fuzz_seconds=${KORVEX_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   fuzz/run.sh build-fuzz "$fuzz_seconds"
 fi
+echo "==== Done ($SECONDS s)" >&2
