@@ -62,6 +62,8 @@ else
   im_files=${KORVEX_IM_FILES:-50}
 fi
 
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+
 # ---- Test pictures ----
 # 240 x 128 random black-and-white noise: every pixel pure black or pure white,
 # so a plain threshold, ImageMagick's bilevel reduction and korvex-convert's
@@ -170,7 +172,8 @@ fi
 {
   echo "cpu	$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
   echo "cores	$(nproc)"
-  echo "load	$(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "load at start	$load_at_start"
+  echo "load at end	$(cut -d' ' -f1-3 /proc/loadavg)"
   echo "date	$(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "hyperfine	$(hyperfine --version)"
   echo "imagemagick	$("$im_convert" -version | head -1)"
@@ -187,6 +190,14 @@ def medians(name):
         return {}
     return {r["command"]: r["median"] for r in json.load(open(path))["results"]}
 
+# Processor time (user and system, means): less swayed by other work on a
+# busy machine than the wall-clock medians.
+def cpu(name):
+    path = os.path.join(res, name)
+    if not os.path.exists(path):
+        return {}
+    return {r["command"]: r["user"] + r["system"] for r in json.load(open(path))["results"]}
+
 def ms(s): return f"{s * 1000:.1f} ms" if s < 10 else f"{s:.2f} s"
 
 lines = ["# korvex-convert against ImageMagick and netpbm", ""]
@@ -196,9 +207,12 @@ verdicts = []
 
 for depth in (1, 24):
     m = medians(f"one-file-{depth}bpp.json")
+    p = cpu(f"one-file-{depth}bpp.json")
     k = m[f"korvex-convert {depth}-bit"]
-    lines += [f"## One {depth}-bit 240 x 128 file", "", "| command | median | ratio to korvex-convert |", "|---|---|---|"]
-    lines += [f"| {c} | {ms(t)} | {t / k:.1f} |" for c, t in m.items()] + [""]
+    kp = p[f"korvex-convert {depth}-bit"]
+    lines += [f"## One {depth}-bit 240 x 128 file", "",
+              "| command | median | ratio to korvex-convert | processor time | ratio |", "|---|---|---|---|---|"]
+    lines += [f"| {c} | {ms(t)} | {t / k:.1f} | {ms(p[c])} | {p[c] / kp:.1f} |" for c, t in m.items()] + [""]
     n, i = m[f"netpbm {depth}-bit"] / k, m[f"ImageMagick {depth}-bit"] / k
     verdicts.append(f"one {depth}-bit file: {n:.1f} x faster than netpbm (goal 2): {'met' if n >= 2 else 'MISSED'}")
     verdicts.append(f"one {depth}-bit file: {i:.1f} x faster than ImageMagick (goal 50): {'met' if i >= 50 else 'MISSED'}")
