@@ -214,8 +214,11 @@ for depth in (1, 24):
               "| command | median | ratio to korvex-convert | processor time | ratio |", "|---|---|---|---|---|"]
     lines += [f"| {c} | {ms(t)} | {t / k:.1f} | {ms(p[c])} | {p[c] / kp:.1f} |" for c, t in m.items()] + [""]
     n, i = m[f"netpbm {depth}-bit"] / k, m[f"ImageMagick {depth}-bit"] / k
-    verdicts.append(f"one {depth}-bit file: {n:.1f} x faster than netpbm (goal 2): {'met' if n >= 2 else 'MISSED'}")
-    verdicts.append(f"one {depth}-bit file: {i:.1f} x faster than ImageMagick (goal 50): {'met' if i >= 50 else 'MISSED'}")
+    np_, ip = p[f"netpbm {depth}-bit"] / kp, p[f"ImageMagick {depth}-bit"] / kp
+    verdicts.append(f"one {depth}-bit file: {n:.1f} x faster than netpbm (goal 2): {'met' if n >= 2 else 'MISSED'}"
+                    f" (processor time: {np_:.1f} x)")
+    verdicts.append(f"one {depth}-bit file: {i:.1f} x faster than ImageMagick (goal 50): {'met' if i >= 50 else 'MISSED'}"
+                    f" (processor time: {ip:.1f} x)")
     o = m[f"korvex-convert {depth}-bit --output"]
     verdicts.append(f"one {depth}-bit file with --output (flushed to disk): {m[f'netpbm {depth}-bit'] / o:.1f} x faster"
                     f" than netpbm, {m[f'ImageMagick {depth}-bit'] / o:.1f} x faster than ImageMagick")
