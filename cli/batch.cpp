@@ -46,35 +46,100 @@ void checkFiles(const std::vector<std::string>& files, const OutputChoice& choic
         throw UsageError("several FILEs need --output-dir DIR");
 }
 
-IoResult deliver(const OutputChoice& choice, const fs::path& outputName, std::string_view bytes)
+void FileMessages::add(std::string_view message)
 {
-    if (choice.file)
-        return writeFileAtomically(*choice.file, bytes);
-    if (choice.dir)
-        return writeFileAtomically(*choice.dir / outputName, bytes);
-    return writeToStream(stdout, bytes);
-}
-
-void report(std::string_view fileLabel, bool withLabel, std::string_view message)
-{
-    std::string out;
     std::size_t start = 0;
     while (start <= message.size()) {
         std::size_t end = message.find('\r', start);
         if (end == std::string_view::npos)
             end = message.size();
-        if (withLabel)
-            out.append(fileLabel).append(": ");
-        out.append(message.substr(start, end - start)).push_back('\n');
+        if (withLabel_)
+            text_.append(label_).append(": ");
+        text_.append(message.substr(start, end - start)).push_back('\n');
         start = end + 1;
     }
-    std::fwrite(out.data(), 1, out.size(), stderr);
+}
+
+void FileMessages::add(std::u16string_view message) { add(std::string_view(utf16ToUtf8(message))); }
+
+namespace {
+
+void print(const FileMessages& messages)
+{
+    const std::string& text = messages.text();
+    std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }
 
-void report(std::string_view fileLabel, bool withLabel, std::u16string_view message)
+// Writes to standard output piece by piece and flushes; the first failure wins.
+IoResult writeToStandardOutput(const Producer& produce)
 {
-    report(fileLabel, withLabel, std::string_view(utf16ToUtf8(message)));
+    IoResult result;
+    produce([&result](std::string_view piece) {
+        if (result)
+            result = writeToStream(stdout, piece);
+    });
+    return result;
+}
+
+} // namespace
+
+void OutputQueue::fail(FileMessages messages)
+{
+    allWritten_ = false;
+    if (waiting_.empty())
+        print(messages);
+    else
+        waiting_.push_back({std::move(messages), {}, {}, false});
+}
+
+void OutputQueue::send(FileMessages messages, const fs::path& outputName, const Producer& produce,
+                       std::string done)
+{
+    if (choice_.dir) {
+        // Into a folder: written with the others, in place at the next flush.
+        const fs::path target = *choice_.dir / outputName;
+        batch_.add(target, produce);
+        waiting_.push_back({std::move(messages), std::move(done), displayPath(target), true});
+        if (batch_.size() >= kFilesPerFlush)
+            flush();
+        return;
+    }
+    const IoResult written = choice_.file ? writeFileAtomicallyInPieces(*choice_.file, produce)
+                                          : writeToStandardOutput(produce);
+    if (written) {
+        messages.add(std::string_view(done));
+    } else {
+        allWritten_ = false;
+        messages.add("cannot write " + (choice_.file ? displayPath(*choice_.file) : "to standard output") + ": "
+                     + written.reason);
+    }
+    print(messages);
+}
+
+void OutputQueue::flush()
+{
+    const std::vector<IoResult> results = batch_.commit();
+    std::size_t next = 0;
+    for (Waiting& w : waiting_) {
+        if (w.hasOutput) {
+            const IoResult& written = results[next++];
+            if (written) {
+                w.messages.add(std::string_view(w.done));
+            } else {
+                allWritten_ = false;
+                w.messages.add("cannot write " + w.where + ": " + written.reason);
+            }
+        }
+        print(w.messages);
+    }
+    waiting_.clear();
+}
+
+bool OutputQueue::finish()
+{
+    flush();
+    return allWritten_;
 }
 
 fs::path pathFromArgument(const std::string& argument)

@@ -5,6 +5,7 @@
 #include "fileio.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,14 +44,60 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
 // files need --output-dir; --output and --output-dir exclude each other.
 void checkFiles(const std::vector<std::string>& files, const OutputChoice& choice);
 
-// Sends one file's output where the choice says: standard output, the file
-// given, or the folder given under outputName.
-IoResult deliver(const OutputChoice& choice, const std::filesystem::path& outputName, std::string_view bytes);
+// The messages of one file, as they are printed on standard error: each
+// carriage return in a message starts a new line and, with several files,
+// every line is prefixed by the file's name.
+class FileMessages {
+public:
+    FileMessages(std::string_view fileLabel, bool withLabel) : label_(fileLabel), withLabel_(withLabel) {}
+    void add(std::string_view message);
+    void add(std::u16string_view message);
+    const std::string& text() const { return text_; }
 
-// Writes a message to standard error; each carriage return in it starts a
-// new line. With several files, every line is prefixed by the file's name.
-void report(std::string_view fileLabel, bool withLabel, std::u16string_view message);
-void report(std::string_view fileLabel, bool withLabel, std::string_view message);
+private:
+    std::string label_;
+    bool withLabel_;
+    std::string text_;
+};
+
+// Makes a file's output, handing it to the sink piece by piece.
+using Producer = std::function<void(const PieceSink&)>;
+
+// Sends each file's output where the choice says (standard output, the file
+// given, or the folder given under the output's name) and prints each file's
+// messages, in the order of the files. Into a folder, the outputs of up to
+// kFilesPerFlush files are written together, with one flush to the disk for
+// all of them; their messages wait until then, so that no file is reported
+// converted before its output is in place.
+class OutputQueue {
+public:
+    static constexpr std::size_t kFilesPerFlush = 250;
+
+    explicit OutputQueue(const OutputChoice& choice) : choice_(choice) {}
+    // A file that ends without output.
+    void fail(FileMessages messages);
+    // A file's output. Once it is in place, done is added to the messages;
+    // otherwise "cannot write <where>: <the system's reason>".
+    void send(FileMessages messages, const std::filesystem::path& outputName, const Producer& produce,
+              std::string done);
+    // Writes what waits and prints the messages still held. True when every
+    // file so far was sent and its output is in place.
+    bool finish();
+
+private:
+    struct Waiting {
+        FileMessages messages;
+        std::string done;
+        std::string where;
+        bool hasOutput;
+    };
+    void flush();
+
+    OutputChoice choice_;
+    AtomicWriteBatch batch_;
+    std::vector<Waiting> waiting_;
+    bool allWritten_ = true;
+};
 
 // A path given on the command line.
 std::filesystem::path pathFromArgument(const std::string& argument);

@@ -55,21 +55,23 @@ std::filesystem::path pathOf(std::u16string_view name)
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// Converts one file; true when its output was written.
-bool convertOne(const std::string& argument, bool withLabel, const BitmapOptions& options,
-                const OutputChoice& output, BMarray& bytes)
+// Converts one file and sends its output.
+void convertOne(const std::string& argument, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
+                BMarray& bytes)
 {
+    FileMessages messages(argument, withLabel);
     const std::filesystem::path input = pathFromArgument(argument);
     LoadResult load = loadPictureFile(input, *options.kind);
     if (!load.accepted()) {
         std::string message(load.message());
         if (!load.ioReason.empty())
             message += "\rcannot read " + displayPath(input) + ": " + load.ioReason;
-        report(argument, withLabel, message);
-        return false;
+        messages.add(std::string_view(message));
+        outputs.fail(std::move(messages));
+        return;
     }
     const std::u16string fileName = fileNameOf(input);
-    report(argument, withLabel, std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
+    messages.add(std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
 
     if (options.invert)
         load.picture.invert();
@@ -78,19 +80,17 @@ bool convertOne(const std::string& argument, bool withLabel, const BitmapOptions
     try {
         size = convertPicture(load.picture, *options.kind, fileName, options.dialect, options.form, bytes, text);
     } catch (const std::exception&) {
-        report(argument, withLabel, "Application error!");
-        return false;
+        messages.add(std::string_view("Application error!"));
+        outputs.fail(std::move(messages));
+        return;
     }
-    if (!size) // --packed with --icon is refused as a usage error before this
-        return false;
-
-    if (const IoResult written = deliver(output, pathOf(textFileName(fileName)), text.toBytes(FinalBreak::Always));
-        !written) {
-        report(argument, withLabel, "cannot write the output: " + written.reason);
-        return false;
+    if (!size) { // --packed with --icon is refused as a usage error before this
+        outputs.fail(std::move(messages));
+        return;
     }
-    report(argument, withLabel, std::string_view(ConvMes(options.dialect, *size, false)));
-    return true;
+    outputs.send(std::move(messages), pathOf(textFileName(fileName)),
+                 [&text](const PieceSink& put) { text.encodeInPieces(FinalBreak::Always, put); },
+                 ConvMes(options.dialect, *size, false));
 }
 
 } // namespace
@@ -131,11 +131,11 @@ int runBitmapCommand(const std::vector<std::string>& args)
     checkFiles(files, output);
 
     const bool withLabel = files.size() > 1;
-    bool allConverted = true;
+    OutputQueue outputs(output);
     BMarray bytes{};
     for (const std::string& file : files)
-        allConverted = convertOne(file, withLabel, options, output, bytes) && allConverted;
-    return allConverted ? kExitOk : kExitFailed;
+        convertOne(file, withLabel, options, outputs, bytes);
+    return outputs.finish() ? kExitOk : kExitFailed;
 }
 
 } // namespace korvex::cli

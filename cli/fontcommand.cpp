@@ -7,6 +7,7 @@
 #include "fontconversion.h"
 #include "fontrecognition.h"
 #include "linelist.h"
+#include "textcodec.h"
 
 #include <filesystem>
 #include <string_view>
@@ -32,55 +33,39 @@ int parseOffset(const std::string& text)
     return value;
 }
 
-std::string outputLabel(const OutputChoice& output, const std::filesystem::path& name)
+// Converts one file and sends its output.
+void convertOne(const std::string& argument, bool withLabel, int fontOffset, OutputQueue& outputs)
 {
-    if (output.file)
-        return displayPath(*output.file);
-    if (output.dir)
-        return displayPath(*output.dir / name);
-    return "to standard output";
-}
-
-// Converts one file; true when its output was written.
-bool convertOne(const std::string& argument, bool withLabel, int fontOffset, const OutputChoice& output)
-{
+    FileMessages messages(argument, withLabel);
     const std::filesystem::path input = pathFromArgument(argument);
     // Read piece by piece: a large file is never held whole beside its lines.
     LineList lines;
     if (const IoResult read = lines.readFile(input); !read) {
-        report(argument, withLabel, "cannot read " + displayPath(input) + ": " + read.reason);
-        return false;
+        messages.add(std::string_view("cannot read " + displayPath(input) + ": " + read.reason));
+        outputs.fail(std::move(messages));
+        return;
     }
 
     FontTableInfo info;
     const RecognitionResult recognition = recognizeFont(lines, info);
     if (recognition.outcome != RecognitionOutcome::Recognised) {
-        report(argument, withLabel, std::u16string_view(recognition.status));
-        return false;
+        messages.add(std::u16string_view(recognition.status));
+        outputs.fail(std::move(messages));
+        return;
     }
 
     const ConversionResult conversion = convertFont(lines, info, fontOffset);
+    const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
     if (conversion.outcome != ConversionOutcome::Converted) {
-        report(argument, withLabel, std::u16string_view(conversion.statusText(StatusAudience::CommandLine)));
-        return false;
+        messages.add(std::u16string_view(status));
+        outputs.fail(std::move(messages));
+        return;
     }
-
-    // A file is written from the lines piece by piece: the converted text is
-    // never held a second time as bytes.
-    const std::filesystem::path name = input.filename();
-    IoResult written;
-    if (output.file)
-        written = lines.write(*output.file, FinalBreak::AsRead);
-    else if (output.dir)
-        written = lines.write(*output.dir / name, FinalBreak::AsRead);
-    else
-        written = deliver(output, name, lines.toBytes(FinalBreak::AsRead));
-    if (!written) {
-        report(argument, withLabel, "cannot write " + outputLabel(output, name) + ": " + written.reason);
-        return false;
-    }
-    report(argument, withLabel, std::u16string_view(conversion.statusText(StatusAudience::CommandLine)));
-    return true;
+    // Written from the lines piece by piece: the converted text is never held
+    // a second time as bytes.
+    outputs.send(std::move(messages), input.filename(),
+                 [&lines](const PieceSink& put) { lines.encodeInPieces(FinalBreak::AsRead, put); },
+                 utf16ToUtf8(status));
 }
 
 } // namespace
@@ -108,10 +93,10 @@ int runFontCommand(const std::vector<std::string>& args)
     checkFiles(files, output);
 
     const bool withLabel = files.size() > 1;
-    bool allConverted = true;
+    OutputQueue outputs(output);
     for (const std::string& file : files)
-        allConverted = convertOne(file, withLabel, fontOffset, output) && allConverted;
-    return allConverted ? kExitOk : kExitFailed;
+        convertOne(file, withLabel, fontOffset, outputs);
+    return outputs.finish() ? kExitOk : kExitFailed;
 }
 
 } // namespace korvex::cli

@@ -1,5 +1,6 @@
 #include "fileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -166,38 +168,61 @@ IoResult readFileInPieces(const fs::path& path, std::size_t pieceSize,
     return closeAfterReading(f);
 }
 
-IoResult writeFileAtomicallyInPieces(const fs::path& target, const std::function<void(const PieceSink&)>& produce)
-{
-    std::error_code ec;
-    fs::path real = target;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        real = fs::weakly_canonical(target, ec);
-        if (ec)
-            return IoResult::failure(ec.message());
-    }
+namespace {
 
-    const auto status = fs::status(real, ec);
-    const bool exists = !ec && fs::exists(status);
-    if (exists && fs::is_directory(status))
-        return IoResult::failure(errnoReason(EISDIR));
-    if (exists && !fs::is_regular_file(status)) {
-        errno = 0;
-        std::FILE* f = openFile(real, "wb");
-        if (!f)
-            return IoResult::failure(errnoReason(errno));
-        return writeAndClose(f, produce, false);
+// Where an atomic write of a target goes.
+struct WriteTarget {
+    IoResult refusal;    // a failure: nothing may be written
+    fs::path real;       // the file itself, links followed
+    bool exists = false;
+    bool direct = false; // an existing device or pipe: written straight in
+};
+
+WriteTarget resolveTarget(const fs::path& target)
+{
+    WriteTarget t;
+    std::error_code ec;
+    t.real = target;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        t.real = fs::weakly_canonical(target, ec);
+        if (ec) {
+            t.refusal = IoResult::failure(ec.message());
+            return t;
+        }
     }
-    if (exists) {
+    const auto status = fs::status(t.real, ec);
+    t.exists = !ec && fs::exists(status);
+    if (t.exists && fs::is_directory(status)) {
+        t.refusal = IoResult::failure(errnoReason(EISDIR));
+    } else if (t.exists && !fs::is_regular_file(status)) {
+        t.direct = true;
+    } else if (t.exists) {
         // Opening for appending truncates nothing and asks the system whether
         // this file may be written at all: a read-only file stays untouched.
         errno = 0;
-        std::FILE* probe = openFile(real, "ab");
-        if (!probe)
-            return IoResult::failure(errnoReason(errno));
-        std::fclose(probe);
+        std::FILE* probe = openFile(t.real, "ab");
+        if (probe)
+            std::fclose(probe);
+        else
+            t.refusal = IoResult::failure(errnoReason(errno));
     }
+    return t;
+}
 
-    fs::path tmp;
+IoResult writeDirect(const fs::path& real, const std::function<void(const PieceSink&)>& produce)
+{
+    errno = 0;
+    std::FILE* f = openFile(real, "wb");
+    if (!f)
+        return IoResult::failure(errnoReason(errno));
+    return writeAndClose(f, produce, false);
+}
+
+// Writes the new content into a fresh temporary sibling of the target, flushed
+// to the disk when syncToDisk. On failure no temporary file is left.
+IoResult writeTemporary(const fs::path& real, const std::function<void(const PieceSink&)>& produce, bool syncToDisk,
+                        fs::path& tmp)
+{
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
         tmp = temporarySibling(real);
@@ -209,23 +234,125 @@ IoResult writeFileAtomicallyInPieces(const fs::path& target, const std::function
     if (!f)
         return IoResult::failure(errnoReason(EEXIST));
 
+    std::error_code ec;
     IoResult written;
     try {
-        written = writeAndClose(f, produce, true);
+        written = writeAndClose(f, produce, syncToDisk);
     } catch (...) {
         fs::remove(tmp, ec);
         throw;
     }
-    if (written && exists)
-        fs::permissions(tmp, fs::status(real, ec).permissions(), ec);
-    if (written) {
-        fs::rename(tmp, real, ec);
-        if (ec)
-            written = IoResult::failure(ec.message());
-    }
     if (!written)
         fs::remove(tmp, ec);
     return written;
+}
+
+// Puts a written temporary file in place of the target, with the permissions
+// the target had; on failure the temporary file is removed.
+IoResult moveIntoPlace(const fs::path& tmp, const fs::path& real, bool targetExisted)
+{
+    std::error_code ec;
+    if (targetExisted)
+        fs::permissions(tmp, fs::status(real, ec).permissions(), ec);
+    fs::rename(tmp, real, ec);
+    if (!ec)
+        return IoResult::success();
+    fs::remove(tmp, ec);
+    return IoResult::failure(ec.message());
+}
+
+#if defined(__linux__)
+// One sync of a whole file system costs about what one file's flush does, so a
+// batch flushes with one sync of each file system its files are in.
+constexpr bool kBatchSyncsFileSystems = true;
+
+IoResult syncFileSystemOf(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return IoResult::failure(errnoReason(errno));
+    const int synced = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    return synced == 0 ? IoResult::success() : IoResult::failure(errnoReason(error));
+}
+#else
+constexpr bool kBatchSyncsFileSystems = false;
+
+IoResult syncFileSystemOf(const fs::path&) { return IoResult::success(); }
+#endif
+
+} // namespace
+
+IoResult writeFileAtomicallyInPieces(const fs::path& target, const std::function<void(const PieceSink&)>& produce)
+{
+    const WriteTarget t = resolveTarget(target);
+    if (!t.refusal)
+        return t.refusal;
+    if (t.direct)
+        return writeDirect(t.real, produce);
+    fs::path tmp;
+    if (IoResult written = writeTemporary(t.real, produce, true, tmp); !written)
+        return written;
+    return moveIntoPlace(tmp, t.real, t.exists);
+}
+
+AtomicWriteBatch::~AtomicWriteBatch()
+{
+    std::error_code ec;
+    for (const Entry& e : entries_)
+        if (e.waiting)
+            fs::remove(e.temporary, ec);
+}
+
+void AtomicWriteBatch::add(const fs::path& target, const std::function<void(const PieceSink&)>& produce)
+{
+    const WriteTarget t = resolveTarget(target);
+    Entry e;
+    e.target = t.real;
+    e.targetExisted = t.exists;
+    if (!t.refusal) {
+        e.result = t.refusal;
+    } else if (t.direct) {
+        e.result = writeDirect(t.real, produce);
+    } else {
+        e.result = writeTemporary(t.real, produce, !kBatchSyncsFileSystems, e.temporary);
+        e.waiting = e.result.ok;
+    }
+    entries_.push_back(std::move(e));
+}
+
+std::vector<IoResult> AtomicWriteBatch::commit()
+{
+    if (kBatchSyncsFileSystems) {
+        // Each folder's file system once; a failed sync fails every file in it.
+        std::vector<std::pair<fs::path, IoResult>> synced;
+        for (Entry& e : entries_) {
+            if (!e.waiting)
+                continue;
+            const fs::path folder = e.target.parent_path();
+            auto it = std::find_if(synced.begin(), synced.end(), [&](const auto& s) { return s.first == folder; });
+            if (it == synced.end())
+                it = synced.insert(synced.end(), {folder, syncFileSystemOf(folder)});
+            if (!it->second) {
+                std::error_code ec;
+                fs::remove(e.temporary, ec);
+                e.result = it->second;
+                e.waiting = false;
+            }
+        }
+    }
+    std::vector<IoResult> results;
+    results.reserve(entries_.size());
+    for (Entry& e : entries_) {
+        if (e.waiting) {
+            e.result = moveIntoPlace(e.temporary, e.target, e.targetExisted);
+            e.waiting = false;
+        }
+        results.push_back(std::move(e.result));
+    }
+    entries_.clear();
+    return results;
 }
 
 IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)

@@ -476,20 +476,23 @@ std::string LineList::toBytes(FinalBreak finalBreak) const
 
 // The bytes go to the file in pieces of about 1 MiB, made in one buffer: a
 // large text is never held a second time as bytes.
-IoResult LineList::write(const std::filesystem::path& path, FinalBreak finalBreak) const
+void LineList::encodeInPieces(FinalBreak finalBreak, const PieceSink& put) const
 {
     const bool breakAfterLast = finalBreak == FinalBreak::Always || endedWithLineBreak_;
     TextEncoding encoding = encoding_;
     if (encoding == TextEncoding::Ansi && !codePageHolds(lines_))
         encoding = TextEncoding::Utf8;
-    return writeFileAtomicallyInPieces(path, [&](const PieceSink& put) {
-        std::string buffer;
-        buffer.reserve(2 * kPieceSize);
-        encodeText(lines_, encoding, strayByte_, breakAfterLast, kPieceSize, buffer, [&put](std::string& out) {
-            put(out);
-            out.clear();
-        });
+    std::string buffer;
+    buffer.reserve(2 * kPieceSize);
+    encodeText(lines_, encoding, strayByte_, breakAfterLast, kPieceSize, buffer, [&put](std::string& out) {
+        put(out);
+        out.clear();
     });
+}
+
+IoResult LineList::write(const std::filesystem::path& path, FinalBreak finalBreak) const
+{
+    return writeFileAtomicallyInPieces(path, [&](const PieceSink& put) { encodeInPieces(finalBreak, put); });
 }
 
 std::u16string LineList::text() const { return joined(lines_, true); }

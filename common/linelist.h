@@ -60,6 +60,9 @@ public:
     // that nothing is lost.
     std::string toBytes(FinalBreak finalBreak) const;
     IoResult write(const std::filesystem::path& path, FinalBreak finalBreak) const;
+    // The same bytes as toBytes, handed to put in pieces of about 1 MiB, so
+    // that a large text is never held a second time as bytes.
+    void encodeInPieces(FinalBreak finalBreak, const PieceSink& put) const;
 
     // The whole text, lines joined by CR LF, each line followed by one (as the
     // clipboard gets it).
