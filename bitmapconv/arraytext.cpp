@@ -3,6 +3,7 @@
 #include "textcodec.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace korvex {
@@ -17,13 +18,15 @@ bool isNameCharacter(char16_t c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
-void appendItem(std::u16string& row, std::u16string_view prefix, std::uint8_t value)
+// Writes one item with its "," at out; returns where the next one goes.
+char16_t* putItem(char16_t* out, std::u16string_view prefix, std::uint8_t value)
 {
     constexpr char16_t digits[] = u"0123456789ABCDEF";
-    row += prefix;
-    row += digits[value >> 4];
-    row += digits[value & 0x0F];
-    row += u',';
+    out = std::copy(prefix.begin(), prefix.end(), out);
+    *out++ = digits[value >> 4];
+    *out++ = digits[value & 0x0F];
+    *out++ = u',';
+    return out;
 }
 
 std::u16string decimal(std::size_t value)
@@ -80,6 +83,8 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
         throw std::invalid_argument("an array text needs at least one item");
     const std::u16string comment(commentPrefix(dialect));
     const std::u16string_view prefix = hexPrefix(dialect);
+    static_assert(hexPrefix(CompilerKind::MikroPascal).size() <= 2 && hexPrefix(CompilerKind::MikroBasic).size() <= 2 &&
+                  hexPrefix(CompilerKind::MikroC).size() <= 2);
 
     text.clear();
     text.append(comment + std::u16string(kRule));
@@ -90,20 +95,21 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
     text.append(u"");
     text.append(declarationLine(dialect, name, items.size()));
 
-    std::u16string row;
-    row.reserve(kRowIndent.size() + kItemsPerRow * (prefix.size() + 3) + 1);
+    // A row: the indent, up to 16 items of at most "0x" and two digits and
+    // ",", and the closing ";".
+    std::array<char16_t, kRowIndent.size() + kItemsPerRow * 5 + 1> row{};
     for (std::size_t start = 0; start < items.size(); start += kItemsPerRow) {
-        row.assign(kRowIndent);
+        char16_t* out = std::copy(kRowIndent.begin(), kRowIndent.end(), row.begin());
         const std::size_t end = std::min(items.size(), start + kItemsPerRow);
         for (std::size_t i = start; i < end; ++i)
-            appendItem(row, prefix, items[i]);
+            out = putItem(out, prefix, items[i]);
         if (end == items.size()) {
             // The last item's "," becomes the closing.
-            row.back() = dialect == CompilerKind::MikroC ? u'}' : u')';
+            out[-1] = dialect == CompilerKind::MikroC ? u'}' : u')';
             if (dialect != CompilerKind::MikroBasic)
-                row += u';';
+                *out++ = u';';
         }
-        text.append(row);
+        text.append(std::u16string(row.data(), out));
     }
 }
 

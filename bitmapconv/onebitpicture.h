@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace korvex {
@@ -15,6 +16,10 @@ public:
     // A picture of width x height pixels, all background. Negative sizes
     // count as 0.
     OneBitPicture(int width, int height);
+    // A picture of width x height pixels from one entry per pixel, row by row
+    // from the top; an entry other than 0 is ink. Throws
+    // std::invalid_argument when the entries are not width x height.
+    OneBitPicture(int width, int height, std::vector<std::uint8_t> ink);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -28,6 +33,13 @@ public:
     {
         if (inside(x, y))
             ink_[index(x, y)] = ink ? 1 : 0;
+    }
+
+    // Row y's pixels from the left, 1 for ink and 0 for background; y must be
+    // inside the picture.
+    std::span<const std::uint8_t> row(int y) const
+    {
+        return {ink_.data() + index(0, y), static_cast<std::size_t>(width_)};
     }
 
     // Flips every pixel between ink and background; inverting twice gives the

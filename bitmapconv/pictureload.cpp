@@ -63,13 +63,12 @@ OneBitPicture reduceToOneBit(const BmpReader& reader)
         throw std::invalid_argument("picture cannot be reduced to one bit per pixel");
     const auto width = static_cast<int>(reader.width());
     const auto height = static_cast<int>(reader.height());
-    std::vector<std::uint8_t> white(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    reader.whitePixels(white);
-    OneBitPicture picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setInk(x, y, white[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x] == 0);
-    return picture;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    reader.whitePixels(pixels);
+    // Every pixel that is not white is ink.
+    for (auto& pixel : pixels)
+        pixel = pixel == 0;
+    return OneBitPicture(width, height, std::move(pixels));
 }
 
 LoadResult loadPicture(std::string_view fileBytes, LoadKind kind)

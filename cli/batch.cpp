@@ -64,9 +64,8 @@ void FileMessages::add(std::u16string_view message) { add(std::string_view(utf16
 
 namespace {
 
-void print(const FileMessages& messages)
+void print(std::string_view text)
 {
-    const std::string& text = messages.text();
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }
@@ -88,7 +87,7 @@ void OutputQueue::fail(FileMessages messages)
 {
     allWritten_ = false;
     if (waiting_.empty())
-        print(messages);
+        print(messages.text());
     else
         waiting_.push_back({std::move(messages), {}, {}, false});
 }
@@ -114,12 +113,14 @@ void OutputQueue::send(FileMessages messages, const fs::path& outputName, const 
         messages.add("cannot write " + (choice_.file ? displayPath(*choice_.file) : "to standard output") + ": "
                      + written.reason);
     }
-    print(messages);
+    print(messages.text());
 }
 
 void OutputQueue::flush()
 {
     const std::vector<IoResult> results = batch_.commit();
+    // The messages of the whole group go out at once.
+    std::string text;
     std::size_t next = 0;
     for (Waiting& w : waiting_) {
         if (w.hasOutput) {
@@ -131,9 +132,10 @@ void OutputQueue::flush()
                 w.messages.add("cannot write " + w.where + ": " + written.reason);
             }
         }
-        print(w.messages);
+        text += w.messages.text();
     }
     waiting_.clear();
+    print(text);
 }
 
 bool OutputQueue::finish()
