@@ -257,8 +257,9 @@ IoResult moveIntoPlace(const fs::path& tmp, const fs::path& real, bool targetExi
     fs::rename(tmp, real, ec);
     if (!ec)
         return IoResult::success();
+    IoResult failed = IoResult::failure(ec.message());
     fs::remove(tmp, ec);
-    return IoResult::failure(ec.message());
+    return failed;
 }
 
 #if defined(__linux__)
