@@ -153,7 +153,14 @@ IoResult readFileInPieces(const fs::path& path, std::size_t pieceSize,
     if (!f)
         return result;
     try {
-        std::string piece(pieceSize > 0 ? pieceSize : 1, '\0');
+        // A small file needs no piece larger than itself (and one byte to see
+        // its end); fresh memory costs as much as reading it.
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        std::size_t bufferSize = pieceSize > 0 ? pieceSize : 1;
+        if (!ec && size < bufferSize)
+            bufferSize = static_cast<std::size_t>(size) + 1;
+        std::string piece(bufferSize, '\0');
         for (;;) {
             const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
             if (got > 0)

@@ -482,8 +482,10 @@ void LineList::encodeInPieces(FinalBreak finalBreak, const PieceSink& put) const
     TextEncoding encoding = encoding_;
     if (encoding == TextEncoding::Ansi && !codePageHolds(lines_))
         encoding = TextEncoding::Utf8;
+    // Room for a piece and the line that ends it, or for the whole text when
+    // it is smaller: a small file never touches a megabyte of fresh memory.
     std::string buffer;
-    buffer.reserve(2 * kPieceSize);
+    buffer.reserve(std::min(2 * kPieceSize, 3 * joinedSize(lines_, breakAfterLast) + strayByte_.size() + 3));
     encodeText(lines_, encoding, strayByte_, breakAfterLast, kPieceSize, buffer, [&put](std::string& out) {
         put(out);
         out.clear();
