@@ -25,17 +25,17 @@ namespace {
 using namespace korvex;
 namespace fs = std::filesystem;
 
-bench::FontSpec spec256(bool fixedWidth)
+bench::FontShape spec256(bool fixedWidth)
 {
-    bench::FontSpec spec;
-    spec.chars = 256;
-    spec.width = 32;
-    spec.height = 32;
-    spec.fixedWidth = fixedWidth;
+    bench::FontShape shape;
+    shape.chars = 256;
+    shape.width = 32;
+    shape.height = 32;
+    shape.fixedWidth = fixedWidth;
     // The fixed-width font in mikroPascal, the variable-width one in mikroC:
     // both kinds of declaration line and of items are measured.
-    spec.dialect = fixedWidth ? CompilerKind::MikroPascal : CompilerKind::MikroC;
-    return spec;
+    shape.dialect = fixedWidth ? CompilerKind::MikroPascal : CompilerKind::MikroC;
+    return shape;
 }
 
 LineList linesOf(const std::string& bytes)
@@ -131,12 +131,12 @@ public:
         auto found = files_.find(mb);
         if (found != files_.end())
             return found->second;
-        bench::FontSpec spec;
-        spec.fixedWidth = false;
-        spec.dialect = CompilerKind::MikroC;
-        spec.chars = static_cast<int>(std::size_t(mb) * 1000 * 1000 / bench::fontRowBytes(spec));
+        bench::FontShape shape;
+        shape.fixedWidth = false;
+        shape.dialect = CompilerKind::MikroC;
+        shape.chars = static_cast<int>(std::size_t(mb) * 1000 * 1000 / bench::fontRowBytes(shape));
         const fs::path path = folder() / ("font" + std::to_string(mb) + "MB.c");
-        if (!writeFileAtomically(path, bench::makeFontSource(spec)))
+        if (!writeFileAtomically(path, bench::makeFontSource(shape)))
             throw std::runtime_error("cannot write " + path.string());
         return files_.emplace(mb, path).first->second;
     }

@@ -105,28 +105,28 @@ std::string makeBmp(int width, int height, int bitsPerPixel, Content content, st
     return out;
 }
 
-std::size_t fontRowBytes(const FontSpec& spec)
+std::size_t fontRowBytes(const FontShape& shape)
 {
-    const std::size_t bytesPerColumn = static_cast<std::size_t>(spec.height + 7) / 8;
-    const std::size_t items = bytesPerColumn * static_cast<std::size_t>(spec.width) + (spec.fixedWidth ? 0 : 1);
-    const std::size_t item = spec.dialect == CompilerKind::MikroC ? 6 : 5; // "0x00, " or "$00, "
+    const std::size_t bytesPerColumn = static_cast<std::size_t>(shape.height + 7) / 8;
+    const std::size_t items = bytesPerColumn * static_cast<std::size_t>(shape.width) + (shape.fixedWidth ? 0 : 1);
+    const std::size_t item = shape.dialect == CompilerKind::MikroC ? 6 : 5; // "0x00, " or "$00, "
     return 8 + items * item + std::string_view("  // Code for char !\r\n").size();
 }
 
-std::string makeFontSource(const FontSpec& spec)
+std::string makeFontSource(const FontShape& shape)
 {
-    const bool mikroC = spec.dialect == CompilerKind::MikroC;
-    const std::string comment = spec.dialect == CompilerKind::MikroBasic ? "'" : "//";
+    const bool mikroC = shape.dialect == CompilerKind::MikroC;
+    const std::string comment = shape.dialect == CompilerKind::MikroBasic ? "'" : "//";
     const std::string prefix = mikroC ? "0x" : "$";
-    const std::string name = "Bench" + std::to_string(spec.width) + "x" + std::to_string(spec.height);
-    const int bytesPerColumn = (spec.height + 7) / 8;
-    const long long bytesPerChar = static_cast<long long>(bytesPerColumn) * spec.width + (spec.fixedWidth ? 0 : 1);
+    const std::string name = "Bench" + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    const int bytesPerColumn = (shape.height + 7) / 8;
+    const long long bytesPerChar = static_cast<long long>(bytesPerColumn) * shape.width + (shape.fixedWidth ? 0 : 1);
 
     std::string out;
-    out.reserve(static_cast<std::size_t>(spec.chars) * fontRowBytes(spec) + 1024);
+    out.reserve(static_cast<std::size_t>(shape.chars) * fontRowBytes(shape) + 1024);
     const auto line = [&out](std::string_view text) { out.append(text).append("\r\n"); };
     line("");
-    line(comment + (spec.fixedWidth ? "WARNING: This Font is usable only with MikroE GLCD Lib."
+    line(comment + (shape.fixedWidth ? "WARNING: This Font is usable only with MikroE GLCD Lib."
                                     : "WARNING: This Font Require X-GLCD Lib."));
     line(comment + "         You can not use it with MikroE GLCD Lib.");
     line("");
@@ -135,39 +135,39 @@ std::string makeFontSource(const FontSpec& spec)
     line(comment + "http://www.mikroe.com ");
     line("");
     line(comment + "GLCD FontName : " + name);
-    line(comment + "GLCD FontSize : " + std::to_string(spec.width) + " x " + std::to_string(spec.height));
+    line(comment + "GLCD FontSize : " + std::to_string(shape.width) + " x " + std::to_string(shape.height));
     line("");
     if (mikroC)
         line("const unsigned short " + name + "[] = {");
-    else if (spec.dialect == CompilerKind::MikroBasic)
-        line("const " + name + " as byte[" + std::to_string(bytesPerChar * spec.chars) + "] = (");
+    else if (shape.dialect == CompilerKind::MikroBasic)
+        line("const " + name + " as byte[" + std::to_string(bytesPerChar * shape.chars) + "] = (");
     else
-        line("const " + name + " : array[" + std::to_string(bytesPerChar * spec.chars) + "] of byte = (");
+        line("const " + name + " : array[" + std::to_string(bytesPerChar * shape.chars) + "] of byte = (");
 
-    Random random(spec.seed);
+    Random random(shape.seed);
     const auto item = [&](unsigned value) {
         out.append(prefix);
         out.push_back(kHexDigits[(value >> 4) & 0xF]);
         out.push_back(kHexDigits[value & 0xF]);
     };
-    for (int k = 0; k < spec.chars; ++k) {
+    for (int k = 0; k < shape.chars; ++k) {
         out.append(8, ' ');
-        int width = spec.width;
-        if (!spec.fixedWidth) {
-            width = 1 + static_cast<int>(random.next() % static_cast<std::uint32_t>(spec.width));
+        int width = shape.width;
+        if (!shape.fixedWidth) {
+            width = 1 + static_cast<int>(random.next() % static_cast<std::uint32_t>(shape.width));
             item(static_cast<unsigned>(width));
             out.append(", ");
         }
         const int used = width * bytesPerColumn;
-        const int items = spec.width * bytesPerColumn;
+        const int items = shape.width * bytesPerColumn;
         for (int i = 0; i < items; ++i) {
             item(i < used ? random.next() >> 24 : 0);
-            if (i + 1 < items || k + 1 < spec.chars)
+            if (i + 1 < items || k + 1 < shape.chars)
                 out.push_back(',');
             if (i + 1 < items)
                 out.push_back(' ');
         }
-        out.append(k + 1 < spec.chars ? "  " : "   ");
+        out.append(k + 1 < shape.chars ? "  " : "   ");
         out.append(comment).append(" Code for char ");
         out.push_back(static_cast<char>(33 + k % 94));
         out.append("\r\n");

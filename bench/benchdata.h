@@ -25,7 +25,7 @@ const char* contentName(Content content);
 // (a colour table of black and white), 8 (256 greys) or 24 (no table).
 std::string makeBmp(int width, int height, int bitsPerPixel, Content content, std::uint32_t seed = 1);
 
-struct FontSpec {
+struct FontShape {
     int chars = 256;
     int width = 32;  // pixel columns
     int height = 32; // pixel rows
@@ -37,9 +37,9 @@ struct FontSpec {
 };
 
 // The font source, lines ended by CR LF, 8-bit text.
-std::string makeFontSource(const FontSpec& spec);
+std::string makeFontSource(const FontShape& shape);
 
-// The bytes one table row of spec takes in the source (for sizing a file).
-std::size_t fontRowBytes(const FontSpec& spec);
+// The bytes one table row of shape takes in the source (for sizing a file).
+std::size_t fontRowBytes(const FontShape& shape);
 
 } // namespace korvex::bench

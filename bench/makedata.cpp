@@ -62,9 +62,9 @@ int main(int argc, char** argv)
         const long mb = std::atol(argv[2]);
         if (mb < 1 || mb > 1000)
             return usage();
-        bench::FontSpec spec;
-        spec.chars = static_cast<int>(static_cast<std::size_t>(mb) * 1000 * 1000 / bench::fontRowBytes(spec));
-        return write(argv[3], bench::makeFontSource(spec)) ? 0 : 1;
+        bench::FontShape shape;
+        shape.chars = static_cast<int>(static_cast<std::size_t>(mb) * 1000 * 1000 / bench::fontRowBytes(shape));
+        return write(argv[3], bench::makeFontSource(shape)) ? 0 : 1;
     }
     return usage();
 }
