@@ -1,12 +1,13 @@
 #pragma once
 // What the write-failure and hostile-input tests share: running
 // korvex-convert (or a piece of the core) in a process of its own with a
-// fault set up in it, and small file helpers.
+// fault set up in it; the file helpers come from convertprocess.h.
 //
 // Root may write into read-only files and folders, and tests run as root in
 // CI; so when the tests run as root, the writing process drops to the user
 // nobody first, and the permission bits stop it as they stop any user.
 
+#include "../support/convertprocess.h"
 #include "fileio.h"
 
 #include <QByteArray>
@@ -34,23 +35,10 @@
 
 namespace robust {
 
-const QString kProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
 const QString kFixtures = QStringLiteral(KORVEX_FIXTURE_DIR);
 
 // The system's text for an error number, as the programs report it.
 inline QString systemReason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
-
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // Names and contents of everything in a folder, to show that nothing was
 // added, removed or changed (a temporary file left behind, say).
@@ -130,11 +118,7 @@ inline void applyInChild(const ChildSetup& setup)
 }
 #endif
 
-struct Run {
-    int exitCode = -1; // -1: crashed or did not end
-    QByteArray out;
-    QString err;
-};
+using Run = ConvertRun;
 
 // Runs korvex-convert. The wait is only a guard against a hang (a read that
 // blocks on a pipe, say): how long a run takes is not tested here.
@@ -146,7 +130,7 @@ inline Run runProgram(const QStringList& args, const ChildSetup& setup = {}, con
 #ifndef _WIN32
     p.setChildProcessModifier([setup] { applyInChild(setup); });
 #endif
-    p.start(kProgram, args);
+    p.start(kConvertProgram, args);
     Run r;
     if (!p.waitForFinished(600000)) {
         p.kill();
