@@ -60,27 +60,29 @@ public:
         addBody(piece.substr(take));
     }
 
-    // At the end of the file.
-    void finish()
+    // At the end of the file: hands over the lines and what the file told of
+    // itself.
+    void finish(std::vector<std::u16string>& fileLines, std::string& fileStrayByte, TextEncoding& fileEncoding,
+                bool& fileEndedWithLineBreak)
     {
         if (!markKnown_) {
             const std::string head = std::move(head_);
             addBody(std::string_view(head).substr(takeMark(head)));
         }
-        // Half a code unit at the end of a UTF-16 file is no line's text.
-        strayByte = std::move(oddByte_);
         if (!pending_.empty())
             lines.push_back(decode(pending_));
         pending_.clear();
-        endedWithLineBreak = endsWithBreak_;
+        fileLines = std::move(lines);
+        // Half a code unit at the end of a UTF-16 file is no line's text.
+        fileStrayByte = std::move(oddByte_);
+        fileEncoding = encoding;
+        fileEndedWithLineBreak = endsWithBreak_;
     }
 
-    std::vector<std::u16string> lines;
-    std::string strayByte;
-    TextEncoding encoding = TextEncoding::Ansi;
-    bool endedWithLineBreak = false;
-
 private:
+    std::vector<std::u16string> lines;
+    TextEncoding encoding = TextEncoding::Ansi;
+
     bool utf16() const { return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE; }
 
     // Tells the encoding from the first bytes; gives the mark's length.
@@ -341,6 +343,13 @@ bool codePageHolds(const std::vector<std::u16string>& lines)
     return true;
 }
 
+// The encoding a file of the lines is written in: the one remembered, but
+// UTF-8 for code page text with a character that the code page lacks.
+TextEncoding writtenEncoding(TextEncoding remembered, const std::vector<std::u16string>& lines)
+{
+    return remembered == TextEncoding::Ansi && !codePageHolds(lines) ? TextEncoding::Utf8 : remembered;
+}
+
 // The bytes of a file of the lines, written in encoding with its mark: each
 // line followed by CR LF, the last one only when breakAfterLast. The bytes
 // gather in out; each time a line brings them to pieceSize or more, and at
@@ -396,11 +405,7 @@ void LineList::readBytes(std::string_view bytes)
     // Everything is built aside first: if memory runs out, the list stays as it was.
     LineSplitter splitter;
     splitter.add(bytes);
-    splitter.finish();
-    lines_ = std::move(splitter.lines);
-    strayByte_ = std::move(splitter.strayByte);
-    encoding_ = splitter.encoding;
-    endedWithLineBreak_ = splitter.endedWithLineBreak;
+    splitter.finish(lines_, strayByte_, encoding_, endedWithLineBreak_);
 }
 
 IoResult LineList::readFile(const std::filesystem::path& path)
@@ -410,11 +415,7 @@ IoResult LineList::readFile(const std::filesystem::path& path)
         readFileInPieces(path, kPieceSize, [&splitter](std::string_view piece) { splitter.add(piece); });
     if (!result)
         return result;
-    splitter.finish();
-    lines_ = std::move(splitter.lines);
-    strayByte_ = std::move(splitter.strayByte);
-    encoding_ = splitter.encoding;
-    endedWithLineBreak_ = splitter.endedWithLineBreak;
+    splitter.finish(lines_, strayByte_, encoding_, endedWithLineBreak_);
     return result;
 }
 
@@ -461,9 +462,7 @@ std::string LineList::toBytes(FinalBreak finalBreak) const
 {
     // The bytes are written straight from the lines, without the joined text.
     const bool breakAfterLast = finalBreak == FinalBreak::Always || endedWithLineBreak_;
-    TextEncoding encoding = encoding_;
-    if (encoding == TextEncoding::Ansi && !codePageHolds(lines_))
-        encoding = TextEncoding::Utf8;
+    const TextEncoding encoding = writtenEncoding(encoding_, lines_);
     const std::size_t units = joinedSize(lines_, breakAfterLast);
     std::string bytes;
     bytes.reserve(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE
@@ -479,9 +478,7 @@ std::string LineList::toBytes(FinalBreak finalBreak) const
 void LineList::encodeInPieces(FinalBreak finalBreak, const PieceSink& put) const
 {
     const bool breakAfterLast = finalBreak == FinalBreak::Always || endedWithLineBreak_;
-    TextEncoding encoding = encoding_;
-    if (encoding == TextEncoding::Ansi && !codePageHolds(lines_))
-        encoding = TextEncoding::Utf8;
+    const TextEncoding encoding = writtenEncoding(encoding_, lines_);
     // Room for a piece and the line that ends it, or for the whole text when
     // it is smaller: a small file never touches a megabyte of fresh memory.
     std::string buffer;
