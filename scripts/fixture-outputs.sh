@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs korvex-convert on every shared fixture with every option that changes
+# its output, and keeps each output and its messages in OUTDIR. Comparing two
+# such folders (diff -r) shows whether a change altered any byte.
+#   scripts/fixture-outputs.sh build/bin/korvex-convert /tmp/outputs-before
+set -uo pipefail
+convert=$(realpath "$1")
+out=$2
+fixtures=${3:-$(dirname "$0")/../../shared/fixtures}
+mkdir -p "$out"
+for f in "$fixtures"/fonts/*; do
+  case "$f" in *.md|*.tsv) continue ;; esac
+  for offset in 32 65 128; do
+    name=font_$(basename "$f")_$offset
+    "$convert" font --offset "$offset" "$f" >"$out/$name.out" 2>"$out/$name.err"
+    echo "status $?" >>"$out/$name.err"
+  done
+done
+for f in "$fixtures"/bmp/*.bmp; do
+  for kind in screen area icon; do
+    for dialect in pascal basic c; do
+      for extra in "" --packed --invert "--packed --invert"; do
+        name=bmp_$(basename "$f")_${kind}_${dialect}_${extra// /}
+        # shellcheck disable=SC2086
+        "$convert" bitmap --$kind --dialect $dialect $extra "$f" >"$out/$name.out" 2>"$out/$name.err"
+        echo "status $?" >>"$out/$name.err"
+      done
+    done
+  done
+done
