@@ -2,10 +2,10 @@
 # The window in a library, so that the tests drive the same window that the
 # program shows; main.cpp only makes the application and the window.
 add_library(korvex_bitmapwindow STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/filesholder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/filesholder.h
-  ${CMAKE_CURRENT_LIST_DIR}/mainform.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mainform.h
+  ${CMAKE_CURRENT_LIST_DIR}/settingsholder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settingsholder.h
+  ${CMAKE_CURRENT_LIST_DIR}/bitmapwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bitmapwindow.h
 )
 set_target_properties(korvex_bitmapwindow PROPERTIES AUTOMOC ON)
 target_include_directories(korvex_bitmapwindow PUBLIC "${CMAKE_CURRENT_LIST_DIR}")

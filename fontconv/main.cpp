@@ -2,7 +2,7 @@
 // runs until the window is closed.
 
 #include "dialogs.h"
-#include "mainform.h"
+#include "fontwindow.h"
 #include "qtglue.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 # The window in a library, so that the tests drive the same window that the
 # program shows; main.cpp only makes the application and the window.
 add_library(korvex_fontwindow STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/mainform.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mainform.h
+  ${CMAKE_CURRENT_LIST_DIR}/fontwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fontwindow.h
   ${CMAKE_CURRENT_LIST_DIR}/toolbaricons.cpp
 )
 set_target_properties(korvex_fontwindow PROPERTIES AUTOMOC ON)

@@ -5,7 +5,7 @@
 
 #include "arraytext.h"
 #include "dialogs.h"
-#include "mainform.h"
+#include "bitmapwindow.h"
 #include "pictureconversion.h"
 #include "pictureload.h"
 #include "qtglue.h"

@@ -2,7 +2,7 @@
 // the offscreen platform; the file dialogs are answered through the seam.
 
 #include "dialogs.h"
-#include "mainform.h"
+#include "fontwindow.h"
 #include "qtglue.h"
 #include "../support/programfolders.h"
 

@@ -1,4 +1,4 @@
-#include "mainform.h"
+#include "bitmapwindow.h"
 
 #include "arraytext.h"
 #include "pictureconversion.h"

@@ -7,7 +7,7 @@
 // window is made and writes them when the window is destroyed.
 
 #include "dialogs.h"
-#include "filesholder.h"
+#include "settingsholder.h"
 #include "linelist.h"
 #include "loadkind.h"
 #include "onebitpicture.h"

@@ -1,4 +1,4 @@
-#include "mainform.h"
+#include "fontwindow.h"
 
 #include "qtglue.h"
 #include "toolbaricons.h"

@@ -1,4 +1,4 @@
-#include "filesholder.h"
+#include "settingsholder.h"
 
 #include <QString>
 
