@@ -55,7 +55,7 @@ BENCHMARK(BM_LoadScreen)->ArgName("bpp")->Arg(1)->Arg(8)->Arg(24)->Unit(benchmar
 void BM_PackPages(benchmark::State& state)
 {
     const OneBitPicture picture = pictureOf(contentOf(state));
-    BMarray bytes{};
+    ByteBuffer bytes{};
     for (auto _ : state) {
         benchmark::DoNotOptimize(packPages(picture, bytes));
         benchmark::ClobberMemory();
@@ -66,12 +66,12 @@ void BM_PackPages(benchmark::State& state)
 void BM_NormalText(benchmark::State& state)
 {
     const OneBitPicture picture = pictureOf(contentOf(state));
-    BMarray bytes{};
+    ByteBuffer bytes{};
     const std::size_t count = packPages(picture, bytes);
     const PictureLabel label = labelOf(picture, LoadKind::Screen);
     LineList text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(prepTxt(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
+        benchmark::DoNotOptimize(writeNormalArray(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
         benchmark::ClobberMemory();
     }
     setContentLabel(state);
@@ -81,14 +81,14 @@ void BM_NormalText(benchmark::State& state)
 void BM_PackedText(benchmark::State& state)
 {
     const OneBitPicture picture = pictureOf(contentOf(state));
-    BMarray bytes{};
+    ByteBuffer bytes{};
     const std::size_t count = packPages(picture, bytes);
     const auto packed = std::span<const std::uint8_t>(bytes).first(count);
     const PictureLabel label = labelOf(picture, LoadKind::Screen);
     LineList text;
     for (auto _ : state) {
-        const std::uint8_t cb = findCbyte(packed);
-        benchmark::DoNotOptimize(prepTxtPacked(text, label, CompilerKind::MikroC, packed, cb));
+        const std::uint8_t cb = chooseControlByte(packed);
+        benchmark::DoNotOptimize(writePackedArray(text, label, CompilerKind::MikroC, packed, cb));
         benchmark::ClobberMemory();
     }
     setContentLabel(state);
@@ -97,7 +97,7 @@ void BM_PackedText(benchmark::State& state)
 void BM_PackColumns(benchmark::State& state)
 {
     const OneBitPicture picture = pictureOf(contentOf(state));
-    BMarray bytes{};
+    ByteBuffer bytes{};
     for (auto _ : state) {
         benchmark::DoNotOptimize(packColumns(picture, bytes));
         benchmark::ClobberMemory();
@@ -108,12 +108,12 @@ void BM_PackColumns(benchmark::State& state)
 void BM_IconText(benchmark::State& state)
 {
     const OneBitPicture picture = pictureOf(contentOf(state));
-    BMarray bytes{};
+    ByteBuffer bytes{};
     const std::size_t count = packColumns(picture, bytes);
     const PictureLabel label = labelOf(picture, LoadKind::Icon);
     LineList text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(prepIconTxt(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
+        benchmark::DoNotOptimize(writeIconArray(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
         benchmark::ClobberMemory();
     }
     setContentLabel(state);
@@ -126,7 +126,7 @@ void BM_ScreenToFileBytes(benchmark::State& state)
     const auto content = contentOf(state);
     const auto form = state.range(1) != 0 ? ArrayForm::Packed : ArrayForm::Normal;
     const std::string file = bench::makeBmp(kWidth, kHeight, 24, content);
-    BMarray bytes{};
+    ByteBuffer bytes{};
     for (auto _ : state) {
         const LoadResult load = loadPicture(file, LoadKind::Screen);
         LineList text;

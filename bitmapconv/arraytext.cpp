@@ -113,7 +113,7 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
     }
 }
 
-std::size_t prepTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeNormalArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                     std::span<const std::uint8_t> bytes)
 {
     const std::u16string_view title = label.kind == LoadKind::Screen ? u" GLCD screen name: " : u" GLCD area name: ";
@@ -121,14 +121,14 @@ std::size_t prepTxt(LineList& text, const PictureLabel& label, CompilerKind dial
     return bytes.size();
 }
 
-std::size_t prepIconTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeIconArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                         std::span<const std::uint8_t> bytes)
 {
     writeArrayText(text, dialect, u" GLCD icon name: ", label, arrayName(label.fileName), bytes);
     return bytes.size();
 }
 
-std::string ConvMes(CompilerKind dialect, std::size_t size, bool copiedToClipboard)
+std::string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard)
 {
     std::string_view tag = "mP";
     if (dialect == CompilerKind::MikroBasic)

@@ -60,18 +60,18 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
 // The normal text of a screen or an area in page layout: all of bytes (the N
 // bytes of the picture) under the title " GLCD screen name: " for a screen and
 // " GLCD area name: " for any other kind. Returns the size written, N.
-std::size_t prepTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeNormalArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                     std::span<const std::uint8_t> bytes);
 
 // The icon text of an icon in column layout: all of bytes (the S bytes of the
 // picture) under the title " GLCD icon name: ". Returns the size written, S.
-std::size_t prepIconTxt(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeIconArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                         std::span<const std::uint8_t> bytes);
 
 // The conversion message: "Converted to mP array of 8 bytes and copied to
 // Clipboard" (tag mP, mB or mC by dialect). Without copiedToClipboard the
 // message ends after "bytes", as the command line shows it.
-std::string ConvMes(CompilerKind dialect, std::size_t size, bool copiedToClipboard = true);
+std::string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard = true);
 
 // The name proposed for saving the array text of a picture file: the file
 // name with its extension (from its last dot) replaced by ".txt", or ".txt"

@@ -27,10 +27,10 @@ using qtglue::toU16;
 
 namespace {
 
-const QRect kPanel2Place(0, 0, kClientWidth, 260);
-const QRect kPanel1Place(0, 260, kClientWidth, 60);
-const QRect kLabel1Place(7, 8, 470, 20);
-const QRect kLabel2Place(9, 32, 470, 20);
+const QRect kPreviewPanelPlace(0, 0, kClientWidth, 260);
+const QRect kStatusPanelPlace(0, 260, kClientWidth, 60);
+const QRect kStatusLabelPlace(7, 8, 470, 20);
+const QRect kConversionLabelPlace(9, 32, 470, 20);
 constexpr int kBevel = 2; // the panel's inner area begins this far from its edges
 
 const QString kApplicationError = QStringLiteral("Application error!");
@@ -56,12 +56,12 @@ QStringList saveDialogFilters() { return {QStringLiteral("Text files (*.txt)"), 
 
 // ---- Panels and the preview ----
 
-TPanel::TPanel(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)
+BevelPanel::BevelPanel(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPanel::paintEvent(QPaintEvent*)
+void BevelPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = rect();
@@ -81,15 +81,15 @@ void TPanel::paintEvent(QPaintEvent*)
     bevel(r.adjusted(1, 1, -1, -1), shadow, light);
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TImage::setPicture(const QImage& picture)
+void PreviewImage::setPicture(const QImage& picture)
 {
     picture_ = picture;
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void PreviewImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
@@ -97,42 +97,42 @@ void TImage::paintEvent(QPaintEvent*)
 
 // ---- The window ----
 
-TMainForm::TMainForm(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent)
+BitmapWindow::BitmapWindow(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), platform_(platform), dialogs_(dialogs)
 {
     buildControls();
     buildMenus();
-    FormCreate();
+    setUp();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+BitmapWindow::~BitmapWindow() { saveSettings(); }
 
-void TMainForm::buildControls()
+void BitmapWindow::buildControls()
 {
     setFont(qtglue::nearestFont(qtglue::kMsSansSerifLike, 11));
 
     auto* client = new QWidget(this);
-    client->setObjectName("ClientArea");
+    client->setObjectName("clientArea");
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
     // The window sizes itself to its contents and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Panel2_ = new TPanel(kMoneyGreen, client);
-    Panel2_->setObjectName("Panel2");
-    Panel2_->setGeometry(kPanel2Place);
+    previewPanel_ = new BevelPanel(kMoneyGreen, client);
+    previewPanel_->setObjectName("previewPanel");
+    previewPanel_->setGeometry(kPreviewPanelPlace);
 
-    Image_ = new TImage(Panel2_);
-    Image_->setObjectName("Image");
-    Image_->setGeometry(kBevel, kBevel, kPreviewWidth, kPreviewHeight);
+    previewImage_ = new PreviewImage(previewPanel_);
+    previewImage_->setObjectName("previewImage");
+    previewImage_->setGeometry(kBevel, kBevel, kPreviewWidth, kPreviewHeight);
 
-    Panel1_ = new TPanel(palette().color(QPalette::Button), client);
-    Panel1_->setObjectName("Panel1");
-    Panel1_->setGeometry(kPanel1Place);
+    statusPanel_ = new BevelPanel(palette().color(QPalette::Button), client);
+    statusPanel_->setObjectName("statusPanel");
+    statusPanel_->setGeometry(kStatusPanelPlace);
 
     const QFont labelFont = qtglue::nearestFont(qtglue::kMsSansSerifLike, 13);
     const auto makeLabel = [this, &labelFont](const char* name, const QRect& place) {
-        auto* label = new QLabel(Panel1_);
+        auto* label = new QLabel(statusPanel_);
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -141,175 +141,175 @@ void TMainForm::buildControls()
         label->setGeometry(place);
         return label;
     };
-    Label1_ = makeLabel("Label1", kLabel1Place);
-    Label2_ = makeLabel("Label2", kLabel2Place);
+    statusLabel_ = makeLabel("statusLabel", kStatusLabelPlace);
+    conversionLabel_ = makeLabel("conversionLabel", kConversionLabelPlace);
 }
 
-void TMainForm::buildMenus()
+void BitmapWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    bar->setObjectName("MainMenu1");
+    bar->setObjectName("menuBar");
 
-    File1_ = bar->addMenu("&File");
-    File1_->setObjectName("File1Menu");
-    File1_->menuAction()->setObjectName("File1");
-    Loadbitmap_ = addItem(File1_, "Loadbitmap", "Load &screen", "Load full screen bitmap");
-    LoadArea1_ = addItem(File1_, "LoadArea1", "Load a&rea", "Load screen area bitmap");
-    LoadIcon_ = addItem(File1_, "LoadIcon", "Load &icon", "Load icon bitmap");
-    SaveArray1_ = addItem(File1_, "SaveArray1", "Save &array", "Save array in file");
-    Exit1_ = addItem(File1_, "Exit1", "&Exit");
-    SaveArray1_->setEnabled(false);
+    fileMenu_ = bar->addMenu("&File");
+    fileMenu_->setObjectName("fileMenu");
+    fileMenu_->menuAction()->setObjectName("fileMenuAction");
+    loadScreenAction_ = addItem(fileMenu_, "loadScreenAction", "Load &screen", "Load full screen bitmap");
+    loadAreaAction_ = addItem(fileMenu_, "loadAreaAction", "Load a&rea", "Load screen area bitmap");
+    loadIconAction_ = addItem(fileMenu_, "loadIconAction", "Load &icon", "Load icon bitmap");
+    saveArrayAction_ = addItem(fileMenu_, "saveArrayAction", "Save &array", "Save array in file");
+    exitAction_ = addItem(fileMenu_, "exitAction", "&Exit");
+    saveArrayAction_->setEnabled(false);
 
-    Convert1_ = bar->addMenu("&Convert");
-    Convert1_->setObjectName("Convert1Menu");
-    Convert1_->menuAction()->setObjectName("Convert1");
-    Convert1_->menuAction()->setStatusTip("Convert bitmap to array");
-    Convert1_->menuAction()->setToolTip("Convert bitmap to array");
-    normal1_ = addItem(Convert1_, "normal1", "&Normal");
-    packed1_ = addItem(Convert1_, "packed1", "&Packed");
+    convertMenu_ = bar->addMenu("&Convert");
+    convertMenu_->setObjectName("convertMenu");
+    convertMenu_->menuAction()->setObjectName("convertMenuAction");
+    convertMenu_->menuAction()->setStatusTip("Convert bitmap to array");
+    convertMenu_->menuAction()->setToolTip("Convert bitmap to array");
+    convertNormalAction_ = addItem(convertMenu_, "convertNormalAction", "&Normal");
+    convertPackedAction_ = addItem(convertMenu_, "convertPackedAction", "&Packed");
 
     // A command on the bar itself.
-    Invert1_ = bar->addAction("&Invert");
-    Invert1_->setObjectName("Invert1");
-    Invert1_->setStatusTip("Invert picture");
-    Invert1_->setToolTip("Invert picture");
+    invertAction_ = bar->addAction("&Invert");
+    invertAction_->setObjectName("invertAction");
+    invertAction_->setStatusTip("Invert picture");
+    invertAction_->setToolTip("Invert picture");
 
-    Compiler1_ = bar->addMenu("C&ompiler");
-    Compiler1_->setObjectName("Compiler1Menu");
-    Compiler1_->menuAction()->setObjectName("Compiler1");
-    Compiler1_->menuAction()->setStatusTip("Choose compiler");
-    Compiler1_->menuAction()->setToolTip("Choose compiler");
+    compilerMenu_ = bar->addMenu("C&ompiler");
+    compilerMenu_->setObjectName("compilerMenu");
+    compilerMenu_->menuAction()->setObjectName("compilerMenuAction");
+    compilerMenu_->menuAction()->setStatusTip("Choose compiler");
+    compilerMenu_->menuAction()->setToolTip("Choose compiler");
     compilerGroup_ = new QActionGroup(this);
     compilerGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     const auto addRadioItem = [this](const char* name, const char* caption) {
-        QAction* item = addItem(Compiler1_, name, caption);
+        QAction* item = addItem(compilerMenu_, name, caption);
         item->setCheckable(true);
         compilerGroup_->addAction(item);
         return item;
     };
-    CmikroPascal_ = addRadioItem("CmikroPascal", "mikro&Pascal");
-    CmikroBasic_ = addRadioItem("CmikroBasic", "mikro&Basic");
-    CmikroC_ = addRadioItem("CmikroC", "mikro&C");
-    CmikroPascal_->setChecked(true);
+    mikroPascalAction_ = addRadioItem("mikroPascalAction", "mikro&Pascal");
+    mikroBasicAction_ = addRadioItem("mikroBasicAction", "mikro&Basic");
+    mikroCAction_ = addRadioItem("mikroCAction", "mikro&C");
+    mikroPascalAction_->setChecked(true);
 
-    connect(Loadbitmap_, &QAction::triggered, this, &TMainForm::LoadbitmapClick);
-    connect(LoadArea1_, &QAction::triggered, this, &TMainForm::LoadAreaClick);
-    connect(LoadIcon_, &QAction::triggered, this, &TMainForm::LoadIconClick);
-    connect(SaveArray1_, &QAction::triggered, this, &TMainForm::SaveArray1Click);
-    connect(Exit1_, &QAction::triggered, this, &TMainForm::Exit1Click);
-    connect(normal1_, &QAction::triggered, this, &TMainForm::normal1Click);
-    connect(packed1_, &QAction::triggered, this, &TMainForm::packed1Click);
-    connect(Invert1_, &QAction::triggered, this, &TMainForm::Invert1Click);
-    connect(CmikroPascal_, &QAction::triggered, this, &TMainForm::CmikroPascalClick);
-    connect(CmikroBasic_, &QAction::triggered, this, &TMainForm::CmikroBasicClick);
-    connect(CmikroC_, &QAction::triggered, this, &TMainForm::CmikroCClick);
+    connect(loadScreenAction_, &QAction::triggered, this, &BitmapWindow::loadScreen);
+    connect(loadAreaAction_, &QAction::triggered, this, &BitmapWindow::loadArea);
+    connect(loadIconAction_, &QAction::triggered, this, &BitmapWindow::loadIcon);
+    connect(saveArrayAction_, &QAction::triggered, this, &BitmapWindow::saveArray);
+    connect(exitAction_, &QAction::triggered, this, &BitmapWindow::quit);
+    connect(convertNormalAction_, &QAction::triggered, this, &BitmapWindow::convertNormal);
+    connect(convertPackedAction_, &QAction::triggered, this, &BitmapWindow::convertPacked);
+    connect(invertAction_, &QAction::triggered, this, &BitmapWindow::invertPicture);
+    connect(mikroPascalAction_, &QAction::triggered, this, &BitmapWindow::chooseMikroPascal);
+    connect(mikroBasicAction_, &QAction::triggered, this, &BitmapWindow::chooseMikroBasic);
+    connect(mikroCAction_, &QAction::triggered, this, &BitmapWindow::chooseMikroC);
 }
 
-void TMainForm::showEvent(QShowEvent* event)
+void BitmapWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     // Once: showing the window again after it was minimised changes nothing.
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        applyStoredCompiler();
     }
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void BitmapWindow::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    rememberPosition();
     event->accept();
 }
 
 // ---- Start and end ----
 
-void TMainForm::FormCreate()
+void BitmapWindow::setUp()
 {
     setWindowTitle(kCaption);
     // Nothing made here may keep the window from opening.
     try {
-        EmptyBM_ = QImage(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
-        EmptyBM_.fill(Qt::white);
-        MBitMap_ = OneBitPicture(kPreviewWidth, kPreviewHeight);
-        Image_->setPicture(EmptyBM_.copy());
-        Convert1_->menuAction()->setEnabled(false);
-        Invert1_->setEnabled(false);
-        FilesF_ = std::make_unique<TFilesF>(platform_, settings_, dialogs_);
+        blankPreview_ = QImage(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+        blankPreview_.fill(Qt::white);
+        picture_ = OneBitPicture(kPreviewWidth, kPreviewHeight);
+        previewImage_->setPicture(blankPreview_.copy());
+        convertMenu_->menuAction()->setEnabled(false);
+        invertAction_->setEnabled(false);
+        settingsHolder_ = std::make_unique<SettingsHolder>(platform_, settings_, dialogs_);
         move(settings_.mainLeft, settings_.mainTop);
     } catch (const std::exception&) {
     }
 }
 
-void TMainForm::FormShow()
+void BitmapWindow::applyStoredCompiler()
 {
     switch (settings_.compiler) {
     case CompilerKind::MikroBasic:
-        CmikroBasicClick();
+        chooseMikroBasic();
         break;
     case CompilerKind::MikroC:
-        CmikroCClick();
+        chooseMikroC();
         break;
     case CompilerKind::MikroPascal:
     default:
-        CmikroPascalClick();
+        chooseMikroPascal();
         break;
     }
 }
 
-void TMainForm::FormClose()
+void BitmapWindow::rememberPosition()
 {
     settings_.mainLeft = x();
     settings_.mainTop = y();
 }
 
-void TMainForm::FormDestroy()
+void BitmapWindow::saveSettings()
 {
     if (destroyed_)
         return;
     destroyed_ = true;
     // The holder goes first: it writes the settings, the position included.
-    FilesF_.reset();
-    MBitMap_ = OneBitPicture();
-    EmptyBM_ = QImage();
+    settingsHolder_.reset();
+    picture_ = OneBitPicture();
+    blankPreview_ = QImage();
 }
 
-void TMainForm::Exit1Click() { close(); }
+void BitmapWindow::quit() { close(); }
 
-LineList& TMainForm::lines()
+LineList& BitmapWindow::lines()
 {
-    if (!FilesF_)
+    if (!settingsHolder_)
         throw std::logic_error("no line list");
-    return FilesF_->RichEdit();
+    return settingsHolder_->lines();
 }
 
-const LineList& TMainForm::arrayText() const
+const LineList& BitmapWindow::arrayText() const
 {
     static const LineList none;
-    return FilesF_ ? FilesF_->RichEdit() : none;
+    return settingsHolder_ ? settingsHolder_->lines() : none;
 }
 
 // ---- Compiler ----
 
-void TMainForm::chooseCompiler(QAction* item, CompilerKind kind)
+void BitmapWindow::chooseCompiler(QAction* item, CompilerKind kind)
 {
     item->setChecked(true);
     settings_.compiler = kind;
     commentPrefix_ = std::u16string(korvex::commentPrefix(kind));
     hexPrefix_ = std::u16string(korvex::hexPrefix(kind));
-    Label2_->clear();
+    conversionLabel_->clear();
 }
 
-void TMainForm::CmikroPascalClick() { chooseCompiler(CmikroPascal_, CompilerKind::MikroPascal); }
-void TMainForm::CmikroBasicClick() { chooseCompiler(CmikroBasic_, CompilerKind::MikroBasic); }
-void TMainForm::CmikroCClick() { chooseCompiler(CmikroC_, CompilerKind::MikroC); }
+void BitmapWindow::chooseMikroPascal() { chooseCompiler(mikroPascalAction_, CompilerKind::MikroPascal); }
+void BitmapWindow::chooseMikroBasic() { chooseCompiler(mikroBasicAction_, CompilerKind::MikroBasic); }
+void BitmapWindow::chooseMikroC() { chooseCompiler(mikroCAction_, CompilerKind::MikroC); }
 
 // ---- Loading, preview, invert ----
 
-void TMainForm::LoadbitmapClick() { load(LoadKind::Screen); }
-void TMainForm::LoadAreaClick() { load(LoadKind::Area); }
-void TMainForm::LoadIconClick() { load(LoadKind::Icon); }
+void BitmapWindow::loadScreen() { load(LoadKind::Screen); }
+void BitmapWindow::loadArea() { load(LoadKind::Area); }
+void BitmapWindow::loadIcon() { load(LoadKind::Icon); }
 
-void TMainForm::load(LoadKind kind)
+void BitmapWindow::load(LoadKind kind)
 {
     qtglue::FileDialogRequest request;
     request.kind = qtglue::FileDialogRequest::Open;
@@ -320,137 +320,137 @@ void TMainForm::load(LoadKind kind)
         return; // cancelled: nothing changes
 
     try {
-        Label1_->clear();
-        Label2_->clear();
-        CurrentFile_ = chosen;
+        statusLabel_->clear();
+        conversionLabel_->clear();
+        currentFile_ = chosen;
         settings_.dataDir = folderOf(toU16(chosen));
-        Convert1_->menuAction()->setEnabled(false);
-        Invert1_->setEnabled(false);
-        Image_->setPicture(EmptyBM_.copy()); // white in its current place and size
-        SaveArray1_->setEnabled(false);
+        convertMenu_->menuAction()->setEnabled(false);
+        invertAction_->setEnabled(false);
+        previewImage_->setPicture(blankPreview_.copy()); // white in its current place and size
+        saveArrayAction_->setEnabled(false);
 
         LoadResult result = loadPictureFile(toPath(chosen), kind);
-        MBitMap_ = std::move(result.picture);
+        picture_ = std::move(result.picture);
         if (!result.accepted()) {
-            Label1_->setText(QString::fromUtf8(result.message()));
+            statusLabel_->setText(QString::fromUtf8(result.message()));
             return;
         }
 
-        settings_.lastFile = toU16(CurrentFile_);
-        PrepareBitmap();
-        DrawBitmap();
-        Label1_->setText(toQString(loadLine(fileNameOf(settings_.lastFile), MBitMap_.width(), MBitMap_.height())));
-        Convert1_->menuAction()->setEnabled(true);
-        Invert1_->setEnabled(true);
-        packed1_->setEnabled(kind != LoadKind::Icon);
-        ImageKind_ = kind;
+        settings_.lastFile = toU16(currentFile_);
+        placePreview();
+        drawPreview();
+        statusLabel_->setText(toQString(loadLine(fileNameOf(settings_.lastFile), picture_.width(), picture_.height())));
+        convertMenu_->menuAction()->setEnabled(true);
+        invertAction_->setEnabled(true);
+        convertPackedAction_->setEnabled(kind != LoadKind::Icon);
+        pictureKind_ = kind;
     } catch (const std::exception&) {
-        Label1_->setText(QString::fromUtf8(loadMessage(LoadOutcome::ReadError)));
+        statusLabel_->setText(QString::fromUtf8(loadMessage(LoadOutcome::ReadError)));
     }
 }
 
-void TMainForm::PrepareBitmap()
+void BitmapWindow::placePreview()
 {
     // The picture is already one bit per pixel; here the preview is sized and
     // centred in the panel's inner area.
-    const int w = 2 * MBitMap_.width();
-    const int h = 2 * MBitMap_.height();
-    Image_->setGeometry((kPreviewWidth - w) / 2 + kBevel, (kPreviewHeight - h) / 2 + kBevel, w, h);
+    const int w = 2 * picture_.width();
+    const int h = 2 * picture_.height();
+    previewImage_->setGeometry((kPreviewWidth - w) / 2 + kBevel, (kPreviewHeight - h) / 2 + kBevel, w, h);
 }
 
-void TMainForm::DrawBitmap()
+void BitmapWindow::drawPreview()
 {
-    QImage& preview = Image_->picture();
+    QImage& preview = previewImage_->picture();
     const QRgb white = qRgb(255, 255, 255);
     const QRgb black = qRgb(0, 0, 0);
-    const int width = std::min(MBitMap_.width(), preview.width() / 2);
-    const int height = std::min(MBitMap_.height(), preview.height() / 2);
+    const int width = std::min(picture_.width(), preview.width() / 2);
+    const int height = std::min(picture_.height(), preview.height() / 2);
     for (int y = 0; y < height; ++y) {
         auto* upper = reinterpret_cast<QRgb*>(preview.scanLine(2 * y));
         auto* lower = reinterpret_cast<QRgb*>(preview.scanLine(2 * y + 1));
         for (int x = 0; x < width; ++x) {
-            const QRgb colour = MBitMap_.isInk(x, y) ? black : white;
+            const QRgb colour = picture_.isInk(x, y) ? black : white;
             upper[2 * x] = upper[2 * x + 1] = colour;
             lower[2 * x] = lower[2 * x + 1] = colour;
         }
     }
-    Image_->update();
+    previewImage_->update();
 }
 
-void TMainForm::Invert1Click()
+void BitmapWindow::invertPicture()
 {
     try {
-        MBitMap_.invert();
-        DrawBitmap();
-        Label2_->clear();
+        picture_.invert();
+        drawPreview();
+        conversionLabel_->clear();
     } catch (const std::exception&) {
-        Label1_->setText(kApplicationError);
+        statusLabel_->setText(kApplicationError);
     }
 }
 
 // ---- Conversions ----
 
-void TMainForm::normal1Click()
+void BitmapWindow::convertNormal()
 {
-    switch (ImageKind_) {
+    switch (pictureKind_) {
     case LoadKind::Screen:
     case LoadKind::Area:
-        Convert(false);
+        convert(false);
         break;
     case LoadKind::Icon:
-        ConvertIcon();
+        convertIcon();
         break;
     }
 }
 
-void TMainForm::packed1Click()
+void BitmapWindow::convertPacked()
 {
     // An icon is never packed: nothing at all happens.
-    if (ImageKind_ == LoadKind::Screen || ImageKind_ == LoadKind::Area)
-        Convert(true);
+    if (pictureKind_ == LoadKind::Screen || pictureKind_ == LoadKind::Area)
+        convert(true);
 }
 
-void TMainForm::Convert(bool pack)
+void BitmapWindow::convert(bool pack)
 {
     try {
-        const auto size = convertPicture(MBitMap_, ImageKind_, fileNameOf(settings_.lastFile), settings_.compiler,
-                                         pack ? ArrayForm::Packed : ArrayForm::Normal, BMarray_, lines());
+        const auto size = convertPicture(picture_, pictureKind_, fileNameOf(settings_.lastFile), settings_.compiler,
+                                         pack ? ArrayForm::Packed : ArrayForm::Normal, bytes_, lines());
         if (!size)
             throw std::logic_error("nothing converted");
         finishConversion(*size);
     } catch (const std::exception&) {
-        Label1_->setText(kApplicationError);
+        statusLabel_->setText(kApplicationError);
     }
 }
 
-void TMainForm::ConvertIcon()
+void BitmapWindow::convertIcon()
 {
     try {
-        const auto size = convertPicture(MBitMap_, LoadKind::Icon, fileNameOf(settings_.lastFile), settings_.compiler,
-                                         ArrayForm::Normal, BMarray_, lines());
+        const auto size = convertPicture(picture_, LoadKind::Icon, fileNameOf(settings_.lastFile), settings_.compiler,
+                                         ArrayForm::Normal, bytes_, lines());
         if (!size)
             throw std::logic_error("nothing converted");
         finishConversion(*size);
     } catch (const std::exception&) {
-        Label1_->setText(kApplicationError);
+        statusLabel_->setText(kApplicationError);
     }
 }
 
-void TMainForm::finishConversion(std::size_t size)
+void BitmapWindow::finishConversion(std::size_t size)
 {
-    Label2_->setText(QString::fromStdString(ConvMes(settings_.compiler, size)));
+    conversionLabel_->setText(QString::fromStdString(conversionMessage(settings_.compiler, size)));
     qtglue::putOnClipboard(qtglue::plainText(lines()));
-    SaveArray1_->setEnabled(true);
+    saveArrayAction_->setEnabled(true);
 }
 
 // ---- Save ----
 
-void TMainForm::SaveArray1Click()
+void BitmapWindow::saveArray()
 {
     qtglue::FileDialogRequest request;
     request.kind = qtglue::FileDialogRequest::Save;
     request.filters = saveDialogFilters();
-    request.fileName = toQString(textFileName(fileNameOf(toU16(CurrentFile_))));
+    request.fileName = toQString(textFileName(fileNameOf(toU16(currentFile_))));
     request.folder = toQString(settings_.dataDir);
     const QString chosen = dialogs_.saveFile(this, request);
     if (chosen.isEmpty())

@@ -3,7 +3,7 @@
 // icon, see it twice its size, invert it, convert it into a normal, packed or
 // icon array for the chosen compiler (onto the clipboard) and save the array
 // text. The window reads its menus, calls the bitmap core and shows the
-// result; the holder of the line list (TFilesF) reads the settings when the
+// result; the holder of the line list (SettingsHolder) reads the settings when the
 // window is made and writes them when the window is destroyed.
 
 #include "dialogs.h"
@@ -50,9 +50,9 @@ QStringList saveDialogFilters();
 
 // A panel with a raised outer and a lowered inner bevel, one pixel each,
 // filled with its colour.
-class TPanel : public QWidget {
+class BevelPanel : public QWidget {
 public:
-    TPanel(const QColor& colour, QWidget* parent);
+    BevelPanel(const QColor& colour, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,9 +63,9 @@ private:
 
 // The preview control: shows its picture unscaled from its top-left corner,
 // clipped to its own size.
-class TImage : public QWidget {
+class PreviewImage : public QWidget {
 public:
-    explicit TImage(QWidget* parent);
+    explicit PreviewImage(QWidget* parent);
 
     const QImage& picture() const { return picture_; }
     QImage& picture() { return picture_; }
@@ -78,69 +78,69 @@ private:
     QImage picture_;
 };
 
-class TMainForm : public QMainWindow {
+class BitmapWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // platform: where the settings file is looked for and written, and the
     // desktop the window must stay on. dialogs: the seam for the file dialogs
     // and error boxes; it must outlive the window.
-    TMainForm(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent = nullptr);
+    BitmapWindow(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent = nullptr);
     // Destroys the holder first (the settings are written), then the pictures.
-    ~TMainForm() override;
+    ~BitmapWindow() override;
 
     // Handlers, in the order in which a run meets them.
-    void FormCreate();
-    void FormShow();
-    void LoadbitmapClick();
-    void LoadAreaClick();
-    void LoadIconClick();
-    void PrepareBitmap();
-    void DrawBitmap();
-    void Invert1Click();
-    void normal1Click();
-    void packed1Click();
-    void Convert(bool pack);
-    void ConvertIcon();
-    void SaveArray1Click();
-    void CmikroPascalClick();
-    void CmikroBasicClick();
-    void CmikroCClick();
-    void Exit1Click();
-    void FormClose();
-    void FormDestroy();
+    void setUp();
+    void applyStoredCompiler();
+    void loadScreen();
+    void loadArea();
+    void loadIcon();
+    void placePreview();
+    void drawPreview();
+    void invertPicture();
+    void convertNormal();
+    void convertPacked();
+    void convert(bool pack);
+    void convertIcon();
+    void saveArray();
+    void chooseMikroPascal();
+    void chooseMikroBasic();
+    void chooseMikroC();
+    void quit();
+    void rememberPosition();
+    void saveSettings();
 
     // For tests and the handlers: the state the window keeps.
     const SettingsValues& settings() const { return settings_; }
-    const QString& currentFile() const { return CurrentFile_; }
-    const OneBitPicture& workingPicture() const { return MBitMap_; }
-    const BMarray& bytes() const { return BMarray_; }
-    LoadKind imageKind() const { return ImageKind_; }
+    const QString& currentFile() const { return currentFile_; }
+    const OneBitPicture& workingPicture() const { return picture_; }
+    const ByteBuffer& bytes() const { return bytes_; }
+    LoadKind pictureKind() const { return pictureKind_; }
     const std::u16string& commentPrefix() const { return commentPrefix_; }
     const std::u16string& hexPrefix() const { return hexPrefix_; }
     // The holder's line list: the array text after a conversion.
     const LineList& arrayText() const;
 
     // The controls, by their names in the window's description.
-    QMenu* File1() const { return File1_; }
-    QAction* Loadbitmap() const { return Loadbitmap_; }
-    QAction* LoadArea1() const { return LoadArea1_; }
-    QAction* LoadIcon() const { return LoadIcon_; }
-    QAction* SaveArray1() const { return SaveArray1_; }
-    QAction* Exit1() const { return Exit1_; }
-    QMenu* Convert1() const { return Convert1_; }
-    QAction* normal1() const { return normal1_; }
-    QAction* packed1() const { return packed1_; }
-    QAction* Invert1() const { return Invert1_; }
-    QMenu* Compiler1() const { return Compiler1_; }
-    QAction* CmikroPascal() const { return CmikroPascal_; }
-    QAction* CmikroBasic() const { return CmikroBasic_; }
-    QAction* CmikroC() const { return CmikroC_; }
-    TPanel* Panel2() const { return Panel2_; }
-    TImage* Image() const { return Image_; }
-    TPanel* Panel1() const { return Panel1_; }
-    QLabel* Label1() const { return Label1_; }
-    QLabel* Label2() const { return Label2_; }
+    QMenu* fileMenu() const { return fileMenu_; }
+    QAction* loadScreenAction() const { return loadScreenAction_; }
+    QAction* loadAreaAction() const { return loadAreaAction_; }
+    QAction* loadIconAction() const { return loadIconAction_; }
+    QAction* saveArrayAction() const { return saveArrayAction_; }
+    QAction* exitAction() const { return exitAction_; }
+    QMenu* convertMenu() const { return convertMenu_; }
+    QAction* convertNormalAction() const { return convertNormalAction_; }
+    QAction* convertPackedAction() const { return convertPackedAction_; }
+    QAction* invertAction() const { return invertAction_; }
+    QMenu* compilerMenu() const { return compilerMenu_; }
+    QAction* mikroPascalAction() const { return mikroPascalAction_; }
+    QAction* mikroBasicAction() const { return mikroBasicAction_; }
+    QAction* mikroCAction() const { return mikroCAction_; }
+    BevelPanel* previewPanel() const { return previewPanel_; }
+    PreviewImage* previewImage() const { return previewImage_; }
+    BevelPanel* statusPanel() const { return statusPanel_; }
+    QLabel* statusLabel() const { return statusLabel_; }
+    QLabel* conversionLabel() const { return conversionLabel_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,37 +162,37 @@ private:
     SettingsValues settings_;
     std::u16string commentPrefix_;
     std::u16string hexPrefix_;
-    LoadKind ImageKind_ = LoadKind::Screen;
+    LoadKind pictureKind_ = LoadKind::Screen;
 
-    QString CurrentFile_;
-    OneBitPicture MBitMap_;
-    QImage EmptyBM_;
-    BMarray BMarray_{};
-    std::unique_ptr<TFilesF> FilesF_;
+    QString currentFile_;
+    OneBitPicture picture_;
+    QImage blankPreview_;
+    ByteBuffer bytes_{};
+    std::unique_ptr<SettingsHolder> settingsHolder_;
     bool shown_ = false;
     bool destroyed_ = false;
 
-    QMenu* File1_ = nullptr;
-    QAction* Loadbitmap_ = nullptr;
-    QAction* LoadArea1_ = nullptr;
-    QAction* LoadIcon_ = nullptr;
-    QAction* SaveArray1_ = nullptr;
-    QAction* Exit1_ = nullptr;
-    QMenu* Convert1_ = nullptr;
-    QAction* normal1_ = nullptr;
-    QAction* packed1_ = nullptr;
-    QAction* Invert1_ = nullptr;
-    QMenu* Compiler1_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* loadScreenAction_ = nullptr;
+    QAction* loadAreaAction_ = nullptr;
+    QAction* loadIconAction_ = nullptr;
+    QAction* saveArrayAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QMenu* convertMenu_ = nullptr;
+    QAction* convertNormalAction_ = nullptr;
+    QAction* convertPackedAction_ = nullptr;
+    QAction* invertAction_ = nullptr;
+    QMenu* compilerMenu_ = nullptr;
     QActionGroup* compilerGroup_ = nullptr;
-    QAction* CmikroPascal_ = nullptr;
-    QAction* CmikroBasic_ = nullptr;
-    QAction* CmikroC_ = nullptr;
+    QAction* mikroPascalAction_ = nullptr;
+    QAction* mikroBasicAction_ = nullptr;
+    QAction* mikroCAction_ = nullptr;
 
-    TPanel* Panel2_ = nullptr;
-    TImage* Image_ = nullptr;
-    TPanel* Panel1_ = nullptr;
-    QLabel* Label1_ = nullptr;
-    QLabel* Label2_ = nullptr;
+    BevelPanel* previewPanel_ = nullptr;
+    PreviewImage* previewImage_ = nullptr;
+    BevelPanel* statusPanel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLabel* conversionLabel_ = nullptr;
 };
 
 } // namespace korvex::bitmapwindow

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Picto2Hex");
 
     korvex::qtglue::SystemDialogs dialogs;
-    korvex::bitmapwindow::TMainForm window(korvex::qtglue::settingsPlatform(), dialogs);
+    korvex::bitmapwindow::BitmapWindow window(korvex::qtglue::settingsPlatform(), dialogs);
     window.show();
     return app.exec();
 }

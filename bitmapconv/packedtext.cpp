@@ -11,7 +11,7 @@ constexpr std::size_t kMinRun = 4; // a run takes 3 items, so shorter stretches 
 
 } // namespace
 
-std::size_t findHmany(std::span<const std::uint8_t> bytes, std::uint8_t b)
+std::size_t countOf(std::span<const std::uint8_t> bytes, std::uint8_t b)
 {
     std::size_t count = 0;
     for (const std::uint8_t byte : bytes)
@@ -19,7 +19,7 @@ std::size_t findHmany(std::span<const std::uint8_t> bytes, std::uint8_t b)
     return count;
 }
 
-std::uint8_t findCbyte(std::span<const std::uint8_t> bytes)
+std::uint8_t chooseControlByte(std::span<const std::uint8_t> bytes)
 {
     std::array<std::size_t, 256> counts{};
     for (const std::uint8_t byte : bytes)
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> encodePacked(std::span<const std::uint8_t> bytes, std:
         throw std::invalid_argument("the control byte of a packed array cannot be 0");
     std::vector<std::uint8_t> items;
     // At most the control byte, one item a byte, and one more for each escape.
-    items.reserve(1 + bytes.size() + findHmany(bytes, cb));
+    items.reserve(1 + bytes.size() + countOf(bytes, cb));
     items.push_back(cb);
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -98,7 +98,7 @@ std::optional<std::vector<std::uint8_t>> decodePacked(std::span<const std::uint8
     return bytes;
 }
 
-std::size_t prepTxtPacked(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writePackedArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                           std::span<const std::uint8_t> bytes, std::uint8_t cb)
 {
     const std::vector<std::uint8_t> items = encodePacked(bytes, cb);

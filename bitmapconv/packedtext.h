@@ -20,13 +20,13 @@
 namespace korvex {
 
 // The number of bytes equal to b; 0 for no bytes.
-std::size_t findHmany(std::span<const std::uint8_t> bytes, std::uint8_t b);
+std::size_t countOf(std::span<const std::uint8_t> bytes, std::uint8_t b);
 
 // The control byte for bytes: the highest value from 255 down to 1 that does
 // not occur in them; when all occur, the value with the fewest bytes (the
 // higher on a tie). 0 (no control byte) when even that value fills more than
 // half of the bytes, which cannot happen for 1 to 3840 bytes.
-std::uint8_t findCbyte(std::span<const std::uint8_t> bytes);
+std::uint8_t chooseControlByte(std::span<const std::uint8_t> bytes);
 
 // The packed stream of bytes with control byte cb (1 to 255): cb first, then
 // for each stretch: a byte equal to cb as the escape cb, 0; 4 to 255 equal
@@ -43,7 +43,7 @@ std::optional<std::vector<std::uint8_t>> decodePacked(std::span<const std::uint8
 // writeArrayText) with the stream's items, "_packed" after the array name and
 // the number of items T as the size. The rows take no account of runs and
 // escapes: one may begin at the end of a row and end in the next. Returns T.
-std::size_t prepTxtPacked(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writePackedArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                           std::span<const std::uint8_t> bytes, std::uint8_t cb);
 
 } // namespace korvex

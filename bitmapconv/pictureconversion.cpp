@@ -9,7 +9,7 @@
 namespace korvex {
 
 std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind kind, std::u16string_view fileName,
-                                          CompilerKind dialect, ArrayForm form, BMarray& bytes, LineList& text)
+                                          CompilerKind dialect, ArrayForm form, ByteBuffer& bytes, LineList& text)
 {
     if (kind == LoadKind::Icon && form == ArrayForm::Packed)
         return std::nullopt;
@@ -19,15 +19,15 @@ std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind
     const PictureLabel label{std::u16string(fileName), picture.width(), picture.height(), kind};
     if (kind == LoadKind::Icon) {
         const std::size_t size = packColumns(picture, bytes);
-        return prepIconTxt(text, label, dialect, std::span<const std::uint8_t>(bytes).first(size));
+        return writeIconArray(text, label, dialect, std::span<const std::uint8_t>(bytes).first(size));
     }
     const std::size_t count = packPages(picture, bytes);
     const auto packed = std::span<const std::uint8_t>(bytes).first(count);
     if (form == ArrayForm::Packed) {
-        if (const std::uint8_t cb = findCbyte(packed); cb != 0)
-            return prepTxtPacked(text, label, dialect, packed, cb);
+        if (const std::uint8_t cb = chooseControlByte(packed); cb != 0)
+            return writePackedArray(text, label, dialect, packed, cb);
     }
-    return prepTxt(text, label, dialect, packed);
+    return writeNormalArray(text, label, dialect, packed);
 }
 
 } // namespace korvex

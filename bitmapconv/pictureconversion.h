@@ -30,10 +30,10 @@ enum class ArrayForm : std::uint8_t {
 //   be found;
 // - an icon is packed in column layout and written as the icon text with
 //   Normal; Packed does nothing at all for an icon (no bytes, no text).
-// Returns the size of the array written, for ConvMes; nothing when nothing was
+// Returns the size of the array written, for conversionMessage; nothing when nothing was
 // done. Throws std::invalid_argument for a picture that its kind does not
 // accept (see acceptance()).
 std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind kind, std::u16string_view fileName,
-                                          CompilerKind dialect, ArrayForm form, BMarray& bytes, LineList& text);
+                                          CompilerKind dialect, ArrayForm form, ByteBuffer& bytes, LineList& text);
 
 } // namespace korvex

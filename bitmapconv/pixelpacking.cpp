@@ -22,7 +22,7 @@ void gatherBand(const std::array<const std::uint8_t*, 8>& rows, std::size_t widt
 
 } // namespace
 
-std::size_t packPages(const OneBitPicture& picture, BMarray& bytes)
+std::size_t packPages(const OneBitPicture& picture, ByteBuffer& bytes)
 {
     const auto width = static_cast<std::size_t>(picture.width());
     const auto height = static_cast<std::size_t>(picture.height());
@@ -41,7 +41,7 @@ std::size_t packPages(const OneBitPicture& picture, BMarray& bytes)
     return count;
 }
 
-std::size_t packColumns(const OneBitPicture& picture, BMarray& bytes)
+std::size_t packColumns(const OneBitPicture& picture, ByteBuffer& bytes)
 {
     const auto width = static_cast<std::size_t>(picture.width());
     const auto height = static_cast<std::size_t>(picture.height());

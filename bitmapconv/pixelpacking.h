@@ -13,11 +13,11 @@ namespace korvex {
 
 // The byte count of the largest picture that loading accepts: 240 x 128
 // pixels, 8 pixels a byte.
-constexpr std::size_t kBMarraySize = 3840;
+constexpr std::size_t kByteBufferSize = 3840;
 
 // The converter's byte buffer. A packing clears the part that it fills and
 // then fills it; the bytes after that part are left as they are.
-using BMarray = std::array<std::uint8_t, kBMarraySize>;
+using ByteBuffer = std::array<std::uint8_t, kByteBufferSize>;
 
 // Page layout (screens and areas): the picture is cut into bands of 8 rows
 // from the top; each band takes one byte per column from left to right.
@@ -25,13 +25,13 @@ using BMarray = std::array<std::uint8_t, kBMarraySize>;
 // W * (y div 8) + x. Fills bytes 0 to N - 1 and returns N = W * H / 8.
 // Throws std::invalid_argument when H is not a multiple of 8 and
 // std::length_error when N exceeds the buffer.
-std::size_t packPages(const OneBitPicture& picture, BMarray& bytes);
+std::size_t packPages(const OneBitPicture& picture, ByteBuffer& bytes);
 
 // Column layout (icons): each column takes P = H / 8 rounded up bytes, from
 // the top band down; the columns follow from left to right. Pixel (x, y) is
 // bit y mod 8 of byte x * P + y div 8; the bits below the picture in a
 // column's last byte are 0. Fills bytes 0 to S - 1 and returns S = W * P.
 // Throws std::length_error when S exceeds the buffer.
-std::size_t packColumns(const OneBitPicture& picture, BMarray& bytes);
+std::size_t packColumns(const OneBitPicture& picture, ByteBuffer& bytes);
 
 } // namespace korvex

@@ -6,19 +6,19 @@
 
 namespace korvex::bitmapwindow {
 
-TFilesF::TFilesF(const SettingsPlatform& platform, SettingsValues& values, qtglue::Dialogs& dialogs)
+SettingsHolder::SettingsHolder(const SettingsPlatform& platform, SettingsValues& values, qtglue::Dialogs& dialogs)
     : platform_(platform), values_(values), dialogs_(dialogs)
 {
-    FormCreate();
+    setUp();
 }
 
-TFilesF::~TFilesF() { FormDestroy(); }
+SettingsHolder::~SettingsHolder() { saveSettings(); }
 
-bool TFilesF::FormCreate()
+bool SettingsHolder::setUp()
 {
     bool ok = false;
     try {
-        ok = readIni(lines_, kBitmapConverterSettings, platform_, values_);
+        ok = readSettingsFile(lines_, kBitmapConverterSettings, platform_, values_);
     } catch (const std::exception&) {
         ok = false; // a settings file that cannot be read counts as none
     }
@@ -29,7 +29,7 @@ bool TFilesF::FormCreate()
     return ok;
 }
 
-void TFilesF::FormDestroy()
+void SettingsHolder::saveSettings()
 {
     if (destroyed_)
         return;
@@ -38,7 +38,7 @@ void TFilesF::FormDestroy()
     // encoding of the settings file as it was read at start.
     IoResult written;
     try {
-        written = saveIni(lines_, kBitmapConverterSettings, platform_, values_);
+        written = writeSettingsFile(lines_, kBitmapConverterSettings, platform_, values_);
     } catch (const std::exception& e) {
         written = IoResult::failure(e.what()); // runs in a destructor: nothing may escape
     }

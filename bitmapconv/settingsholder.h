@@ -11,29 +11,29 @@
 
 namespace korvex::bitmapwindow {
 
-class TFilesF {
+class SettingsHolder {
 public:
-    // Runs FormCreate: the settings are read into values. platform, values
+    // Runs setUp: the settings are read into values. platform, values
     // and dialogs must outlive the holder.
-    TFilesF(const SettingsPlatform& platform, SettingsValues& values, qtglue::Dialogs& dialogs);
-    // Runs FormDestroy: the settings are written.
-    ~TFilesF();
+    SettingsHolder(const SettingsPlatform& platform, SettingsValues& values, qtglue::Dialogs& dialogs);
+    // Runs saveSettings: the settings are written.
+    ~SettingsHolder();
 
-    TFilesF(const TFilesF&) = delete;
-    TFilesF& operator=(const TFilesF&) = delete;
+    SettingsHolder(const SettingsHolder&) = delete;
+    SettingsHolder& operator=(const SettingsHolder&) = delete;
 
     // Reads the settings file through the line list. When no valid settings
     // were read, LastFile is cleared and the compiler is mikroPascal. True
     // when the settings were valid.
-    bool FormCreate();
+    bool setUp();
     // Writes the settings file through the line list, with the values as they
     // are now; a failure is shown in an error box with the system's reason.
-    void FormDestroy();
+    void saveSettings();
 
-    // The line list ("RichEdit"): the settings text at start and at the end,
+    // The line list ("lines"): the settings text at start and at the end,
     // the array text in between.
-    LineList& RichEdit() { return lines_; }
-    const LineList& RichEdit() const { return lines_; }
+    LineList& lines() { return lines_; }
+    const LineList& lines() const { return lines_; }
 
 private:
     const SettingsPlatform& platform_;

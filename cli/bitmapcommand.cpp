@@ -57,7 +57,7 @@ std::filesystem::path pathOf(std::u16string_view name)
 
 // Converts one file and sends its output.
 void convertOne(const std::string& argument, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
-                BMarray& bytes)
+                ByteBuffer& bytes)
 {
     FileMessages messages(argument, withLabel);
     const std::filesystem::path input = pathFromArgument(argument);
@@ -90,7 +90,7 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
     }
     outputs.send(std::move(messages), pathOf(textFileName(fileName)),
                  [&text](const PieceSink& put) { text.encodeInPieces(FinalBreak::Always, put); },
-                 ConvMes(options.dialect, *size, false));
+                 conversionMessage(options.dialect, *size, false));
 }
 
 } // namespace
@@ -132,7 +132,7 @@ int runBitmapCommand(const std::vector<std::string>& args)
 
     const bool withLabel = files.size() > 1;
     OutputQueue outputs(output);
-    BMarray bytes{};
+    ByteBuffer bytes{};
     for (const std::string& file : files)
         convertOne(file, withLabel, options, outputs, bytes);
     return outputs.finish() ? kExitOk : kExitFailed;

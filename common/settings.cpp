@@ -153,7 +153,7 @@ std::u16string joinPath(std::u16string_view folder, std::u16string_view name, Pa
     return path;
 }
 
-bool jest(const LineList& lines, std::u16string_view key, std::u16string& value)
+bool findValue(const LineList& lines, std::u16string_view key, std::u16string& value)
 {
     for (const auto& line : lines.lines()) {
         const std::size_t eq = line.find(u'=');
@@ -187,10 +187,10 @@ bool parseNumber(std::u16string_view text, char16_t decimalSeparator, double& nu
     return true;
 }
 
-bool liczba(const LineList& lines, std::u16string_view key, char16_t decimalSeparator, double& number)
+bool findNumber(const LineList& lines, std::u16string_view key, char16_t decimalSeparator, double& number)
 {
     std::u16string value;
-    return jest(lines, key, value) && parseNumber(value, decimalSeparator, number);
+    return findValue(lines, key, value) && parseNumber(value, decimalSeparator, number);
 }
 
 double roundHalfEven(double value)
@@ -207,7 +207,7 @@ std::u16string programFolder(const SettingsPlatform& platform, PathStyle style)
     return folderOf(platform.programFile, style);
 }
 
-bool readIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform, SettingsValues& values,
+bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform, SettingsValues& values,
              fs::path* fileRead)
 {
     if (fileRead)
@@ -232,14 +232,14 @@ bool readIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform
 
         const char16_t sep = platform.decimalSeparator;
         double number = 0;
-        bool ok = liczba(lines, u"MainLeft", sep, number);
+        bool ok = findNumber(lines, u"MainLeft", sep, number);
         if (ok) {
             left = roundHalfEven(number);
-            ok = liczba(lines, u"MainTop", sep, number);
+            ok = findNumber(lines, u"MainTop", sep, number);
         }
         if (ok) {
             top = roundHalfEven(number);
-            ok = liczba(lines, u"Compiler", sep, number);
+            ok = findNumber(lines, u"Compiler", sep, number);
         }
         if (ok) {
             // Only the low 8 bits are kept; fmod is exact for every double.
@@ -250,9 +250,9 @@ bool readIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform
         }
 
         std::u16string text;
-        if (jest(lines, u"DataDir", text) && text.size() >= 2 && text.size() <= 60)
+        if (findValue(lines, u"DataDir", text) && text.size() >= 2 && text.size() <= 60)
             values.dataDir = text;
-        if (jest(lines, u"LastFile", text) && text.size() >= 2 && text.size() <= 60)
+        if (findValue(lines, u"LastFile", text) && text.size() >= 2 && text.size() <= 60)
             values.lastFile = text;
 
         if (ok) {
@@ -268,7 +268,7 @@ bool readIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform
     }
 }
 
-IoResult saveIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
+IoResult writeSettingsFile(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
                  const SettingsValues& values, fs::path* fileWritten)
 {
     if (fileWritten)

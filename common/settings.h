@@ -12,13 +12,13 @@
 //
 //     korvex::SettingsValues values;                      // 189, 107, "", "", 0
 //     korvex::SettingsPlatform platform = ...;            // from the platform
-//     if (!korvex::readIni(lines, korvex::kFontConverterSettings, platform, values)) {
+//     if (!korvex::readSettingsFile(lines, korvex::kFontConverterSettings, platform, values)) {
 //         values.lastFile.clear();                        // the caller clears these two
 //         values.compiler = korvex::CompilerKind::MikroPascal;
 //     }
 //     ... place the window at values.mainLeft, values.mainTop ...
 //     ... at exit: copy the window's left and top into the values ...
-//     korvex::IoResult r = korvex::saveIni(lines, korvex::kFontConverterSettings, platform, values);
+//     korvex::IoResult r = korvex::writeSettingsFile(lines, korvex::kFontConverterSettings, platform, values);
 //     if (!r) ... show r.reason in an error box ...
 
 #include "dialect.h"
@@ -97,7 +97,7 @@ std::u16string joinPath(std::u16string_view folder, std::u16string_view name, Pa
 // that holds "=" and whose text before its first "=" equals the key, ASCII
 // letter case aside. Blanks count. On success value gets everything after that
 // "=", untrimmed; otherwise value is left as it was.
-bool jest(const LineList& lines, std::u16string_view key, std::u16string& value);
+bool findValue(const LineList& lines, std::u16string_view key, std::u16string& value);
 
 // Reads a value text as a number. The first "." (or, when there is none, the
 // first ",") stands for the decimal separator, so "300", "300.0" and "300,0"
@@ -107,8 +107,8 @@ bool jest(const LineList& lines, std::u16string_view key, std::u16string& value)
 // On failure number is left as it was.
 bool parseNumber(std::u16string_view text, char16_t decimalSeparator, double& number);
 
-// jest, then parseNumber on the value found.
-bool liczba(const LineList& lines, std::u16string_view key, char16_t decimalSeparator, double& number);
+// findValue, then parseNumber on the value found.
+bool findNumber(const LineList& lines, std::u16string_view key, char16_t decimalSeparator, double& number);
 
 // Rounds to the nearest whole number, a half to the even neighbour.
 double roundHalfEven(double value);
@@ -125,7 +125,7 @@ std::u16string programFolder(const SettingsPlatform& platform, PathStyle style =
 // when it lies inside the desktop (at least 100 pixels from its right and
 // bottom edges); DataDir and LastFile only when 2 to 60 characters long.
 // fileRead, when given, gets the file that was read (empty when none).
-bool readIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
+bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
              SettingsValues& values, std::filesystem::path* fileRead = nullptr);
 
 // Fills lines with the eight lines of the settings file and writes them
@@ -135,7 +135,7 @@ bool readIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform
 // failure the reason names each file tried with the system's reason, and no
 // file is left half-written. fileWritten, when given, gets the file written
 // (empty on failure).
-IoResult saveIni(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
+IoResult writeSettingsFile(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
                  const SettingsValues& values, std::filesystem::path* fileWritten = nullptr);
 
 } // namespace korvex

@@ -54,23 +54,23 @@ QStringList fileDialogFilters()
     return {QStringLiteral("Compiler files (mP, mB, mC) (*.mpas *.mbas *.c *.h)"), QStringLiteral("All files (*)")};
 }
 
-TMainForm::TMainForm(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent)
+FontWindow::FontWindow(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), platform_(platform), dialogs_(dialogs)
 {
     buildControls();
     resize(kStartWidth, kStartHeight);
-    FormCreate();
+    loadSettings();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+FontWindow::~FontWindow() { saveSettings(); }
 
-void TMainForm::buildControls()
+void FontWindow::buildControls()
 {
     setFont(qtglue::nearestFont(qtglue::kTahomaLike, 11));
     setWindowIcon(toolIcon(ToolPicture::Convert));
 
     toolBar_ = new QToolBar(this);
-    toolBar_->setObjectName("ActionToolBar");
+    toolBar_->setObjectName("toolBar");
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(32, 32));
@@ -87,71 +87,71 @@ void TMainForm::buildControls()
         toolBar_->addAction(action);
         return action;
     };
-    open_ = makeAction("Open", ToolPicture::Open, "&Open", "Open font file");
-    convert_ = makeAction("Convert", ToolPicture::Convert, "&Convert", "Convert for Korvex and place in Clipboard");
-    save_ = makeAction("Save", ToolPicture::Save, "&Save", "Save in a file");
-    convert_->setEnabled(false);
-    save_->setEnabled(false);
-    connect(open_, &QAction::triggered, this, &TMainForm::OpenExecute);
-    connect(convert_, &QAction::triggered, this, &TMainForm::ConvertExecute);
-    connect(save_, &QAction::triggered, this, &TMainForm::SaveExecute);
+    openAction_ = makeAction("openAction", ToolPicture::Open, "&Open", "Open font file");
+    convertAction_ = makeAction("convertAction", ToolPicture::Convert, "&Convert", "Convert for Korvex and place in Clipboard");
+    saveAction_ = makeAction("saveAction", ToolPicture::Save, "&Save", "Save in a file");
+    convertAction_->setEnabled(false);
+    saveAction_->setEnabled(false);
+    connect(openAction_, &QAction::triggered, this, &FontWindow::openFont);
+    connect(convertAction_, &QAction::triggered, this, &FontWindow::convert);
+    connect(saveAction_, &QAction::triggered, this, &FontWindow::saveFont);
 
-    offsetCaption_ = new QLabel("Font offset:", this);
-    offsetCaption_->setObjectName("StaticText1");
-    offsetCaption_->setFont(qtglue::nearestFont(qtglue::kTahomaLike, 13));
+    fontOffsetCaption_ = new QLabel("Font offset:", this);
+    fontOffsetCaption_->setObjectName("fontOffsetCaption");
+    fontOffsetCaption_->setFont(qtglue::nearestFont(qtglue::kTahomaLike, 13));
 
-    offset_ = new QSpinBox(this);
-    offset_->setObjectName("MaskEdit1");
-    offset_->setRange(kMinFontOffset, kMaxFontOffset);
-    offset_->setSingleStep(1);
-    offset_->setWrapping(false);
-    offset_->setValue(kDefaultFontOffset);
-    offset_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    offset_->setFont(qtglue::nearestFont(qtglue::kArialLike, 19, true));
-    offset_->setToolTip("Code of the first character of the font table (32 to 128)");
-    offset_->setEnabled(false);
+    fontOffsetBox_ = new QSpinBox(this);
+    fontOffsetBox_->setObjectName("fontOffsetBox");
+    fontOffsetBox_->setRange(kMinFontOffset, kMaxFontOffset);
+    fontOffsetBox_->setSingleStep(1);
+    fontOffsetBox_->setWrapping(false);
+    fontOffsetBox_->setValue(kDefaultFontOffset);
+    fontOffsetBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fontOffsetBox_->setFont(qtglue::nearestFont(qtglue::kArialLike, 19, true));
+    fontOffsetBox_->setToolTip("Code of the first character of the font table (32 to 128)");
+    fontOffsetBox_->setEnabled(false);
 
-    view_ = new QPlainTextEdit(this);
-    view_->setObjectName("RichEdit");
-    view_->setReadOnly(true);
-    view_->setUndoRedoEnabled(false);
-    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    view_->setFont(qtglue::nearestFont(qtglue::kCourierNewLike, 11));
-    view_->hide(); // shown when the window has been created
+    documentView_ = new QPlainTextEdit(this);
+    documentView_->setObjectName("documentView");
+    documentView_->setReadOnly(true);
+    documentView_->setUndoRedoEnabled(false);
+    documentView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    documentView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    documentView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    documentView_->setFont(qtglue::nearestFont(qtglue::kCourierNewLike, 11));
+    documentView_->hide(); // shown when the window has been created
 
-    status_ = new QLabel(this);
-    status_->setObjectName("Label1");
-    status_->setTextFormat(Qt::PlainText);
-    status_->setWordWrap(true);
-    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    status_->setFont(qtglue::nearestFont(qtglue::kTahomaLike, 13));
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName("statusLabel");
+    statusLabel_->setTextFormat(Qt::PlainText);
+    statusLabel_->setWordWrap(true);
+    statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusLabel_->setFont(qtglue::nearestFont(qtglue::kTahomaLike, 13));
 
     // The offset controls stand on the tool bar's strip, right of its buttons.
-    offsetCaption_->raise();
-    offset_->raise();
-    setTabOrder(offset_, view_);
+    fontOffsetCaption_->raise();
+    fontOffsetBox_->raise();
+    setTabOrder(fontOffsetBox_, documentView_);
 }
 
-void TMainForm::placeControls()
+void FontWindow::placeControls()
 {
     const int w = width();
     const int h = height();
     toolBar_->setGeometry(0, 0, w, kToolBarHeight);
-    offsetCaption_->setGeometry(kOffsetCaptionPlace);
-    offset_->setGeometry(kOffsetFieldPlace);
-    view_->setGeometry(0, kViewTop, w, std::max(0, h - kViewTop - kViewBottomMargin));
-    status_->setGeometry(kStatusLeft, h - kStatusBottomMargin, kStatusWidth, kStatusHeight);
+    fontOffsetCaption_->setGeometry(kOffsetCaptionPlace);
+    fontOffsetBox_->setGeometry(kOffsetFieldPlace);
+    documentView_->setGeometry(0, kViewTop, w, std::max(0, h - kViewTop - kViewBottomMargin));
+    statusLabel_->setGeometry(kStatusLeft, h - kStatusBottomMargin, kStatusWidth, kStatusHeight);
 }
 
-void TMainForm::resizeEvent(QResizeEvent* event)
+void FontWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeControls();
 }
 
-void TMainForm::showEvent(QShowEvent* event)
+void FontWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The smallest size is an outer size; the frame is known once shown.
@@ -159,46 +159,46 @@ void TMainForm::showEvent(QShowEvent* event)
     setMinimumSize(std::max(0, kMinOuterWidth - frame.width()), std::max(0, kMinOuterHeight - frame.height()));
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void FontWindow::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    rememberPosition();
     event->accept();
 }
 
-void TMainForm::showDocument()
+void FontWindow::showDocument()
 {
     // One block of the view for each line; the last line's break is not shown
     // as a further empty line.
     QString text = qtglue::plainText(document_);
     text.chop(1);
-    view_->setPlainText(text);
+    documentView_->setPlainText(text);
     // The cursor at the start, the view scrolled there.
-    QTextCursor cursor = view_->textCursor();
+    QTextCursor cursor = documentView_->textCursor();
     cursor.movePosition(QTextCursor::Start);
-    view_->setTextCursor(cursor);
-    view_->horizontalScrollBar()->setValue(0);
-    view_->verticalScrollBar()->setValue(0);
+    documentView_->setTextCursor(cursor);
+    documentView_->horizontalScrollBar()->setValue(0);
+    documentView_->verticalScrollBar()->setValue(0);
 }
 
-void TMainForm::setStatus(std::u16string_view text) { status_->setText(qtglue::labelText(text)); }
+void FontWindow::setStatus(std::u16string_view text) { statusLabel_->setText(qtglue::labelText(text)); }
 
-void TMainForm::setOffsetControlsEnabled(bool enabled) { offset_->setEnabled(enabled); }
+void FontWindow::setOffsetControlsEnabled(bool enabled) { fontOffsetBox_->setEnabled(enabled); }
 
-int TMainForm::fontOffset()
+int FontWindow::fontOffset()
 {
     bool isNumber = false;
-    const int typed = offset_->text().trimmed().toInt(&isNumber);
+    const int typed = fontOffsetBox_->text().trimmed().toInt(&isNumber);
     if (isNumber && typed >= kMinFontOffset && typed <= kMaxFontOffset)
-        offset_->setValue(typed);
-    return offset_->value();
+        fontOffsetBox_->setValue(typed);
+    return fontOffsetBox_->value();
 }
 
-void TMainForm::FormCreate()
+void FontWindow::loadSettings()
 {
     setWindowTitle(kCaption);
     // The document view is still hidden; the settings text passes through the
     // document's line list.
-    const bool ok = readIni(document_, kFontConverterSettings, platform_, settings_);
+    const bool ok = readSettingsFile(document_, kFontConverterSettings, platform_, settings_);
     if (!ok) {
         settings_.lastFile.clear();
         settings_.compiler = CompilerKind::MikroPascal;
@@ -207,28 +207,28 @@ void TMainForm::FormCreate()
     move(settings_.mainLeft, settings_.mainTop);
     document_.clear();
     showDocument();
-    view_->show();
+    documentView_->show();
 }
 
-void TMainForm::FormClose()
+void FontWindow::rememberPosition()
 {
     settings_.mainLeft = x();
     settings_.mainTop = y();
 }
 
-void TMainForm::FormDestroy()
+void FontWindow::saveSettings()
 {
     if (destroyed_)
         return;
     destroyed_ = true;
-    view_->hide();
+    documentView_->hide();
     settings_.compiler = fontTableInfo_.dialect;
-    const IoResult written = saveIni(document_, kFontConverterSettings, platform_, settings_);
+    const IoResult written = writeSettingsFile(document_, kFontConverterSettings, platform_, settings_);
     if (!written)
         dialogs_.errorBox(nullptr, "The settings could not be saved.\n\n" + QString::fromStdString(written.reason));
 }
 
-void TMainForm::OpenExecute()
+void FontWindow::openFont()
 {
     qtglue::FileDialogRequest request;
     request.kind = qtglue::FileDialogRequest::Open;
@@ -242,8 +242,8 @@ void TMainForm::OpenExecute()
         openedFileName_ = chosen;
         // The folder moves before the file is read, so a failed Open moves it too.
         settings_.dataDir = folderOf(toU16(chosen));
-        convert_->setEnabled(false);
-        save_->setEnabled(false);
+        convertAction_->setEnabled(false);
+        saveAction_->setEnabled(false);
         setOffsetControlsEnabled(false);
 
         const IoResult read = document_.readFile(toPath(chosen));
@@ -256,18 +256,18 @@ void TMainForm::OpenExecute()
         setStatus(recognition.status);
         if (recognition.outcome == RecognitionOutcome::Recognised) {
             settings_.lastFile = fileNameOf(toU16(chosen));
-            convert_->setEnabled(true);
+            convertAction_->setEnabled(true);
             setOffsetControlsEnabled(true);
-            offset_->setValue(offset_->value()); // the field shows the value, not what was typed
-            offset_->setFocus();
-            offset_->selectAll();
+            fontOffsetBox_->setValue(fontOffsetBox_->value()); // the field shows the value, not what was typed
+            fontOffsetBox_->setFocus();
+            fontOffsetBox_->selectAll();
         }
     } catch (const std::exception&) {
         setStatus(kApplicationErrorText);
     }
 }
 
-void TMainForm::ConvertExecute()
+void FontWindow::convert()
 {
     const int value = fontOffset();
     const ConversionResult result = convertFont(document_, fontTableInfo_, value);
@@ -276,30 +276,30 @@ void TMainForm::ConvertExecute()
     switch (result.outcome) {
     case ConversionOutcome::NotEnoughLines:
         // nothing changed, the field keeps what it showed
-        view_->setFocus();
+        documentView_->setFocus();
         return;
     case ConversionOutcome::ErrorInTable:
         // the rows already cut stay cut; the focus stays where it was
-        offset_->setValue(value);
+        fontOffsetBox_->setValue(value);
         showDocument();
         return;
     case ConversionOutcome::ApplicationError:
-        offset_->setValue(value);
+        fontOffsetBox_->setValue(value);
         showDocument();
-        view_->setFocus();
+        documentView_->setFocus();
         return;
     case ConversionOutcome::Converted:
         break;
     }
-    offset_->setValue(value);
+    fontOffsetBox_->setValue(value);
     showDocument(); // selection collapsed to the start, scrolled there
     qtglue::putOnClipboard(qtglue::plainText(document_));
-    convert_->setEnabled(false);
-    save_->setEnabled(true);
-    view_->setFocus();
+    convertAction_->setEnabled(false);
+    saveAction_->setEnabled(true);
+    documentView_->setFocus();
 }
 
-void TMainForm::SaveExecute()
+void FontWindow::saveFont()
 {
     qtglue::FileDialogRequest request;
     request.kind = qtglue::FileDialogRequest::Save;

@@ -28,24 +28,24 @@ inline constexpr const char* kCaption = "Korvexfonts  v 0.02   by vestrel";
 // The filters of both file dialogs; the first is selected when a dialog opens.
 QStringList fileDialogFilters();
 
-class TMainForm : public QWidget {
+class FontWindow : public QWidget {
     Q_OBJECT
 
 public:
     // platform: where the settings file is looked for and written, and the
     // desktop the window must stay on. dialogs: the seam for the file dialogs
     // and error boxes; it must outlive the window.
-    TMainForm(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent = nullptr);
-    // Runs FormDestroy when it has not run yet.
-    ~TMainForm() override;
+    FontWindow(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent = nullptr);
+    // Runs saveSettings when it has not run yet.
+    ~FontWindow() override;
 
     // Handlers, in the order in which a run meets them.
-    void FormCreate();
-    void FormClose();
-    void FormDestroy();
-    void OpenExecute();
-    void ConvertExecute();
-    void SaveExecute();
+    void loadSettings();
+    void rememberPosition();
+    void saveSettings();
+    void openFont();
+    void convert();
+    void saveFont();
 
     // For tests and the handlers: the state the window keeps.
     const LineList& document() const { return document_; }
@@ -56,14 +56,14 @@ public:
     // they form a number from 32 to 128, otherwise the value taken last.
     int fontOffset();
 
-    QAction* openAction() const { return open_; }
-    QAction* convertAction() const { return convert_; }
-    QAction* saveAction() const { return save_; }
+    QAction* openAction() const { return openAction_; }
+    QAction* convertAction() const { return convertAction_; }
+    QAction* saveAction() const { return saveAction_; }
     QToolBar* toolBar() const { return toolBar_; }
-    QSpinBox* offsetField() const { return offset_; }
-    QPlainTextEdit* documentView() const { return view_; }
-    QLabel* statusLabel() const { return status_; }
-    QLabel* offsetCaption() const { return offsetCaption_; }
+    QSpinBox* fontOffsetBox() const { return fontOffsetBox_; }
+    QPlainTextEdit* documentView() const { return documentView_; }
+    QLabel* statusLabel() const { return statusLabel_; }
+    QLabel* fontOffsetCaption() const { return fontOffsetCaption_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,13 +88,13 @@ private:
     bool destroyed_ = false;
 
     QToolBar* toolBar_ = nullptr;
-    QAction* open_ = nullptr;
-    QAction* convert_ = nullptr;
-    QAction* save_ = nullptr;
-    QLabel* offsetCaption_ = nullptr;
-    QSpinBox* offset_ = nullptr;
-    QPlainTextEdit* view_ = nullptr;
-    QLabel* status_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* convertAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QLabel* fontOffsetCaption_ = nullptr;
+    QSpinBox* fontOffsetBox_ = nullptr;
+    QPlainTextEdit* documentView_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
 };
 
 } // namespace korvex::fontwindow

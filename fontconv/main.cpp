@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Korvex_fonts");
 
     korvex::qtglue::SystemDialogs dialogs;
-    korvex::fontwindow::TMainForm window(korvex::qtglue::settingsPlatform(), dialogs);
+    korvex::fontwindow::FontWindow window(korvex::qtglue::settingsPlatform(), dialogs);
     window.show();
     return app.exec();
 }

@@ -50,7 +50,7 @@ void checkLayout(const OneBitPicture& picture, LoadKind kind, std::span<const st
 void convert(const OneBitPicture& picture, LoadKind kind, CompilerKind dialect)
 {
     for (const ArrayForm form : {ArrayForm::Normal, ArrayForm::Packed}) {
-        BMarray bytes{};
+        ByteBuffer bytes{};
         LineList text;
         const auto size = convertPicture(picture, kind, u"fuzz.bmp", dialect, form, bytes, text);
         if (kind == LoadKind::Icon && form == ArrayForm::Packed) {
@@ -68,7 +68,7 @@ void convert(const OneBitPicture& picture, LoadKind kind, CompilerKind dialect)
         const auto items = korvex::fuzz::arrayItems(text, dialect);
         check(items.has_value(), "the array text has the writer's form");
         check(items->size() == *size, "the size returned is the number of items");
-        if (form == ArrayForm::Normal || findCbyte(packed) == 0) {
+        if (form == ArrayForm::Normal || chooseControlByte(packed) == 0) {
             check(std::equal(items->begin(), items->end(), packed.begin(), packed.end()),
                   "the normal text holds the packed bytes");
         } else {

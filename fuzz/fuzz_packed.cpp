@@ -1,6 +1,6 @@
 // The packed encoder against its decoder: any buffer of 1 to 3840 bytes (the
 // page bytes of any screen or area) must come back whole, with the control
-// byte that findCbyte picks and with any other one, and the packed text must
+// byte that chooseControlByte picks and with any other one, and the packed text must
 // hold exactly the encoder's items. Any mismatch stops the run.
 
 #include "fuzzcheck.h"
@@ -52,7 +52,7 @@ void roundTrip(std::span<const std::uint8_t> bytes, std::uint8_t cb)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0 || size > kBMarraySize)
+    if (size == 0 || size > kByteBufferSize)
         return 0;
     const std::span<const std::uint8_t> bytes(data, size);
 
@@ -61,14 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::size_t, 256> counts{};
     for (const std::uint8_t b : bytes)
         ++counts[b];
-    const std::uint8_t cb = findCbyte(bytes);
+    const std::uint8_t cb = chooseControlByte(bytes);
     check(cb != 0, "1 to 3840 bytes always have a control byte");
     for (int v = 255; v >= 1; --v) {
         check(counts[static_cast<std::size_t>(v)] >= counts[cb], "no value is rarer than the control byte");
         if (v > cb)
             check(counts[static_cast<std::size_t>(v)] > counts[cb], "no higher value is as rare");
     }
-    check(findHmany(bytes, cb) == counts[cb], "findHmany counts the bytes equal to a value");
+    check(countOf(bytes, cb) == counts[cb], "countOf counts the bytes equal to a value");
 
     roundTrip(bytes, cb);
     // Any control byte works, however often it occurs.
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto dialect = static_cast<CompilerKind>(size % 3);
     LineList text;
     const PictureLabel label{u"fuzz.bmp", 8, static_cast<int>(size), LoadKind::Area};
-    const std::size_t count = prepTxtPacked(text, label, dialect, bytes, cb);
+    const std::size_t count = writePackedArray(text, label, dialect, bytes, cb);
     const auto items = korvex::fuzz::arrayItems(text, dialect);
     const std::vector<std::uint8_t> encoded = encodePacked(bytes, cb);
     check(items && *items == encoded && count == encoded.size(), "the packed text holds the stream");

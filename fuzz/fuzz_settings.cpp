@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineList lines;
     SettingsValues values;
     fs::path found;
-    const bool ok = readIni(lines, kFontConverterSettings, platform, values, &found);
+    const bool ok = readSettingsFile(lines, kFontConverterSettings, platform, values, &found);
     check(found == file, "the file in the current folder is the one read");
     check(storedValue(values.compiler) <= 2, "the dialect is one of three");
     check(values.mainLeft == 189 || (values.mainLeft > -1920 && values.mainLeft < -1920 + 3840 - 100),
@@ -89,13 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Save what was read, then start again from the saved file alone.
-    const IoResult saved = saveIni(lines, kFontConverterSettings, platform, values);
+    const IoResult saved = writeSettingsFile(lines, kFontConverterSettings, platform, values);
     check(saved.ok, "the settings can be saved");
     SettingsPlatform next = platform;
     next.currentFolder.clear();
     LineList nextLines;
     SettingsValues again;
-    check(readIni(nextLines, kFontConverterSettings, next, again), "the saved file reads back");
+    check(readSettingsFile(nextLines, kFontConverterSettings, next, again), "the saved file reads back");
     check(again == values, "the saved values come back whole");
     return 0;
 }

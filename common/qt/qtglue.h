@@ -7,7 +7,7 @@
 // A window typically does:
 //
 //     korvex::SettingsPlatform platform = korvex::qtglue::settingsPlatform(); // once, at start
-//     korvex::readIni(lines, korvex::kFontConverterSettings, platform, values);
+//     korvex::readSettingsFile(lines, korvex::kFontConverterSettings, platform, values);
 //     label->setText(korvex::qtglue::labelText(result.status));              // a lone CR breaks the line
 //     korvex::qtglue::putOnClipboard(korvex::qtglue::plainText(lines));
 //     setFont(korvex::qtglue::nearestFont(korvex::qtglue::kTahomaLike, 11));

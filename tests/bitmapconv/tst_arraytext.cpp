@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(korvex::OneBitPicture)
 
 namespace {
 
-QByteArray toHex(const BMarray& bytes, std::size_t count)
+QByteArray toHex(const ByteBuffer& bytes, std::size_t count)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
 }
@@ -88,7 +88,7 @@ private slots:
     {
         QFETCH(OneBitPicture, picture);
         QFETCH(QByteArray, hex);
-        BMarray bytes{};
+        ByteBuffer bytes{};
         QCOMPARE(toHex(bytes, packPages(picture, bytes)), hex);
     }
 
@@ -100,7 +100,7 @@ private slots:
         p.setInk(5, 10, true);
         p.setInk(127, 63, true);
         p.setInk(0, 56, true);
-        BMarray bytes;
+        ByteBuffer bytes;
         bytes.fill(0xAA);
         QCOMPARE(packPages(p, bytes), std::size_t{1024});
         for (std::size_t i = 0; i < 1024; ++i) {
@@ -117,7 +117,7 @@ private slots:
         // 10 x 12: two bytes a column; the second holds rows 8 to 11 in bits 0
         // to 3 and has bits 4 to 7 clear.
         const OneBitPicture p = filled(10, 12, true);
-        BMarray bytes;
+        ByteBuffer bytes;
         bytes.fill(0x55);
         QCOMPARE(packColumns(p, bytes), std::size_t{20});
         QCOMPARE(toHex(bytes, 20), QByteArray("FF0F").repeated(10));
@@ -138,17 +138,17 @@ private slots:
     void fullSizeFillsTheBuffer()
     {
         const OneBitPicture p = filled(240, 128, true);
-        BMarray bytes{};
-        QCOMPARE(packPages(p, bytes), kBMarraySize);
+        ByteBuffer bytes{};
+        QCOMPARE(packPages(p, bytes), kByteBufferSize);
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
         bytes.fill(0);
-        QCOMPARE(packColumns(p, bytes), kBMarraySize);
+        QCOMPARE(packColumns(p, bytes), kByteBufferSize);
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
     }
 
     void packingRefusesWhatDoesNotFit()
     {
-        BMarray bytes{};
+        ByteBuffer bytes{};
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, packPages(OneBitPicture(8, 12), bytes));
         QVERIFY_THROWS_EXCEPTION(std::length_error, packPages(OneBitPicture(248, 128), bytes));
         QVERIFY_THROWS_EXCEPTION(std::length_error, packColumns(OneBitPicture(240, 129), bytes));
@@ -161,8 +161,8 @@ private slots:
         const QByteArray data = file.readAll();
         LoadResult load = loadPicture(std::string_view(data.constData(), data.size()), LoadKind::Screen);
         QVERIFY(load.accepted());
-        BMarray first{};
-        BMarray second{};
+        ByteBuffer first{};
+        ByteBuffer second{};
         QCOMPARE(packPages(load.picture, first), std::size_t{816});
         load.picture.invert();
         QCOMPARE(packPages(load.picture, second), std::size_t{816});
@@ -220,14 +220,14 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, message);
 
-        BMarray bytes{};
+        ByteBuffer bytes{};
         LineList text;
         text.append(u"old text");
         const auto size = convertPicture(framePicture(), kind, u"frame.bmp", dialect, ArrayForm::Normal, bytes, text);
         QVERIFY(size.has_value());
         QCOMPARE(*size, std::size_t{8});
         QCOMPARE(linesOf(text), lines);
-        QCOMPARE(QString::fromStdString(ConvMes(dialect, *size)), message);
+        QCOMPARE(QString::fromStdString(conversionMessage(dialect, *size)), message);
         // Converting again gives the same text.
         LineList again;
         convertPicture(framePicture(), kind, u"frame.bmp", dialect, ArrayForm::Normal, bytes, again);
@@ -260,7 +260,7 @@ private slots:
         QFETCH(QList<int>, itemsPerRow);
 
         for (const CompilerKind dialect : {CompilerKind::MikroPascal, CompilerKind::MikroBasic, CompilerKind::MikroC}) {
-            BMarray bytes{};
+            ByteBuffer bytes{};
             LineList text;
             const OneBitPicture picture = randomPicture(width, height, 1);
             const auto size = convertPicture(picture, kind, u"pic.bmp", dialect, ArrayForm::Normal, bytes, text);
@@ -320,7 +320,7 @@ private slots:
 
     void commentKeepsTheFileName()
     {
-        BMarray bytes{};
+        ByteBuffer bytes{};
         LineList text;
         const std::u16string fileName = u"2 my-logo.new.bmp";
         convertPicture(framePicture(), LoadKind::Area, fileName, CompilerKind::MikroC, ArrayForm::Normal, bytes, text);
@@ -330,7 +330,7 @@ private slots:
 
     void screenTitle()
     {
-        BMarray bytes{};
+        ByteBuffer bytes{};
         LineList text;
         convertPicture(filled(102, 8, false), LoadKind::Screen, u"s.bmp", CompilerKind::MikroBasic, ArrayForm::Normal,
                        bytes, text);
@@ -340,10 +340,10 @@ private slots:
 
     void messages()
     {
-        QCOMPARE(QString::fromStdString(ConvMes(CompilerKind::MikroPascal, 1024)),
+        QCOMPARE(QString::fromStdString(conversionMessage(CompilerKind::MikroPascal, 1024)),
                  "Converted to mP array of 1024 bytes and copied to Clipboard");
-        QCOMPARE(QString::fromStdString(ConvMes(CompilerKind::MikroBasic, 20, false)), "Converted to mB array of 20 bytes");
-        QCOMPARE(QString::fromStdString(ConvMes(CompilerKind::MikroC, 3840, false)), "Converted to mC array of 3840 bytes");
+        QCOMPARE(QString::fromStdString(conversionMessage(CompilerKind::MikroBasic, 20, false)), "Converted to mB array of 20 bytes");
+        QCOMPARE(QString::fromStdString(conversionMessage(CompilerKind::MikroC, 3840, false)), "Converted to mC array of 3840 bytes");
     }
 
     void textFileNames_data()
@@ -365,7 +365,7 @@ private slots:
 
     void conversionRefusals()
     {
-        BMarray bytes{};
+        ByteBuffer bytes{};
         LineList text;
         text.append(u"kept");
         // Packed does nothing for an icon.
@@ -381,7 +381,7 @@ private slots:
                                  convertPicture(OneBitPicture(8, 0), LoadKind::Area, u"a.bmp",
                                                 CompilerKind::MikroPascal, ArrayForm::Normal, bytes, text));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 prepTxt(text, PictureLabel{}, CompilerKind::MikroPascal, {}));
+                                 writeNormalArray(text, PictureLabel{}, CompilerKind::MikroPascal, {}));
     }
 };
 

@@ -24,7 +24,7 @@ namespace {
 
 const QString kBmpDir = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
 
-QByteArray toHex(const BMarray& bytes, std::size_t count)
+QByteArray toHex(const ByteBuffer& bytes, std::size_t count)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
 }
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(load.picture.width(), width.toInt());
         QCOMPARE(load.picture.height(), height.toInt());
         // The manifest gives page layout when the height allows it, else column layout.
-        BMarray bytes{};
+        ByteBuffer bytes{};
         const std::size_t count = load.picture.height() % 8 == 0 ? packPages(load.picture, bytes)
                                                                  : packColumns(load.picture, bytes);
         QCOMPARE(toHex(bytes, count), hex);

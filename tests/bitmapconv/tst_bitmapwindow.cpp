@@ -26,7 +26,7 @@
 #include <memory>
 
 using namespace korvex;
-using korvex::bitmapwindow::TMainForm;
+using korvex::bitmapwindow::BitmapWindow;
 using korvex::qtglue::ScriptedDialogs;
 
 Q_DECLARE_METATYPE(korvex::CompilerKind)
@@ -71,7 +71,7 @@ QString coreText(const QString& path, LoadKind kind, CompilerKind dialect, Array
                  const OneBitPicture* picture = nullptr)
 {
     const OneBitPicture loaded = picture ? *picture : corePicture(path, kind);
-    BMarray bytes{};
+    ByteBuffer bytes{};
     LineList lines;
     const auto name = fileNameOf(path.toStdU16String());
     if (!convertPicture(loaded, kind, name, dialect, form, bytes, lines))
@@ -90,22 +90,22 @@ int itemCount(const QString& text, CompilerKind dialect)
     return items;
 }
 
-QImage grabPanel(const TMainForm& w) { return w.Panel2()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage grabPanel(const BitmapWindow& w) { return w.previewPanel()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // Checks the preview panel's inner area (480 x 256 from 2, 2): the picture at
 // twice its size, each pixel a 2 x 2 block, at left 242 - W and top 130 - H,
 // and the panel's green around it. An empty text when all is right.
-QString previewMismatch(const TMainForm& w, const OneBitPicture& picture)
+QString previewMismatch(const BitmapWindow& w, const OneBitPicture& picture)
 {
     const int width = picture.width();
     const int height = picture.height();
     const QRect place(242 - width, 130 - height, 2 * width, 2 * height);
-    if (w.Image()->geometry() != place)
+    if (w.previewImage()->geometry() != place)
         return QString("preview at %1,%2 %3x%4")
-            .arg(w.Image()->x())
-            .arg(w.Image()->y())
-            .arg(w.Image()->width())
-            .arg(w.Image()->height());
+            .arg(w.previewImage()->x())
+            .arg(w.previewImage()->y())
+            .arg(w.previewImage()->width())
+            .arg(w.previewImage()->height());
     const QImage panel = grabPanel(w);
     if (panel.size() != QSize(484, 260))
         return "panel grabbed at another size";
@@ -125,7 +125,7 @@ QString previewMismatch(const TMainForm& w, const OneBitPicture& picture)
 // One run of the program: its folders, its dialogs and its window.
 struct Run : ProgramFolders {
     ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> window;
+    std::unique_ptr<BitmapWindow> window;
 
     Run() : ProgramFolders("Picto2Hex", {"pics", "out"}) {}
 
@@ -137,9 +137,9 @@ struct Run : ProgramFolders {
     }
     QString ini() const { return path("prog/Picto2Hex.ini"); }
 
-    TMainForm& start()
+    BitmapWindow& start()
     {
-        window = std::make_unique<TMainForm>(platform, dialogs);
+        window = std::make_unique<BitmapWindow>(platform, dialogs);
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the window did not become active");
@@ -178,18 +178,18 @@ struct Run : ProgramFolders {
     void load(const QString& command, const QString& file)
     {
         dialogs.answers << file;
-        choose(command == "icon" ? window->LoadIcon() : command == "area" ? window->LoadArea1() : window->Loadbitmap());
+        choose(command == "icon" ? window->loadIconAction() : command == "area" ? window->loadAreaAction() : window->loadScreenAction());
     }
     void save(const QString& file)
     {
         dialogs.answers << file;
-        choose(window->SaveArray1());
+        choose(window->saveArrayAction());
     }
     void compiler(CompilerKind kind)
     {
-        choose(kind == CompilerKind::MikroC       ? window->CmikroC()
-                   : kind == CompilerKind::MikroBasic ? window->CmikroBasic()
-                                                      : window->CmikroPascal());
+        choose(kind == CompilerKind::MikroC       ? window->mikroCAction()
+                   : kind == CompilerKind::MikroBasic ? window->mikroBasicAction()
+                                                      : window->mikroPascalAction());
     }
 
     // "&Convert", "&Packed", "&Invert", "Save &array": 1 enabled, 0 disabled.
@@ -197,20 +197,20 @@ struct Run : ProgramFolders {
     {
         const auto b = [](bool on) { return on ? '1' : '0'; };
         return QString("%1%2%3%4")
-            .arg(b(window->Convert1()->menuAction()->isEnabled()))
-            .arg(b(window->packed1()->isEnabled()))
-            .arg(b(window->Invert1()->isEnabled()))
-            .arg(b(window->SaveArray1()->isEnabled()));
+            .arg(b(window->convertMenu()->menuAction()->isEnabled()))
+            .arg(b(window->convertPackedAction()->isEnabled()))
+            .arg(b(window->invertAction()->isEnabled()))
+            .arg(b(window->saveArrayAction()->isEnabled()));
     }
 
-    QString label1() const { return window->Label1()->text(); }
-    QString label2() const { return window->Label2()->text(); }
+    QString label1() const { return window->statusLabel()->text(); }
+    QString label2() const { return window->conversionLabel()->text(); }
 
     // The checked compiler items, by caption.
     QStringList checkedCompilers() const
     {
         QStringList checked;
-        for (QAction* item : window->Compiler1()->actions())
+        for (QAction* item : window->compilerMenu()->actions())
             if (item->isChecked())
                 checked << item->text();
         return checked;
@@ -229,19 +229,19 @@ private slots:
     void startsWithoutSettings()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         QCOMPARE(w.windowTitle(), QString("Picto2Hex  v 0.06"));
         QCOMPARE(w.pos(), QPoint(189, 107));
         QCOMPARE(w.centralWidget()->size(), QSize(484, 320));
         QCOMPARE(w.minimumSize(), w.maximumSize()); // fixed border
-        QCOMPARE(w.Panel2()->geometry(), QRect(0, 0, 484, 260));
-        QCOMPARE(w.Panel1()->geometry(), QRect(0, 260, 484, 60));
-        QCOMPARE(w.Label1()->geometry(), QRect(7, 8, 470, 20));
-        QCOMPARE(w.Label2()->geometry(), QRect(9, 32, 470, 20));
-        QVERIFY(w.Label1()->wordWrap() && w.Label2()->wordWrap());
+        QCOMPARE(w.previewPanel()->geometry(), QRect(0, 0, 484, 260));
+        QCOMPARE(w.statusPanel()->geometry(), QRect(0, 260, 484, 60));
+        QCOMPARE(w.statusLabel()->geometry(), QRect(7, 8, 470, 20));
+        QCOMPARE(w.conversionLabel()->geometry(), QRect(9, 32, 470, 20));
+        QVERIFY(w.statusLabel()->wordWrap() && w.conversionLabel()->wordWrap());
         QCOMPARE(w.font().pixelSize(), 11);
-        QCOMPARE(w.Label1()->font().pixelSize(), 13);
-        QCOMPARE(w.Label2()->font().pixelSize(), 13);
+        QCOMPARE(w.statusLabel()->font().pixelSize(), 13);
+        QCOMPARE(w.conversionLabel()->font().pixelSize(), 13);
 
         // The menu bar: captions, hints and order.
         QStringList bar;
@@ -249,19 +249,19 @@ private slots:
             bar << a->text() + "|" + a->statusTip();
         QCOMPARE(bar, (QStringList{"&File|", "&Convert|Convert bitmap to array", "&Invert|Invert picture",
                                    "C&ompiler|Choose compiler"}));
-        QCOMPARE(w.menuBar()->actions()[2], w.Invert1());
-        QVERIFY(!w.Invert1()->menu());
+        QCOMPARE(w.menuBar()->actions()[2], w.invertAction());
+        QVERIFY(!w.invertAction()->menu());
         const auto items = [](QMenu* menu) {
             QStringList out;
             for (QAction* a : menu->actions())
                 out << a->text() + "|" + a->statusTip();
             return out;
         };
-        QCOMPARE(items(w.File1()), (QStringList{"Load &screen|Load full screen bitmap", "Load a&rea|Load screen area bitmap",
+        QCOMPARE(items(w.fileMenu()), (QStringList{"Load &screen|Load full screen bitmap", "Load a&rea|Load screen area bitmap",
                                                 "Load &icon|Load icon bitmap", "Save &array|Save array in file", "&Exit|"}));
-        QCOMPARE(items(w.Convert1()), (QStringList{"&Normal|", "&Packed|"}));
-        QCOMPARE(items(w.Compiler1()), (QStringList{"mikro&Pascal|", "mikro&Basic|", "mikro&C|"}));
-        for (QAction* a : w.Compiler1()->actions()) {
+        QCOMPARE(items(w.convertMenu()), (QStringList{"&Normal|", "&Packed|"}));
+        QCOMPARE(items(w.compilerMenu()), (QStringList{"mikro&Pascal|", "mikro&Basic|", "mikro&C|"}));
+        for (QAction* a : w.compilerMenu()->actions()) {
             QVERIFY(a->isCheckable());
             QVERIFY(a->actionGroup() && a->actionGroup()->isExclusive());
         }
@@ -317,7 +317,7 @@ private slots:
 
         Run run;
         writeFile(run.ini(), "Picto2Hex initial parameters:\r\n\r\n" + ini);
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         QCOMPARE(run.checkedCompilers(), QStringList{checked});
         QCOMPARE(QString::fromStdU16String(w.commentPrefix()), comment);
         QCOMPARE(QString::fromStdU16String(w.hexPrefix()), hex);
@@ -363,7 +363,7 @@ private slots:
         QFETCH(QString, status);
 
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         const QString path = kBmp + file;
         const LoadKind kind = kindOf(command);
         run.load(command, path);
@@ -377,13 +377,13 @@ private slots:
         if (core.accepted()) {
             QCOMPARE(run.states(), kind == LoadKind::Icon ? QString("1010") : QString("1110"));
             QCOMPARE(QString::fromStdU16String(w.settings().lastFile), path);
-            QCOMPARE(w.imageKind(), kind);
+            QCOMPARE(w.pictureKind(), kind);
             QVERIFY(w.workingPicture() == core.picture);
             mismatch = previewMismatch(w, core.picture);
         } else {
             QCOMPARE(run.states(), QString("0100"));
             QVERIFY(w.settings().lastFile.empty());
-            QCOMPARE(w.imageKind(), LoadKind::Screen);
+            QCOMPARE(w.pictureKind(), LoadKind::Screen);
             mismatch = previewMismatch(w, OneBitPicture(240, 128)); // white, where it was
         }
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -396,9 +396,9 @@ private slots:
     void refusedAfterAccepted()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.load("screen", kShapes);
-        run.choose(w.normal1());
+        run.choose(w.convertNormalAction());
         QVERIFY(!run.label2().isEmpty());
         const QString clipboard = QGuiApplication::clipboard()->text();
         const QString refused = run.copy(kBmp + "rle8_128x64.bmp", "pics/coded.bmp");
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(run.label2().isEmpty());
         QCOMPARE(run.states(), QString("0100"));
         QCOMPARE(QString::fromStdU16String(w.settings().lastFile), kShapes);
-        QCOMPARE(w.imageKind(), LoadKind::Screen);
+        QCOMPARE(w.pictureKind(), LoadKind::Screen);
         QCOMPARE(w.currentFile(), refused);
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), run.path("pics"));
         QString mismatch = previewMismatch(w, OneBitPicture(128, 64));
@@ -420,13 +420,13 @@ private slots:
         run.load("screen", run.path("pics/missing.bmp"));
         QCOMPARE(run.label1(), QString("Error reading file!"));
         QCOMPARE(run.states(), QString("0000"));
-        QCOMPARE(w.imageKind(), LoadKind::Icon);
+        QCOMPARE(w.pictureKind(), LoadKind::Icon);
         mismatch = previewMismatch(w, OneBitPicture(7, 5));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         // Converting then fails rather than write a text of nothing; the
         // menus stay as they were.
-        w.normal1Click();
+        w.convertNormal();
         QCOMPARE(run.label1(), QString("Application error!"));
         QCOMPARE(run.states(), QString("0000"));
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
@@ -436,9 +436,9 @@ private slots:
     void cancelledLoadChangesNothing()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.load("area", kFrame);
-        run.choose(w.normal1());
+        run.choose(w.convertNormalAction());
         const QImage panel = grabPanel(w);
         const QString l1 = run.label1(), l2 = run.label2();
         const auto settings = w.settings();
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(run.label2(), l2);
         QCOMPARE(run.states(), QString("1111"));
         QVERIFY(w.settings() == settings);
-        QCOMPARE(w.imageKind(), LoadKind::Area);
+        QCOMPARE(w.pictureKind(), LoadKind::Area);
         QCOMPARE(w.currentFile(), kFrame);
         QVERIFY(w.arrayText().lines() == text);
         QCOMPARE(grabPanel(w), panel);
@@ -461,15 +461,15 @@ private slots:
     void invertTwice()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.load("screen", kText102);
         const OneBitPicture original = corePicture(kText102, LoadKind::Screen);
-        run.choose(w.normal1());
-        const BMarray before = w.bytes();
+        run.choose(w.convertNormalAction());
+        const ByteBuffer before = w.bytes();
         const QString firstText = QGuiApplication::clipboard()->text();
         const auto arrayText = w.arrayText().lines();
 
-        run.choose(w.Invert1());
+        run.choose(w.invertAction());
         OneBitPicture inverted = original;
         inverted.invert();
         QVERIFY(w.workingPicture() == inverted);
@@ -481,20 +481,20 @@ private slots:
         QVERIFY(w.arrayText().lines() == arrayText);
         QCOMPARE(QGuiApplication::clipboard()->text(), firstText);
 
-        run.choose(w.normal1());
+        run.choose(w.convertNormalAction());
         for (std::size_t i = 0; i < 816; ++i)
             QCOMPARE(w.bytes()[i], static_cast<std::uint8_t>(~before[i]));
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  coreText(kText102, LoadKind::Screen, CompilerKind::MikroPascal, ArrayForm::Normal, &inverted));
 
-        run.choose(w.Invert1());
+        run.choose(w.invertAction());
         QVERIFY(w.workingPicture() == original);
         mismatch = previewMismatch(w, original);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     // "&Normal" and "&Packed" in each dialect: the clipboard holds the core's
-    // text, Label2 its message, and "Save &array" is enabled.
+    // text, conversionLabel its message, and "Save &array" is enabled.
     void converts_data()
     {
         QTest::addColumn<QString>("command");
@@ -526,10 +526,10 @@ private slots:
         QFETCH(int, size);
 
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.load(command, file);
         run.compiler(dialect);
-        run.choose(packed ? w.packed1() : w.normal1());
+        run.choose(packed ? w.convertPackedAction() : w.convertNormalAction());
 
         const LoadKind kind = kindOf(command);
         const ArrayForm form = packed ? ArrayForm::Packed : ArrayForm::Normal;
@@ -539,7 +539,7 @@ private slots:
         const int items = itemCount(expected, dialect);
         if (size > 0)
             QCOMPARE(items, size);
-        QCOMPARE(run.label2(), QString::fromStdString(ConvMes(dialect, static_cast<std::size_t>(items))));
+        QCOMPARE(run.label2(), QString::fromStdString(conversionMessage(dialect, static_cast<std::size_t>(items))));
         QCOMPARE(run.label1(), QString::fromStdU16String(loadLine(fileNameOf(file.toStdU16String()),
                                                                   w.workingPicture().width(), w.workingPicture().height())));
         QCOMPARE(run.states(), kind == LoadKind::Icon ? QString("1011") : QString("1111"));
@@ -549,9 +549,9 @@ private slots:
     void frameAsArea()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.load("area", run.copy(kFrame, "pics/frame.bmp"));
-        run.choose(w.normal1());
+        run.choose(w.convertNormalAction());
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("// ------------------------------------------------------\n"
                          "// GLCD area name: frame.bmp  8x8\n"
@@ -567,26 +567,26 @@ private slots:
     void packedIconDoesNothing()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.load("icon", kArrow);
-        w.packed1Click();
+        w.convertPacked();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
         QVERIFY(run.label2().isEmpty());
         QCOMPARE(run.label1(), QString("size_7x5_arrow_1bpp.bmp  7x5"));
         QCOMPARE(run.states(), QString("1010"));
     }
 
-    // Another compiler after converting: Label2 is cleared, "Save &array"
+    // Another compiler after converting: conversionLabel is cleared, "Save &array"
     // stays, and the saved file holds the earlier dialect's text, CR LF after
     // every line and no mark. Saving again replaces the file; a save that
     // fails shows the system's reason and changes nothing.
     void compilerAfterConvertThenSave()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         const QString logo = run.copy(kFrame, "pics/logo.bmp");
         run.load("area", logo);
-        run.choose(w.normal1());
+        run.choose(w.convertNormalAction());
         const QString pascal = QGuiApplication::clipboard()->text();
         const QString l1 = run.label1();
 
@@ -612,7 +612,7 @@ private slots:
         QVERIFY(run.label2().isEmpty());
 
         // Converted again, the text is mikroC's; the file is replaced.
-        run.choose(w.normal1());
+        run.choose(w.convertNormalAction());
         run.save(target);
         QVERIFY(readAll(target).startsWith("// ---"));
         QVERIFY(readAll(target).endsWith("0x81,0xFF};\r\n"));
@@ -640,9 +640,9 @@ private slots:
     {
         Run run;
         writeFile(run.ini(), "\xEF\xBB\xBFPicto2Hex initial parameters:\r\nMainLeft=200\r\nMainTop=200\r\nCompiler=0\r\n");
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.load("icon", kArrow);
-        run.choose(w.normal1());
+        run.choose(w.convertNormalAction());
         run.save(run.path("out/arrow.txt"));
         const QByteArray saved = readAll(run.path("out/arrow.txt"));
         QVERIFY(saved.startsWith("\xEF\xBB\xBF// ---"));
@@ -700,7 +700,7 @@ private slots:
         QFETCH(QString, label2);
 
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         for (const QString& step : steps) {
             const QString command = step.section(':', 0, 0);
             const QString arg = step.section(':', 1);
@@ -709,11 +709,11 @@ private slots:
             else if (command == "save")
                 run.save(arg.isEmpty() ? QString() : run.path("out/" + arg));
             else if (command == "normal")
-                run.choose(w.normal1());
+                run.choose(w.convertNormalAction());
             else if (command == "packed")
-                run.choose(w.packed1());
+                run.choose(w.convertPackedAction());
             else if (command == "invert")
-                run.choose(w.Invert1());
+                run.choose(w.invertAction());
             else if (command == "mikroBasic")
                 run.compiler(CompilerKind::MikroBasic);
             else if (command == "mikroC")
@@ -729,22 +729,22 @@ private slots:
     void accessKeys()
     {
         Run run;
-        TMainForm& w = run.start();
+        BitmapWindow& w = run.start();
         run.dialogs.answers << kFrame;
         QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-        QTRY_VERIFY(w.File1()->isVisible());
-        QTest::keyClick(w.File1(), Qt::Key_R);
+        QTRY_VERIFY(w.fileMenu()->isVisible());
+        QTest::keyClick(w.fileMenu(), Qt::Key_R);
         QTRY_COMPARE(run.label1(), QString("size_8x8_frame_1bpp.bmp  8x8"));
-        QCOMPARE(w.imageKind(), LoadKind::Area);
+        QCOMPARE(w.pictureKind(), LoadKind::Area);
 
         QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
-        QTRY_VERIFY(w.Compiler1()->isVisible());
-        QTest::keyClick(w.Compiler1(), Qt::Key_B);
+        QTRY_VERIFY(w.compilerMenu()->isVisible());
+        QTest::keyClick(w.compilerMenu(), Qt::Key_B);
         QTRY_COMPARE(run.checkedCompilers(), QStringList{"mikro&Basic"});
 
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
-        QTRY_VERIFY(w.Convert1()->isVisible());
-        QTest::keyClick(w.Convert1(), Qt::Key_N);
+        QTRY_VERIFY(w.convertMenu()->isVisible());
+        QTest::keyClick(w.convertMenu(), Qt::Key_N);
         QTRY_COMPARE(run.label2(), QString("Converted to mB array of 8 bytes and copied to Clipboard"));
 
         QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
@@ -757,12 +757,12 @@ private slots:
     void settingsAcrossRuns()
     {
         Run run;
-        TMainForm& first = run.start();
+        BitmapWindow& first = run.start();
         const QString frame = run.copy(kFrame, "pics/frame.bmp");
         run.load("area", frame);
         run.compiler(CompilerKind::MikroBasic);
         first.move(300, 200);
-        run.choose(first.Exit1());
+        run.choose(first.exitAction());
         QVERIFY(!first.isVisible());
         QVERIFY(!QFile::exists(run.ini())); // written when the program ends
         run.window.reset();
@@ -775,7 +775,7 @@ private slots:
         };
         QCOMPARE(readAll(run.ini()), ini(300, 200, frame, 1));
 
-        TMainForm& second = run.start();
+        BitmapWindow& second = run.start();
         QCOMPARE(second.pos(), QPoint(300, 200));
         QCOMPARE(run.checkedCompilers(), QStringList{"mikro&Basic"});
         QCOMPARE(QString::fromStdU16String(second.settings().lastFile), frame);
@@ -784,7 +784,7 @@ private slots:
         // The array text made in this run is not what is saved at the end.
         const QString arrow = run.copy(kArrow, "pics/arrow.bmp");
         run.load("icon", arrow);
-        run.choose(second.normal1());
+        run.choose(second.convertNormalAction());
         second.move(310, 210);
         run.end();
         QCOMPARE(readAll(run.ini()), ini(310, 210, arrow, 1));

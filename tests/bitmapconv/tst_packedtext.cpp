@@ -120,17 +120,17 @@ private slots:
     {
         QFETCH(Bytes, bytes);
         QFETCH(int, cb);
-        QCOMPARE(int(findCbyte(bytes)), cb);
+        QCOMPARE(int(chooseControlByte(bytes)), cb);
     }
 
     void counting()
     {
         const Bytes bytes = logoBytes();
-        QCOMPARE(findHmany(bytes, 0x00), std::size_t{30});
-        QCOMPARE(findHmany(bytes, 0x7E), std::size_t{4});
-        QCOMPARE(findHmany(bytes, 0xFE), std::size_t{0});
-        QCOMPARE(findHmany(std::span(bytes).first(20), 0x00), std::size_t{20});
-        QCOMPARE(findHmany({}, 0x00), std::size_t{0});
+        QCOMPARE(countOf(bytes, 0x00), std::size_t{30});
+        QCOMPARE(countOf(bytes, 0x7E), std::size_t{4});
+        QCOMPARE(countOf(bytes, 0xFE), std::size_t{0});
+        QCOMPARE(countOf(std::span(bytes).first(20), 0x00), std::size_t{20});
+        QCOMPARE(countOf({}, 0x00), std::size_t{0});
     }
 
     void encoding_data()
@@ -188,7 +188,7 @@ private slots:
         QFETCH(int, alphabet);
         QRandomGenerator random(static_cast<quint32>(seed));
         const CompilerKind dialects[] = {CompilerKind::MikroPascal, CompilerKind::MikroBasic, CompilerKind::MikroC};
-        for (std::size_t length = 1; length <= kBMarraySize; ++length) {
+        for (std::size_t length = 1; length <= kByteBufferSize; ++length) {
             std::vector<quint32> raw(length);
             random.fillRange(raw.data(), raw.size());
             // Values counted down from 255, where the control byte is looked
@@ -200,10 +200,10 @@ private slots:
                     bytes[i] = bytes[i - 1];
             }
 
-            const std::uint8_t cb = findCbyte(bytes);
+            const std::uint8_t cb = chooseControlByte(bytes);
             QVERIFY(cb != 0);
             const Bytes stream = encodePacked(bytes, cb);
-            QVERIFY(stream.size() <= 1 + length + findHmany(bytes, cb));
+            QVERIFY(stream.size() <= 1 + length + countOf(bytes, cb));
             const auto decoded = decodePacked(stream);
             if (!decoded || *decoded != bytes)
                 QFAIL(qPrintable(QString("length %1 does not come back").arg(length)));
@@ -211,7 +211,7 @@ private slots:
             const CompilerKind dialect = dialects[length % 3];
             LineList text;
             PictureLabel label{u"r.bmp", static_cast<int>(length), 8, LoadKind::Area};
-            QCOMPARE(prepTxtPacked(text, label, dialect, bytes, cb), stream.size());
+            QCOMPARE(writePackedArray(text, label, dialect, bytes, cb), stream.size());
             const ParsedText parsed = parse(text, hexPrefix(dialect));
             QCOMPARE(parsed.declared, parsed.items.size());
             QVERIFY(parsed.items == stream);
@@ -230,9 +230,9 @@ private slots:
         QFETCH(int, length);
         for (const Bytes& bytes : {repeat(length, 0x00), Bytes{0x11} + repeat(length, 0xFF) + Bytes{0x11},
                                    repeat(length, 0x42) + repeat(length, 0x43)}) {
-            if (bytes.size() > kBMarraySize)
+            if (bytes.size() > kByteBufferSize)
                 continue;
-            for (const std::uint8_t cb : {findCbyte(bytes), std::uint8_t{0xFF}, std::uint8_t{0x42}}) {
+            for (const std::uint8_t cb : {chooseControlByte(bytes), std::uint8_t{0xFF}, std::uint8_t{0x42}}) {
                 const Bytes stream = encodePacked(bytes, cb);
                 const auto decoded = decodePacked(stream);
                 QVERIFY(decoded && *decoded == bytes);
@@ -318,16 +318,16 @@ private slots:
         const int height = static_cast<int>(bytes.size() * 8 / width);
         LineList text;
         PictureLabel label{u"logo.bmp", width, height, LoadKind::Area};
-        const std::size_t size = prepTxtPacked(text, label, dialect, bytes, findCbyte(bytes));
+        const std::size_t size = writePackedArray(text, label, dialect, bytes, chooseControlByte(bytes));
         QCOMPARE(linesOf(text), lines);
-        QCOMPARE(QString::fromStdString(ConvMes(dialect, size)), message);
+        QCOMPARE(QString::fromStdString(conversionMessage(dialect, size)), message);
 
         // The same through the whole conversion of the picture.
         OneBitPicture picture(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 picture.setInk(x, y, (bytes[static_cast<std::size_t>(width * (y / 8) + x)] >> (y % 8)) & 1);
-        BMarray buffer{};
+        ByteBuffer buffer{};
         LineList converted;
         QCOMPARE(convertPicture(picture, LoadKind::Area, u"logo.bmp", dialect, ArrayForm::Packed, buffer, converted),
                  std::optional<std::size_t>(size));
@@ -337,7 +337,7 @@ private slots:
     void packedScreenTitle()
     {
         OneBitPicture picture(128, 64);
-        BMarray buffer{};
+        ByteBuffer buffer{};
         LineList text;
         convertPicture(picture, LoadKind::Screen, u"s.bmp", CompilerKind::MikroC, ArrayForm::Packed, buffer, text);
         QCOMPARE(QString::fromStdU16String(text.line(1)), "// GLCD screen name: s.bmp  128x64");

@@ -356,7 +356,7 @@ private slots:
         const korvex::IoResult r = runInChild(out.setup(), [&] {
             korvex::LineList lines;
             if (settings)
-                return korvex::saveIni(lines, korvex::kFontConverterSettings, platform, values);
+                return korvex::writeSettingsFile(lines, korvex::kFontConverterSettings, platform, values);
             lines.readBytes(kOldOutput.toStdString());
             lines.append(u"a longer text than fits in the 64 bytes that the disk has room for");
             return lines.write(fs::path(out.file().toStdU16String()), korvex::FinalBreak::AsRead);
@@ -371,7 +371,7 @@ private slots:
         if (settings && fault != Fault::FullDevice) {
             korvex::LineList lines;
             korvex::SettingsValues next;
-            QVERIFY(korvex::readIni(lines, korvex::kFontConverterSettings, platform, next));
+            QVERIFY(korvex::readSettingsFile(lines, korvex::kFontConverterSettings, platform, next));
             QCOMPARE(next.mainLeft, 300);
             QCOMPARE(next.lastFile, std::u16string(u"Tiny3x5.c"));
         }
@@ -398,7 +398,7 @@ private slots:
         platform.userConfigFolder = config.toStdU16String();
         const korvex::IoResult r = runInChild(unprivileged(), [&] {
             korvex::LineList lines;
-            return korvex::saveIni(lines, korvex::kFontConverterSettings, platform, korvex::SettingsValues{});
+            return korvex::writeSettingsFile(lines, korvex::kFontConverterSettings, platform, korvex::SettingsValues{});
         });
         setMode(program, kFolderOpen);
         setMode(config, kFolderOpen);

@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, value);
         const LineList list = linesOf(lines);
         std::u16string got = u"untouched";
-        QCOMPARE(jest(list, u16(key), got), found);
+        QCOMPARE(findValue(list, u16(key), got), found);
         QCOMPARE(qs(got), found ? value : QString("untouched"));
     }
 
@@ -256,7 +256,7 @@ private slots:
 
         LineList lines;
         SettingsValues values;
-        QCOMPARE(readIni(lines, kFontConverterSettings, box.platform(), values), ok);
+        QCOMPARE(readSettingsFile(lines, kFontConverterSettings, box.platform(), values), ok);
         QCOMPARE(values.mainLeft, left);
         QCOMPARE(values.mainTop, top);
         QCOMPARE(int(storedValue(values.compiler)), compiler);
@@ -309,7 +309,7 @@ private slots:
         platform.desktop = {desktop.left(), desktop.top(), desktop.width(), desktop.height()};
         LineList lines;
         SettingsValues values;
-        QVERIFY(readIni(lines, kFontConverterSettings, platform, values));
+        QVERIFY(readSettingsFile(lines, kFontConverterSettings, platform, values));
         QCOMPARE(values.mainLeft, left);
         QCOMPARE(values.mainTop, top);
     }
@@ -351,7 +351,7 @@ private slots:
         values.lastFile = u"kept";
         fs::path read;
         const bool found = inCurrent || inProgram || inConfig;
-        QCOMPARE(readIni(lines, kFontConverterSettings, box.platform(), values, &read), found);
+        QCOMPARE(readSettingsFile(lines, kFontConverterSettings, box.platform(), values, &read), found);
         QCOMPARE(values.mainLeft, left);
         QCOMPARE(qs(values.dataDir), box.program);
         if (!found) {
@@ -387,7 +387,7 @@ private slots:
         writeBytes(box.file(box.current, fileSet(set)), inCurrent);
         LineList lines;
         SettingsValues values;
-        QVERIFY(readIni(lines, fileSet(set), box.platform(), values));
+        QVERIFY(readSettingsFile(lines, fileSet(set), box.platform(), values));
         QCOMPARE(values.mainLeft, 300);
 
         values.mainLeft = -5;
@@ -396,7 +396,7 @@ private slots:
         values.dataDir = u"/data/fonts";
         values.compiler = CompilerKind::MikroC;
         fs::path written;
-        const IoResult r = saveIni(lines, fileSet(set), box.platform(), values, &written);
+        const IoResult r = writeSettingsFile(lines, fileSet(set), box.platform(), values, &written);
         QVERIFY2(r.ok, r.reason.c_str());
         QCOMPARE(written, box.file(box.program, fileSet(set)));
         QCOMPARE(readBytes(written), expected);
@@ -411,7 +411,7 @@ private slots:
         Sandbox box;
         LineList lines;
         SettingsValues values;
-        QVERIFY(!readIni(lines, kFontConverterSettings, box.platform(), values));
+        QVERIFY(!readSettingsFile(lines, kFontConverterSettings, box.platform(), values));
         SettingsValues atStart;
         atStart.dataDir = u16(box.program);
         QVERIFY(values == atStart);
@@ -421,11 +421,11 @@ private slots:
         values.lastFile = u"Tiny3x5.c";
         values.dataDir = u16(QString::fromUtf8("/home/user/шрифты")); // not in the 8-bit code page
         values.compiler = CompilerKind::MikroBasic;
-        QVERIFY(saveIni(lines, kFontConverterSettings, box.platform(), values).ok);
+        QVERIFY(writeSettingsFile(lines, kFontConverterSettings, box.platform(), values).ok);
 
         LineList next;
         SettingsValues again;
-        QVERIFY(readIni(next, kFontConverterSettings, box.platform(), again));
+        QVERIFY(readSettingsFile(next, kFontConverterSettings, box.platform(), again));
         QVERIFY(again == values);
     }
 
@@ -449,7 +449,7 @@ private slots:
             lines.readBytes(read);
         SettingsValues values;
         fs::path written;
-        QVERIFY(saveIni(lines, kFontConverterSettings, box.platform(), values, &written).ok);
+        QVERIFY(writeSettingsFile(lines, kFontConverterSettings, box.platform(), values, &written).ok);
         const std::string bytes = readBytes(written);
         QCOMPARE(bytes.substr(0, startOfWritten.size()), startOfWritten);
     }
@@ -465,15 +465,15 @@ private slots:
         platform.userConfigFolder = u16(box.config + "/Korvex/Korvex_fonts");
         LineList lines;
         SettingsValues values;
-        QVERIFY(!readIni(lines, kFontConverterSettings, platform, values));
+        QVERIFY(!readSettingsFile(lines, kFontConverterSettings, platform, values));
         values.mainLeft = 222;
         fs::path written;
-        const IoResult r = saveIni(lines, kFontConverterSettings, platform, values, &written);
+        const IoResult r = writeSettingsFile(lines, kFontConverterSettings, platform, values, &written);
         QVERIFY2(r.ok, r.reason.c_str());
         QCOMPARE(qs(written.u16string()), box.config + "/Korvex/Korvex_fonts/Korvexfonts.ini");
 
         SettingsValues next;
-        QVERIFY(readIni(lines, kFontConverterSettings, platform, next));
+        QVERIFY(readSettingsFile(lines, kFontConverterSettings, platform, next));
         QCOMPARE(next.mainLeft, 222);
     }
 
@@ -488,7 +488,7 @@ private slots:
         platform.userConfigFolder = u16(box.dir.filePath("plainfile/config"));
         LineList lines;
         fs::path written = "something";
-        const IoResult r = saveIni(lines, kFontConverterSettings, platform, SettingsValues{}, &written);
+        const IoResult r = writeSettingsFile(lines, kFontConverterSettings, platform, SettingsValues{}, &written);
         QVERIFY(!r.ok);
         QVERIFY(written.empty());
         const QString reason = QString::fromStdString(r.reason);
@@ -507,7 +507,7 @@ private slots:
         SettingsPlatform platform = box.platform();
         platform.userConfigFolder.clear();
         LineList lines;
-        const IoResult r = saveIni(lines, kFontConverterSettings, platform, SettingsValues{});
+        const IoResult r = writeSettingsFile(lines, kFontConverterSettings, platform, SettingsValues{});
         QVERIFY(!r.ok);
         QVERIFY(!r.reason.empty());
         QVERIFY(fs::is_directory(box.file(box.program)));
@@ -558,7 +558,7 @@ private slots:
         LineList lines;
         SettingsValues values;
         fs::path read;
-        QVERIFY(readIni(lines, kFontConverterSettings, platform, values, &read));
+        QVERIFY(readSettingsFile(lines, kFontConverterSettings, platform, values, &read));
         QCOMPARE(values.dataDir, u"/");
         QCOMPARE(read, box.file(box.current));
     }

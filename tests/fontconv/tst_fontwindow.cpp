@@ -24,7 +24,7 @@
 #include <memory>
 
 using namespace korvex;
-using korvex::fontwindow::TMainForm;
+using korvex::fontwindow::FontWindow;
 using korvex::qtglue::ScriptedDialogs;
 
 namespace {
@@ -100,7 +100,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QStringList documentLines(const TMainForm& w)
+QStringList documentLines(const FontWindow& w)
 {
     QStringList out;
     for (const auto& line : w.document().lines())
@@ -111,7 +111,7 @@ QStringList documentLines(const TMainForm& w)
 // One run of the program: its folders, its dialogs and its window.
 struct Run : ProgramFolders {
     ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> window;
+    std::unique_ptr<FontWindow> window;
 
     Run() : ProgramFolders("Korvex_fonts", {"fonts", "out"})
     {
@@ -140,9 +140,9 @@ struct Run : ProgramFolders {
 
     QString font(const QString& name) const { return dir.filePath("fonts/" + name); }
 
-    TMainForm& start()
+    FontWindow& start()
     {
-        window = std::make_unique<TMainForm>(platform, dialogs);
+        window = std::make_unique<FontWindow>(platform, dialogs);
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the window did not become active");
@@ -179,7 +179,7 @@ struct Run : ProgramFolders {
     // Types into the offset field over its whole text.
     void typeOffset(const QString& text)
     {
-        QSpinBox* field = window->offsetField();
+        QSpinBox* field = window->fontOffsetBox();
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
@@ -192,7 +192,7 @@ struct Run : ProgramFolders {
             .arg(b(window->openAction()->isEnabled()))
             .arg(b(window->convertAction()->isEnabled()))
             .arg(b(window->saveAction()->isEnabled()))
-            .arg(b(window->offsetField()->isEnabled()));
+            .arg(b(window->fontOffsetBox()->isEnabled()));
     }
 };
 
@@ -208,7 +208,7 @@ private slots:
     void startsEmpty()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         QCOMPARE(w.windowTitle(), QString("Korvexfonts  v 0.02   by vestrel"));
         QCOMPARE(w.pos(), QPoint(189, 107));
         QCOMPARE(w.size(), QSize(535, 361));
@@ -217,8 +217,8 @@ private slots:
         QVERIFY(w.documentView()->toPlainText().isEmpty());
         QVERIFY(w.documentView()->isReadOnly());
         QVERIFY(w.statusLabel()->text().isEmpty());
-        QCOMPARE(w.offsetField()->text(), QString("32"));
-        QCOMPARE(w.offsetCaption()->text(), QString("Font offset:"));
+        QCOMPARE(w.fontOffsetBox()->text(), QString("32"));
+        QCOMPARE(w.fontOffsetCaption()->text(), QString("Font offset:"));
 
         const QList<QAction*> actions{w.openAction(), w.convertAction(), w.saveAction()};
         QCOMPARE(w.toolBar()->actions(), actions);
@@ -240,10 +240,10 @@ private slots:
     void layout()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         QCOMPARE(w.toolBar()->geometry(), QRect(0, 0, 535, 42));
-        QCOMPARE(w.offsetCaption()->geometry(), QRect(264, 14, 70, 20));
-        QCOMPARE(w.offsetField()->geometry(), QRect(340, 8, 75, 27));
+        QCOMPARE(w.fontOffsetCaption()->geometry(), QRect(264, 14, 70, 20));
+        QCOMPARE(w.fontOffsetBox()->geometry(), QRect(340, 8, 75, 27));
         QCOMPARE(w.documentView()->geometry(), QRect(0, 48, 535, 258));
         QCOMPARE(w.statusLabel()->geometry(), QRect(8, 312, 519, 41));
 
@@ -258,17 +258,17 @@ private slots:
         // Nothing clipped: the buttons end left of the offset caption, the
         // caption and "128" fit, two lines of status fit the label.
         const QWidget* last = w.toolBar()->widgetForAction(w.saveAction());
-        QVERIFY2(last->geometry().right() < w.offsetCaption()->x(), qPrintable(QString::number(last->geometry().right())));
-        QVERIFY(w.offsetCaption()->sizeHint().width() <= 70);
-        QVERIFY(w.offsetField()->fontMetrics().horizontalAdvance("128") < 75 - 20);
+        QVERIFY2(last->geometry().right() < w.fontOffsetCaption()->x(), qPrintable(QString::number(last->geometry().right())));
+        QVERIFY(w.fontOffsetCaption()->sizeHint().width() <= 70);
+        QVERIFY(w.fontOffsetBox()->fontMetrics().horizontalAdvance("128") < 75 - 20);
         QVERIFY(2 * w.statusLabel()->fontMetrics().lineSpacing() <= 41);
 
         QCOMPARE(w.font().pixelSize(), 11);
         QCOMPARE(w.statusLabel()->font().pixelSize(), 13);
-        QCOMPARE(w.offsetCaption()->font().pixelSize(), 13);
-        QCOMPARE(w.offsetField()->font().pixelSize(), 19);
-        QVERIFY(w.offsetField()->font().bold());
-        QVERIFY(w.offsetField()->alignment() & Qt::AlignRight);
+        QCOMPARE(w.fontOffsetCaption()->font().pixelSize(), 13);
+        QCOMPARE(w.fontOffsetBox()->font().pixelSize(), 19);
+        QVERIFY(w.fontOffsetBox()->font().bold());
+        QVERIFY(w.fontOffsetBox()->alignment() & Qt::AlignRight);
         QVERIFY(QFontInfo(w.documentView()->font()).fixedPitch());
         QCOMPARE(w.documentView()->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(w.documentView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -340,7 +340,7 @@ private slots:
     void opensFiles()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         const QString tiny = kFixtureFonts + "01_mC_Tiny3x5.c";
         run.open(tiny);
         QCOMPARE(run.dialogs.requests.size(), 1);
@@ -354,8 +354,8 @@ private slots:
                  QString("Tiny3x5 variable-width font file read.\nSet font offset (default is 32 which corresponds to Space char)."));
         QCOMPARE(documentLines(w).size(), readAll(tiny).count('\n'));
         QCOMPARE(w.documentView()->toPlainText(), documentLines(w).join('\n'));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.offsetField()));
-        QCOMPARE(w.offsetField()->text(), QString("32"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.fontOffsetBox()));
+        QCOMPARE(w.fontOffsetBox()->text(), QString("32"));
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_FIXTURE_DIR "/fonts"));
         QCOMPARE(w.settings().lastFile, u"01_mC_Tiny3x5.c");
         QCOMPARE(w.fontTableInfo().dialect, CompilerKind::MikroC);
@@ -381,7 +381,7 @@ private slots:
     void cancelledDialogsChangeNothing()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
         run.convert();
         const QString text = w.documentView()->toPlainText();
@@ -423,18 +423,18 @@ private slots:
         QFETCH(QString, headerRow);
 
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
         for (const QString& key : keys) {
             if (key == "up")
-                QTest::keyClick(w.offsetField(), Qt::Key_Up);
+                QTest::keyClick(w.fontOffsetBox(), Qt::Key_Up);
             else if (key == "down")
-                QTest::keyClick(w.offsetField(), Qt::Key_Down);
+                QTest::keyClick(w.fontOffsetBox(), Qt::Key_Down);
             else
                 run.typeOffset(key);
         }
         run.convert();
-        QCOMPARE(w.offsetField()->text(), QString::number(offset));
+        QCOMPARE(w.fontOffsetBox()->text(), QString::number(offset));
         QCOMPARE(documentLines(w).value(7), headerRow);
     }
 
@@ -443,12 +443,12 @@ private slots:
     void offsetSurvivesOpen()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
-        QTest::keyClick(w.offsetField(), Qt::Key_Up);
+        QTest::keyClick(w.fontOffsetBox(), Qt::Key_Up);
         run.typeOffset("5"); // not yet a value
         run.open(run.font("fix2x8.c"));
-        QCOMPARE(w.offsetField()->text(), QString("33"));
+        QCOMPARE(w.fontOffsetBox()->text(), QString("33"));
         run.convert();
         QCOMPARE(documentLines(w).value(7), QString("        0x89, 0x02, 0x02, 0x08, 0x06, 0x21,"));
     }
@@ -458,7 +458,7 @@ private slots:
     void convertsToClipboard()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
         run.typeOffset("65");
         w.documentView()->setFocus();
@@ -481,7 +481,7 @@ private slots:
     void convertsRealFont()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(kFixtureFonts + "01_mC_Tiny3x5.c");
         run.convert();
         QCOMPARE(w.statusLabel()->text(), kConverted);
@@ -495,7 +495,7 @@ private slots:
     void sizeReportOnSecondLine()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font("wide.mpas"));
         run.convert();
         QCOMPARE(w.statusLabel()->text(), kConverted + "\nFont table size reduced from 51 to 25 bytes.");
@@ -521,12 +521,12 @@ private slots:
         QFETCH(bool, focusInView);
         QFETCH(QString, field);
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font(file));
         run.typeOffset("5");
         run.convert();
         QCOMPARE(QApplication::focusWidget() == w.documentView(), focusInView);
-        QCOMPARE(w.offsetField()->text(), field);
+        QCOMPARE(w.fontOffsetBox()->text(), field);
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
@@ -535,7 +535,7 @@ private slots:
     void savesTwice()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
         run.typeOffset("65");
         run.convert();
@@ -563,7 +563,7 @@ private slots:
     void savesInSourceEncoding()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         writeFile(run.font("fix2x8_utf8.c"), "\xEF\xBB\xBF" + kFix2x8.join("\r\n").toUtf8() + "\r\n");
         run.open(run.font("fix2x8_utf8.c"));
         run.convert();
@@ -579,7 +579,7 @@ private slots:
     void failedSaveShowsReason()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
         run.convert();
         const QStringList before = documentLines(w);
@@ -598,7 +598,7 @@ private slots:
     void settingsAcrossRuns()
     {
         Run run;
-        TMainForm& first = run.start();
+        FontWindow& first = run.start();
         QCOMPARE(first.pos(), QPoint(189, 107));
         run.open(run.font("fix2x8.c"));
         first.move(300, 200);
@@ -609,19 +609,19 @@ private slots:
             + run.dir.filePath("fonts").toUtf8() + "\r\nCompiler=2\r\n";
         QCOMPARE(readAll(run.dir.filePath("prog/Korvexfonts.ini")), expected);
 
-        TMainForm& second = run.start();
+        FontWindow& second = run.start();
         QCOMPARE(second.pos(), QPoint(300, 200));
         QCOMPARE(second.settings().lastFile, u"fix2x8.c");
         QCOMPARE(second.fontTableInfo().dialect, CompilerKind::MikroC);
         QVERIFY(second.documentView()->toPlainText().isEmpty()); // the settings text is not shown
         run.open(QString());
         QCOMPARE(run.dialogs.requests.last().folder, run.dir.filePath("fonts"));
-        QCOMPARE(second.offsetField()->text(), QString("32"));
+        QCOMPARE(second.fontOffsetBox()->text(), QString("32"));
 
         // A place outside the desktop is not taken.
         run.end();
         writeFile(run.dir.filePath("prog/Korvexfonts.ini"), "MainLeft=790\r\nMainTop=250\r\nCompiler=9\r\n");
-        TMainForm& third = run.start();
+        FontWindow& third = run.start();
         QCOMPARE(third.pos(), QPoint(189, 250));
         QCOMPARE(third.fontTableInfo().dialect, CompilerKind::MikroPascal);
     }
@@ -646,7 +646,7 @@ private slots:
     void accessKeys()
     {
         Run run;
-        TMainForm& w = run.start();
+        FontWindow& w = run.start();
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
         run.dialogs.answers << run.font("tiny3x8.mpas");
         QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
