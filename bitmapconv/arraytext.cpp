@@ -69,7 +69,6 @@ std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, s
         line = u"const char " + std::u16string(name) + sizeText + u"= {";
         break;
     case CompilerKind::MikroPascal:
-    default:
         line = u"const " + std::u16string(name) + u": array" + sizeText + u"of byte = (";
         break;
     }
@@ -128,16 +127,16 @@ std::size_t writeIconArray(LineList& text, const PictureLabel& label, CompilerKi
     return bytes.size();
 }
 
-std::string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard)
+std::u16string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard)
 {
-    std::string_view tag = "mP";
+    std::u16string_view tag = u"mP";
     if (dialect == CompilerKind::MikroBasic)
-        tag = "mB";
+        tag = u"mB";
     else if (dialect == CompilerKind::MikroC)
-        tag = "mC";
-    std::string message = "Converted to " + std::string(tag) + " array of " + std::to_string(size) + " bytes";
+        tag = u"mC";
+    std::u16string message = u"Converted to " + std::u16string(tag) + u" array of " + decimal(size) + u" bytes";
     if (copiedToClipboard)
-        message += " and copied to Clipboard";
+        message += u" and copied to Clipboard";
     return message;
 }
 

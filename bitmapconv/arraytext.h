@@ -71,7 +71,7 @@ std::size_t writeIconArray(LineList& text, const PictureLabel& label, CompilerKi
 // The conversion message: "Converted to mP array of 8 bytes and copied to
 // Clipboard" (tag mP, mB or mC by dialect). Without copiedToClipboard the
 // message ends after "bytes", as the command line shows it.
-std::string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard = true);
+std::u16string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard = true);
 
 // The name proposed for saving the array text of a picture file: the file
 // name with its extension (from its last dot) replaced by ".txt", or ".txt"

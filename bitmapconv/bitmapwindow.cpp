@@ -1,6 +1,7 @@
 #include "bitmapwindow.h"
 
 #include "arraytext.h"
+#include "messages.h"
 #include "pictureconversion.h"
 #include "pictureload.h"
 #include "qtglue.h"
@@ -32,8 +33,6 @@ const QRect kStatusPanelPlace(0, 260, kClientWidth, 60);
 const QRect kStatusLabelPlace(7, 8, 470, 20);
 const QRect kConversionLabelPlace(9, 32, 470, 20);
 constexpr int kBevel = 2; // the panel's inner area begins this far from its edges
-
-const QString kApplicationError = QStringLiteral("Application error!");
 
 std::filesystem::path toPath(const QString& path) { return std::filesystem::path(toU16(path)); }
 
@@ -250,7 +249,6 @@ void BitmapWindow::applyStoredCompiler()
         chooseMikroC();
         break;
     case CompilerKind::MikroPascal:
-    default:
         chooseMikroPascal();
         break;
     }
@@ -332,7 +330,7 @@ void BitmapWindow::load(LoadKind kind)
         LoadResult result = loadPictureFile(toPath(chosen), kind);
         picture_ = std::move(result.picture);
         if (!result.accepted()) {
-            statusLabel_->setText(QString::fromUtf8(result.message()));
+            statusLabel_->setText(toQString(result.message()));
             return;
         }
 
@@ -345,7 +343,7 @@ void BitmapWindow::load(LoadKind kind)
         convertPackedAction_->setEnabled(kind != LoadKind::Icon);
         pictureKind_ = kind;
     } catch (const std::exception&) {
-        statusLabel_->setText(QString::fromUtf8(loadMessage(LoadOutcome::ReadError)));
+        statusLabel_->setText(toQString(loadMessage(LoadOutcome::ReadError)));
     }
 }
 
@@ -384,7 +382,7 @@ void BitmapWindow::invertPicture()
         drawPreview();
         conversionLabel_->clear();
     } catch (const std::exception&) {
-        statusLabel_->setText(kApplicationError);
+        statusLabel_->setText(toQString(kApplicationErrorText));
     }
 }
 
@@ -419,7 +417,7 @@ void BitmapWindow::convert(bool pack)
             throw std::logic_error("nothing converted");
         finishConversion(*size);
     } catch (const std::exception&) {
-        statusLabel_->setText(kApplicationError);
+        statusLabel_->setText(toQString(kApplicationErrorText));
     }
 }
 
@@ -432,13 +430,13 @@ void BitmapWindow::convertIcon()
             throw std::logic_error("nothing converted");
         finishConversion(*size);
     } catch (const std::exception&) {
-        statusLabel_->setText(kApplicationError);
+        statusLabel_->setText(toQString(kApplicationErrorText));
     }
 }
 
 void BitmapWindow::finishConversion(std::size_t size)
 {
-    conversionLabel_->setText(QString::fromStdString(conversionMessage(settings_.compiler, size)));
+    conversionLabel_->setText(toQString(conversionMessage(settings_.compiler, size)));
     qtglue::putOnClipboard(qtglue::plainText(lines()));
     saveArrayAction_->setEnabled(true);
 }

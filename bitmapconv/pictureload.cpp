@@ -8,27 +8,27 @@
 
 namespace korvex {
 
-std::string_view loadMessage(LoadOutcome outcome)
+std::u16string_view loadMessage(LoadOutcome outcome)
 {
     switch (outcome) {
     case LoadOutcome::Accepted:
-        return "";
+        return u"";
     case LoadOutcome::DeviceDependent:
-        return "Device dependent bitmap!";
+        return u"Device dependent bitmap!";
     case LoadOutcome::BitmapTooBig:
-        return "Bitmap size is too big!";
+        return u"Bitmap size is too big!";
     case LoadOutcome::IconTooBig:
-        return "Icon size is too big!";
+        return u"Icon size is too big!";
     case LoadOutcome::NotScreen:
-        return "Doesn't look like GLCD screen :(";
+        return u"Doesn't look like GLCD screen :(";
     case LoadOutcome::NotArea:
-        return "Doesn't qualify as area :(";
+        return u"Doesn't qualify as area :(";
     case LoadOutcome::NotIcon:
-        return "Doesn't qualify as icon :(";
+        return u"Doesn't qualify as icon :(";
     case LoadOutcome::ReadError:
         break;
     }
-    return "Error reading file!";
+    return u"Error reading file!";
 }
 
 LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, std::int64_t height)

@@ -33,7 +33,7 @@ enum class LoadOutcome : std::uint8_t {
 
 // The status message of a refusal, exactly as the status line shows it; an
 // empty text for Accepted (the status line then shows loadLine()).
-std::string_view loadMessage(LoadOutcome outcome);
+std::u16string_view loadMessage(LoadOutcome outcome);
 
 // The acceptance rules of a load kind, in their order: device-dependent
 // picture; the size limit of 240 x 128 (width first, then height); for a
@@ -65,7 +65,7 @@ struct LoadResult {
     OneBitPicture picture;
 
     bool accepted() const { return outcome == LoadOutcome::Accepted; }
-    std::string_view message() const { return loadMessage(outcome); }
+    std::u16string_view message() const { return loadMessage(outcome); }
 };
 
 // Reads a file's bytes as a bitmap and applies the acceptance rules of kind.

@@ -63,7 +63,7 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
     const std::filesystem::path input = pathFromArgument(argument);
     LoadResult load = loadPictureFile(input, *options.kind);
     if (!load.accepted()) {
-        std::string message(load.message());
+        std::string message = utf16ToUtf8(load.message());
         if (!load.ioReason.empty())
             message += "\rcannot read " + displayPath(input) + ": " + load.ioReason;
         messages.add(std::string_view(message));
@@ -90,7 +90,7 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
     }
     outputs.send(std::move(messages), pathOf(textFileName(fileName)),
                  [&text](const PieceSink& put) { text.encodeInPieces(FinalBreak::Always, put); },
-                 conversionMessage(options.dialect, *size, false));
+                 utf16ToUtf8(conversionMessage(options.dialect, *size, false)));
 }
 
 } // namespace

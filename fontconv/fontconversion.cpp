@@ -1,5 +1,6 @@
 #include "fontconversion.h"
 
+#include "fontmessages.h"
 #include "fontrecognition.h"
 #include "textcodec.h"
 
@@ -42,15 +43,31 @@ std::u16string hex(std::int64_t value)
 
 std::u16string decimal(std::int64_t value) { return fromAscii(std::to_string(value)); }
 
+// The type byte that opens the header row: whether every character has the
+// same width, and whether the table starts at the space or names its first
+// character (the pair 06 and the character's code then close the header).
+enum class TableType : std::uint8_t {
+    FixedFromSpace = 0x81,
+    VariableFromSpace = 0x82,
+    FixedWithOffset = 0x89,
+    VariableWithOffset = 0x8A,
+};
+
+TableType tableType(bool fixedWidth, bool fromSpace)
+{
+    if (fixedWidth)
+        return fromSpace ? TableType::FixedFromSpace : TableType::FixedWithOffset;
+    return fromSpace ? TableType::VariableFromSpace : TableType::VariableWithOffset;
+}
+
 // The header row: type, character count, width (0 for a variable-width
 // font), height, and the pair 06 and the first character's code when the
 // table does not start at the space.
 std::u16string headerRow(const std::u16string& indent, const DialectTexts& t, const FontTableInfo& info, int fontOffset)
 {
     const bool fromSpace = fontOffset == kDefaultFontOffset;
-    const std::u16string_view type = info.fixedWidth ? (fromSpace ? u"81, " : u"89, ") : (fromSpace ? u"82, " : u"8A, ");
     std::u16string row = indent;
-    row.append(t.hexPrefix).append(type);
+    row.append(t.hexPrefix).append(hex(static_cast<std::uint8_t>(tableType(info.fixedWidth, fromSpace)))).append(u", ");
     row.append(t.hexPrefix).append(hex(info.charCount)).append(u", ");
     row.append(t.hexPrefix).append(info.fixedWidth ? hex(info.width) : u"00").append(u", ");
     row.append(t.hexPrefix).append(hex(info.height)).append(u",");
@@ -273,17 +290,16 @@ std::u16string ConversionResult::statusText(StatusAudience audience) const
 {
     switch (outcome) {
     case ConversionOutcome::NotEnoughLines:
-        return u"Not enough lines in font table!";
+        return std::u16string(fontMessage(FontMessage::NotEnoughLines));
     case ConversionOutcome::ErrorInTable:
-        return u"Error found in font table!";
+        return std::u16string(fontMessage(FontMessage::ErrorInTable));
     case ConversionOutcome::ApplicationError:
-        return std::u16string(kApplicationErrorText);
+        return std::u16string(fontMessage(FontMessage::ApplicationError));
     case ConversionOutcome::Converted:
         break;
     }
-    std::u16string text = audience == StatusAudience::Window
-        ? u"Font file successfully converted and placed in Clipboard."
-        : u"Font file successfully converted.";
+    std::u16string text(fontMessage(audience == StatusAudience::Window ? FontMessage::ConvertedToClipboard
+                                                                        : FontMessage::Converted));
     if (newTableSize < oldTableSize) {
         text += u"\rFont table size reduced from " + decimal(oldTableSize) + u" to " + decimal(newTableSize)
             + u" bytes.";

@@ -1,8 +1,11 @@
 #include "fontrecognition.h"
 
+#include "fontmessages.h"
 #include "textcodec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
@@ -115,60 +118,67 @@ std::optional<std::int32_t> parseNumber(std::u16string_view text)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-constexpr std::u16string_view kWarnings[] = {
-    u"//WARNING: This Font Require X-GLCD Lib.",
-    u"'WARNING: This Font Require X-GLCD Lib.",
-    u"//WARNING: This Font is usable only with MikroE GLCD Lib.",
-    u"'WARNING: This Font is usable only with MikroE GLCD Lib.",
+// The warning comment that opens every font source of the font tool, one row
+// per kind: the first row whose text matches a whole line wins. mikroPascal
+// and mikroC write the same comment; the declaration tells them apart later.
+struct WarningRow {
+    std::u16string_view text;
+    CompilerKind dialect;
+    bool fixedWidth;
 };
+constexpr WarningRow kWarnings[] = {
+    {u"//WARNING: This Font Require X-GLCD Lib.", CompilerKind::MikroPascal, false},
+    {u"'WARNING: This Font Require X-GLCD Lib.", CompilerKind::MikroBasic, false},
+    {u"//WARNING: This Font is usable only with MikroE GLCD Lib.", CompilerKind::MikroPascal, true},
+    {u"'WARNING: This Font is usable only with MikroE GLCD Lib.", CompilerKind::MikroBasic, true},
+};
+constexpr std::size_t kWarningCount = std::size(kWarnings);
 
-RecognitionResult outcome(RecognitionOutcome o, std::u16string_view text) { return {o, std::u16string(text)}; }
+// A stage either goes on (nothing) or ends recognition with an outcome.
+using StageEnd = std::optional<RecognitionOutcome>;
 
-RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
+// Finds the warning line and takes the dialect and width kind of its row. All
+// rows are looked for in one pass, which stops early once the first row is found.
+StageEnd findWarning(const LineList& lines, FontTableInfo& info)
 {
-    const RecognitionResult notAFont = outcome(RecognitionOutcome::NotAFontFile, kNotAFontFileText);
-    const std::size_t count = lines.count();
-    // Line numbers are signed 32-bit in the record; a longer list cannot be described.
-    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 2)
-        return outcome(RecognitionOutcome::ApplicationError, kApplicationErrorText);
-
-    info.dialect = CompilerKind::MikroPascal;
-    info.fixedWidth = false;
-
-    // The warning line: the first text in the order of kWarnings that matches
-    // a whole line wins, wherever the lines stand. One pass finds all four.
-    std::size_t found[4] = {npos, npos, npos, npos};
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t found[kWarningCount];
+    std::fill(std::begin(found), std::end(found), npos);
+    for (std::size_t i = 0; i < lines.count(); ++i) {
         const std::u16string& line = lines.line(i);
-        for (int w = 0; w < 4; ++w)
-            if (found[w] == npos && equalIgnoringCase(line, kWarnings[w]))
+        for (std::size_t w = 0; w < kWarningCount; ++w)
+            if (found[w] == npos && equalIgnoringCase(line, kWarnings[w].text))
                 found[w] = i;
         if (found[0] != npos)
             break;
     }
-    int warning = 0;
-    while (warning < 4 && found[warning] == npos)
-        ++warning;
-    info.warningLine = warning < 4 ? static_cast<std::int32_t>(found[warning]) : -1;
-    if (warning == 4)
-        return notAFont;
-    if (warning == 1 || warning == 3)
-        info.dialect = CompilerKind::MikroBasic;
-    if (warning >= 2)
-        info.fixedWidth = true;
+    std::size_t row = 0;
+    while (row < kWarningCount && found[row] == npos)
+        ++row;
+    if (row == kWarningCount) {
+        info.warningLine = -1;
+        return RecognitionOutcome::NotAFontFile;
+    }
+    info.warningLine = static_cast<std::int32_t>(found[row]);
+    info.dialect = kWarnings[row].dialect;
+    info.fixedWidth = kWarnings[row].fixedWidth;
+    return std::nullopt;
+}
 
-    // The FontName line; line 0 is never looked at.
+// The FontName line (line 0 is never looked at) and the FontSize line
+// directly below it, "<width> x <height>". sizeLine gets the FontSize line.
+StageEnd readNameAndSize(const LineList& lines, FontTableInfo& info, std::size_t& sizeLine)
+{
+    const std::size_t count = lines.count();
     std::size_t nameLine = 1;
     while (nameLine < count && !containsIgnoringCase(lines.line(nameLine), u"FontName"))
         ++nameLine;
     if (nameLine >= count)
-        return notAFont;
+        return RecognitionOutcome::NotAFontFile;
     info.fontName = std::u16string(afterColon(lines.line(nameLine)));
 
-    // The FontSize line, directly below: "<width> x <height>".
-    const std::size_t sizeLine = nameLine + 1;
+    sizeLine = nameLine + 1;
     if (!containsIgnoringCase(lines.line(sizeLine), u"FontSize"))
-        return notAFont;
+        return RecognitionOutcome::NotAFontFile;
     const std::u16string_view sizeText = afterColon(lines.line(sizeLine));
     const std::size_t x = sizeText.find(u'x');
     // The x and the one character on each side of it are dropped.
@@ -178,30 +188,39 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
     info.width = readNumber(widthText);
     info.height = readNumber(heightText);
     info.bytesPerColumn = static_cast<std::int32_t>((std::int64_t{info.height} + 7) / 8);
+    return std::nullopt;
+}
 
-    // The declaration line, from the FontSize line itself on.
-    std::size_t declLine = sizeLine;
-    while (declLine < count && !containsIgnoringCase(lines.line(declLine), u"const"))
+// The declaration line, from the FontSize line itself on: the size between
+// its brackets, or mikroC when the brackets are empty ("[]").
+StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t sizeLine, std::size_t& declLine)
+{
+    declLine = sizeLine;
+    while (declLine < lines.count() && !containsIgnoringCase(lines.line(declLine), u"const"))
         ++declLine;
-    if (declLine >= count)
-        return notAFont;
+    if (declLine >= lines.count())
+        return RecognitionOutcome::NotAFontFile;
     info.firstDataLine = static_cast<std::int32_t>(declLine + 1);
-    {
-        const std::u16string_view decl = lines.line(declLine);
-        const std::size_t open = decl.find(u'[');
-        const std::size_t close = decl.find(u']');
-        // Both counted from 1: o is just after "[" (1 without one), c is "]" (0 without one).
-        const std::size_t o = open == npos ? 1 : open + 2;
-        const std::size_t c = close == npos ? 0 : close + 1;
-        if (o == c)
-            info.dialect = CompilerKind::MikroC;
-        else if (o < c)
-            info.tableSize = readNumber(decl.substr(o - 1, c - o));
-        else
-            return notAFont;
-    }
+    const std::u16string_view decl = lines.line(declLine);
+    const std::size_t open = decl.find(u'[');
+    const std::size_t close = decl.find(u']');
+    // Both counted from 1: o is just after "[" (1 without one), c is "]" (0 without one).
+    const std::size_t o = open == npos ? 1 : open + 2;
+    const std::size_t c = close == npos ? 0 : close + 1;
+    if (o == c)
+        info.dialect = CompilerKind::MikroC;
+    else if (o < c)
+        info.tableSize = readNumber(decl.substr(o - 1, c - o));
+    else
+        return RecognitionOutcome::NotAFontFile;
+    return std::nullopt;
+}
 
-    // Count the items of the first data row by their markers.
+// Counts the items of the first data row by their markers and decides the
+// width kind: one item more than a character's pixel bytes is a
+// variable-width row. bytesPerChar gets the bytes one character takes.
+StageEnd countItems(const LineList& lines, FontTableInfo& info, std::size_t declLine, std::int64_t& bytesPerChar)
+{
     const bool mikroC = info.dialect == CompilerKind::MikroC;
     const char16_t marker = mikroC ? u'x' : u'$';
     const std::size_t step = mikroC ? 5 : 4;
@@ -210,32 +229,71 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
     for (std::size_t d = firstRow.find(marker); d != npos; d = firstRow.find(marker, d + step))
         ++items;
     if (items == 0)
-        return notAFont;
+        return RecognitionOutcome::NotAFontFile;
     const std::int64_t perChar = std::int64_t{info.bytesPerColumn} * info.width;
     if (items == perChar)
         info.fixedWidth = true;
     else if (items != perChar + 1 || info.fixedWidth)
-        return notAFont;
-    const std::int64_t bytesPerChar = perChar + (info.fixedWidth ? 0 : 1);
+        return RecognitionOutcome::NotAFontFile;
+    bytesPerChar = perChar + (info.fixedWidth ? 0 : 1);
+    return std::nullopt;
+}
 
-    // mikroC gives no size: one character per row up to the closing "};".
-    if (mikroC) {
+// The table's size and character count. mikroC gives no size: one character
+// per row up to the closing "};".
+StageEnd readTableSize(const LineList& lines, FontTableInfo& info, std::size_t declLine, std::int64_t bytesPerChar)
+{
+    if (info.dialect == CompilerKind::MikroC) {
         std::size_t closeLine = declLine + 2;
-        while (closeLine < count && !containsIgnoringCase(lines.line(closeLine), u"};"))
+        while (closeLine < lines.count() && !containsIgnoringCase(lines.line(closeLine), u"};"))
             ++closeLine;
-        if (closeLine >= count)
-            return notAFont;
+        if (closeLine >= lines.count())
+            return RecognitionOutcome::NotAFontFile;
         const std::int64_t size = bytesPerChar * static_cast<std::int64_t>(closeLine - declLine - 1);
         if (size > std::numeric_limits<std::int32_t>::max())
-            return outcome(RecognitionOutcome::WrongTableSize, kWrongTableSizeText);
+            return RecognitionOutcome::WrongTableSize;
         info.tableSize = static_cast<std::int32_t>(size);
     }
-
     // A negative size cannot describe a table: it would give a negative
     // number of characters and a header that no library reads.
     if (info.tableSize < 0 || info.width < 0 || info.height < 0 || info.tableSize % bytesPerChar != 0)
-        return outcome(RecognitionOutcome::WrongTableSize, kWrongTableSizeText);
+        return RecognitionOutcome::WrongTableSize;
     info.charCount = static_cast<std::int32_t>(info.tableSize / bytesPerChar);
+    return std::nullopt;
+}
+
+RecognitionResult ended(RecognitionOutcome outcome)
+{
+    FontMessage message = FontMessage::ApplicationError;
+    if (outcome == RecognitionOutcome::NotAFontFile)
+        message = FontMessage::NotAFontFile;
+    else if (outcome == RecognitionOutcome::WrongTableSize)
+        message = FontMessage::WrongTableSize;
+    return {outcome, std::u16string(fontMessage(message))};
+}
+
+RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
+{
+    // Line numbers are signed 32-bit in the record; a longer list cannot be described.
+    if (lines.count() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 2)
+        return ended(RecognitionOutcome::ApplicationError);
+
+    info.dialect = CompilerKind::MikroPascal;
+    info.fixedWidth = false;
+    std::size_t sizeLine = 0;
+    std::size_t declLine = 0;
+    std::int64_t bytesPerChar = 0;
+    StageEnd end = findWarning(lines, info);
+    if (!end)
+        end = readNameAndSize(lines, info, sizeLine);
+    if (!end)
+        end = readDeclaration(lines, info, sizeLine, declLine);
+    if (!end)
+        end = countItems(lines, info, declLine, bytesPerChar);
+    if (!end)
+        end = readTableSize(lines, info, declLine, bytesPerChar);
+    if (end)
+        return ended(*end);
 
     std::u16string status = info.fontName;
     status += info.fixedWidth ? u" fixed-width" : u" variable-width";
@@ -261,7 +319,7 @@ RecognitionResult recognizeFont(const LineList& lines, FontTableInfo& info)
     try {
         return recognize(lines, info);
     } catch (const std::exception&) {
-        return outcome(RecognitionOutcome::ApplicationError, kApplicationErrorText);
+        return ended(RecognitionOutcome::ApplicationError);
     }
 }
 

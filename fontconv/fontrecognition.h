@@ -7,6 +7,7 @@
 // (fontconversion.h) catch every error at their edge and give the outcome
 // "application error" instead, so callers only look at outcomes.
 
+#include "fontmessages.h"
 #include "fonttableinfo.h"
 #include "linelist.h"
 
@@ -16,12 +17,6 @@
 #include <string_view>
 
 namespace korvex {
-
-// The status text of every outcome that ends in an error.
-inline constexpr std::u16string_view kApplicationErrorText = u"Application error!";
-inline constexpr std::u16string_view kNotAFontFileText =
-    u"Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
-inline constexpr std::u16string_view kWrongTableSizeText = u"Wrong size of font table or wrong font size!";
 
 // A text that is no number where the font source needs one.
 class NumberError : public std::runtime_error {
@@ -38,9 +33,9 @@ std::int32_t readNumber(std::u16string_view text);
 
 enum class RecognitionOutcome {
     Recognised,       // the status text names the font and asks for the font offset
-    NotAFontFile,     // kNotAFontFileText
-    WrongTableSize,   // kWrongTableSizeText
-    ApplicationError, // kApplicationErrorText: a size that is no number, or any other error
+    NotAFontFile,     // FontMessage::NotAFontFile
+    WrongTableSize,   // FontMessage::WrongTableSize
+    ApplicationError, // FontMessage::ApplicationError: a size that is no number, or any other error
 };
 
 struct RecognitionResult {

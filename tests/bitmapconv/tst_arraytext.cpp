@@ -227,7 +227,7 @@ private slots:
         QVERIFY(size.has_value());
         QCOMPARE(*size, std::size_t{8});
         QCOMPARE(linesOf(text), lines);
-        QCOMPARE(QString::fromStdString(conversionMessage(dialect, *size)), message);
+        QCOMPARE(QString::fromStdU16String(conversionMessage(dialect, *size)), message);
         // Converting again gives the same text.
         LineList again;
         convertPicture(framePicture(), kind, u"frame.bmp", dialect, ArrayForm::Normal, bytes, again);
@@ -340,10 +340,10 @@ private slots:
 
     void messages()
     {
-        QCOMPARE(QString::fromStdString(conversionMessage(CompilerKind::MikroPascal, 1024)),
+        QCOMPARE(QString::fromStdU16String(conversionMessage(CompilerKind::MikroPascal, 1024)),
                  "Converted to mP array of 1024 bytes and copied to Clipboard");
-        QCOMPARE(QString::fromStdString(conversionMessage(CompilerKind::MikroBasic, 20, false)), "Converted to mB array of 20 bytes");
-        QCOMPARE(QString::fromStdString(conversionMessage(CompilerKind::MikroC, 3840, false)), "Converted to mC array of 3840 bytes");
+        QCOMPARE(QString::fromStdU16String(conversionMessage(CompilerKind::MikroBasic, 20, false)), "Converted to mB array of 20 bytes");
+        QCOMPARE(QString::fromStdU16String(conversionMessage(CompilerKind::MikroC, 3840, false)), "Converted to mC array of 3840 bytes");
     }
 
     void textFileNames_data()

@@ -94,7 +94,7 @@ private slots:
 
         const LoadResult load = loadPictureFile(std::filesystem::path((kBmpDir + file).toStdString()), kind);
         QVERIFY2(load.ioReason.empty(), load.ioReason.c_str());
-        const QString outcome = load.accepted() ? QStringLiteral("accept") : QString::fromStdString(std::string(load.message()));
+        const QString outcome = load.accepted() ? QStringLiteral("accept") : QString::fromStdU16String(std::u16string(load.message()));
         QCOMPARE(outcome, expected);
         if (width.isEmpty()) {
             QCOMPARE(load.outcome, LoadOutcome::ReadError);
@@ -390,7 +390,7 @@ private slots:
 
     void messages()
     {
-        const auto text = [](LoadOutcome o) { return QString::fromStdString(std::string(loadMessage(o))); };
+        const auto text = [](LoadOutcome o) { return QString::fromStdU16String(std::u16string(loadMessage(o))); };
         QCOMPARE(text(LoadOutcome::Accepted), QString());
         QCOMPARE(text(LoadOutcome::DeviceDependent), "Device dependent bitmap!");
         QCOMPARE(text(LoadOutcome::BitmapTooBig), "Bitmap size is too big!");

@@ -539,7 +539,7 @@ private slots:
         const int items = itemCount(expected, dialect);
         if (size > 0)
             QCOMPARE(items, size);
-        QCOMPARE(run.label2(), QString::fromStdString(conversionMessage(dialect, static_cast<std::size_t>(items))));
+        QCOMPARE(run.label2(), QString::fromStdU16String(conversionMessage(dialect, static_cast<std::size_t>(items))));
         QCOMPARE(run.label1(), QString::fromStdU16String(loadLine(fileNameOf(file.toStdU16String()),
                                                                   w.workingPicture().width(), w.workingPicture().height())));
         QCOMPARE(run.states(), kind == LoadKind::Icon ? QString("1011") : QString("1111"));

@@ -320,7 +320,7 @@ private slots:
         PictureLabel label{u"logo.bmp", width, height, LoadKind::Area};
         const std::size_t size = writePackedArray(text, label, dialect, bytes, chooseControlByte(bytes));
         QCOMPARE(linesOf(text), lines);
-        QCOMPARE(QString::fromStdString(conversionMessage(dialect, size)), message);
+        QCOMPARE(QString::fromStdU16String(conversionMessage(dialect, size)), message);
 
         // The same through the whole conversion of the picture.
         OneBitPicture picture(width, height);

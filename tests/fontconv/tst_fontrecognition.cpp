@@ -107,8 +107,8 @@ FontTableInfo reached(int dialect, int warningLine, bool fixed, const char16_t* 
 }
 
 constexpr int keep = -2;
-const QString kNotAFont = QString::fromStdU16String(std::u16string(kNotAFontFileText));
-const QString kWrongSize = QString::fromStdU16String(std::u16string(kWrongTableSizeText));
+const QString kNotAFont = QString::fromStdU16String(std::u16string(fontMessage(FontMessage::NotAFontFile)));
+const QString kWrongSize = QString::fromStdU16String(std::u16string(fontMessage(FontMessage::WrongTableSize)));
 const QString kAppError = QString::fromStdU16String(std::u16string(kApplicationErrorText));
 const QString kOffsetSentence = "\rSet font offset (default is 32 which corresponds to Space char).";
 
