@@ -18,11 +18,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <stdexcept>
+#include <optional>
 
 namespace korvex::bitmapwindow {
 
+using qtglue::toPath;
 using qtglue::toQString;
 using qtglue::toU16;
 
@@ -33,8 +33,6 @@ const QRect kStatusPanelPlace(0, 260, kClientWidth, 60);
 const QRect kStatusLabelPlace(7, 8, 470, 20);
 const QRect kConversionLabelPlace(9, 32, 470, 20);
 constexpr int kBevel = 2; // the panel's inner area begins this far from its edges
-
-std::filesystem::path toPath(const QString& path) { return std::filesystem::path(toU16(path)); }
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& hint = {})
 {
@@ -191,17 +189,19 @@ void BitmapWindow::buildMenus()
     mikroCAction_ = addRadioItem("mikroCAction", "mikro&C");
     mikroPascalAction_->setChecked(true);
 
-    connect(loadScreenAction_, &QAction::triggered, this, &BitmapWindow::loadScreen);
-    connect(loadAreaAction_, &QAction::triggered, this, &BitmapWindow::loadArea);
-    connect(loadIconAction_, &QAction::triggered, this, &BitmapWindow::loadIcon);
+    connect(loadScreenAction_, &QAction::triggered, this, [this] { load(LoadKind::Screen); });
+    connect(loadAreaAction_, &QAction::triggered, this, [this] { load(LoadKind::Area); });
+    connect(loadIconAction_, &QAction::triggered, this, [this] { load(LoadKind::Icon); });
     connect(saveArrayAction_, &QAction::triggered, this, &BitmapWindow::saveArray);
-    connect(exitAction_, &QAction::triggered, this, &BitmapWindow::quit);
+    connect(exitAction_, &QAction::triggered, this, &QWidget::close);
     connect(convertNormalAction_, &QAction::triggered, this, &BitmapWindow::convertNormal);
     connect(convertPackedAction_, &QAction::triggered, this, &BitmapWindow::convertPacked);
     connect(invertAction_, &QAction::triggered, this, &BitmapWindow::invertPicture);
-    connect(mikroPascalAction_, &QAction::triggered, this, &BitmapWindow::chooseMikroPascal);
-    connect(mikroBasicAction_, &QAction::triggered, this, &BitmapWindow::chooseMikroBasic);
-    connect(mikroCAction_, &QAction::triggered, this, &BitmapWindow::chooseMikroC);
+    connect(mikroPascalAction_, &QAction::triggered, this,
+            [this] { chooseCompiler(mikroPascalAction_, CompilerKind::MikroPascal); });
+    connect(mikroBasicAction_, &QAction::triggered, this,
+            [this] { chooseCompiler(mikroBasicAction_, CompilerKind::MikroBasic); });
+    connect(mikroCAction_, &QAction::triggered, this, [this] { chooseCompiler(mikroCAction_, CompilerKind::MikroC); });
 }
 
 void BitmapWindow::showEvent(QShowEvent* event)
@@ -225,31 +225,33 @@ void BitmapWindow::closeEvent(QCloseEvent* event)
 void BitmapWindow::setUp()
 {
     setWindowTitle(kCaption);
-    // Nothing made here may keep the window from opening.
-    try {
-        blankPreview_ = QImage(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+    // Nothing made here may keep the window from opening. Qt gives a null
+    // image rather than an exception when it has no memory for the blank
+    // preview: the preview then stays empty, and nothing is shown, since
+    // nothing is wrong with the user's files and no command has run yet.
+    blankPreview_ = QImage(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+    if (!blankPreview_.isNull()) {
         blankPreview_.fill(Qt::white);
-        picture_ = OneBitPicture(kPreviewWidth, kPreviewHeight);
         previewImage_->setPicture(blankPreview_.copy());
-        convertMenu_->menuAction()->setEnabled(false);
-        invertAction_->setEnabled(false);
-        settingsHolder_ = std::make_unique<SettingsHolder>(platform_, settings_, dialogs_);
-        move(settings_.mainLeft, settings_.mainTop);
-    } catch (const std::exception&) {
     }
+    picture_ = OneBitPicture(kPreviewWidth, kPreviewHeight);
+    convertMenu_->menuAction()->setEnabled(false);
+    invertAction_->setEnabled(false);
+    settings_ = korvex::loadSettings(lines_, kBitmapConverterSettings, platform_);
+    move(settings_.mainLeft, settings_.mainTop);
 }
 
 void BitmapWindow::applyStoredCompiler()
 {
     switch (settings_.compiler) {
     case CompilerKind::MikroBasic:
-        chooseMikroBasic();
+        chooseCompiler(mikroBasicAction_, CompilerKind::MikroBasic);
         break;
     case CompilerKind::MikroC:
-        chooseMikroC();
+        chooseCompiler(mikroCAction_, CompilerKind::MikroC);
         break;
     case CompilerKind::MikroPascal:
-        chooseMikroPascal();
+        chooseCompiler(mikroPascalAction_, CompilerKind::MikroPascal);
         break;
     }
 }
@@ -262,28 +264,9 @@ void BitmapWindow::rememberPosition()
 
 void BitmapWindow::saveSettings()
 {
-    if (destroyed_)
-        return;
-    destroyed_ = true;
-    // The holder goes first: it writes the settings, the position included.
-    settingsHolder_.reset();
-    picture_ = OneBitPicture();
-    blankPreview_ = QImage();
-}
-
-void BitmapWindow::quit() { close(); }
-
-LineList& BitmapWindow::lines()
-{
-    if (!settingsHolder_)
-        throw std::logic_error("no line list");
-    return settingsHolder_->lines();
-}
-
-const LineList& BitmapWindow::arrayText() const
-{
-    static const LineList none;
-    return settingsHolder_ ? settingsHolder_->lines() : none;
+    // The array text gives way to the settings text; the list keeps the
+    // encoding of the settings file read at start.
+    qtglue::saveSettingsOrReport(dialogs_, lines_, kBitmapConverterSettings, platform_, settings_);
 }
 
 // ---- Compiler ----
@@ -292,20 +275,10 @@ void BitmapWindow::chooseCompiler(QAction* item, CompilerKind kind)
 {
     item->setChecked(true);
     settings_.compiler = kind;
-    commentPrefix_ = std::u16string(korvex::commentPrefix(kind));
-    hexPrefix_ = std::u16string(korvex::hexPrefix(kind));
     conversionLabel_->clear();
 }
 
-void BitmapWindow::chooseMikroPascal() { chooseCompiler(mikroPascalAction_, CompilerKind::MikroPascal); }
-void BitmapWindow::chooseMikroBasic() { chooseCompiler(mikroBasicAction_, CompilerKind::MikroBasic); }
-void BitmapWindow::chooseMikroC() { chooseCompiler(mikroCAction_, CompilerKind::MikroC); }
-
 // ---- Loading, preview, invert ----
-
-void BitmapWindow::loadScreen() { load(LoadKind::Screen); }
-void BitmapWindow::loadArea() { load(LoadKind::Area); }
-void BitmapWindow::loadIcon() { load(LoadKind::Icon); }
 
 void BitmapWindow::load(LoadKind kind)
 {
@@ -390,54 +363,37 @@ void BitmapWindow::invertPicture()
 
 void BitmapWindow::convertNormal()
 {
-    switch (pictureKind_) {
-    case LoadKind::Screen:
-    case LoadKind::Area:
-        convert(false);
-        break;
-    case LoadKind::Icon:
-        convertIcon();
-        break;
-    }
+    // An icon's normal array is its icon text in column layout.
+    convert(ArrayForm::Normal);
 }
 
 void BitmapWindow::convertPacked()
 {
     // An icon is never packed: nothing at all happens.
-    if (pictureKind_ == LoadKind::Screen || pictureKind_ == LoadKind::Area)
-        convert(true);
+    if (pictureKind_ != LoadKind::Icon)
+        convert(ArrayForm::Packed);
 }
 
-void BitmapWindow::convert(bool pack)
+void BitmapWindow::convert(ArrayForm form)
 {
+    std::optional<std::size_t> size;
     try {
-        const auto size = convertPicture(picture_, pictureKind_, fileNameOf(settings_.lastFile), settings_.compiler,
-                                         pack ? ArrayForm::Packed : ArrayForm::Normal, bytes_, lines());
-        if (!size)
-            throw std::logic_error("nothing converted");
-        finishConversion(*size);
+        size = convertPicture(picture_, pictureKind_, fileNameOf(settings_.lastFile), settings_.compiler, form, bytes_,
+                              lines_);
     } catch (const std::exception&) {
-        statusLabel_->setText(toQString(kApplicationErrorText));
+        size.reset(); // a picture that its kind does not take
     }
-}
-
-void BitmapWindow::convertIcon()
-{
-    try {
-        const auto size = convertPicture(picture_, LoadKind::Icon, fileNameOf(settings_.lastFile), settings_.compiler,
-                                         ArrayForm::Normal, bytes_, lines());
-        if (!size)
-            throw std::logic_error("nothing converted");
-        finishConversion(*size);
-    } catch (const std::exception&) {
+    if (!size) {
         statusLabel_->setText(toQString(kApplicationErrorText));
+        return;
     }
+    finishConversion(*size);
 }
 
 void BitmapWindow::finishConversion(std::size_t size)
 {
     conversionLabel_->setText(toQString(conversionMessage(settings_.compiler, size)));
-    qtglue::putOnClipboard(qtglue::plainText(lines()));
+    qtglue::putOnClipboard(qtglue::plainText(lines_));
     saveArrayAction_->setEnabled(true);
 }
 
@@ -456,14 +412,7 @@ void BitmapWindow::saveArray()
 
     // CR LF after every line, the last one too; the encoding is the one the
     // settings file was read with (8-bit without a mark when there was none).
-    IoResult written;
-    try {
-        written = lines().write(toPath(chosen), FinalBreak::Always);
-    } catch (const std::exception& e) {
-        written = IoResult::failure(e.what());
-    }
-    if (!written)
-        dialogs_.errorBox(this, QString("Cannot save \"%1\".\n\n%2").arg(chosen, QString::fromStdString(written.reason)));
+    qtglue::saveOrReport(dialogs_, this, lines_, chosen, FinalBreak::Always);
 }
 
 } // namespace korvex::bitmapwindow

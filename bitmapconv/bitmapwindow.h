@@ -3,14 +3,14 @@
 // icon, see it twice its size, invert it, convert it into a normal, packed or
 // icon array for the chosen compiler (onto the clipboard) and save the array
 // text. The window reads its menus, calls the bitmap core and shows the
-// result; the holder of the line list (SettingsHolder) reads the settings when the
-// window is made and writes them when the window is destroyed.
+// result; the settings file is read when the window is made and written when
+// it is destroyed.
 
 #include "dialogs.h"
-#include "settingsholder.h"
 #include "linelist.h"
 #include "loadkind.h"
 #include "onebitpicture.h"
+#include "pictureconversion.h"
 #include "pixelpacking.h"
 #include "settings.h"
 
@@ -21,7 +21,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 
 class QAction;
@@ -84,93 +83,61 @@ class BitmapWindow : public QMainWindow {
 public:
     // platform: where the settings file is looked for and written, and the
     // desktop the window must stay on. dialogs: the seam for the file dialogs
-    // and error boxes; it must outlive the window.
+    // and error boxes; it must outlive the window. The settings are read here.
     BitmapWindow(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent = nullptr);
-    // Destroys the holder first (the settings are written), then the pictures.
+    // Writes the settings.
     ~BitmapWindow() override;
 
-    // Handlers, in the order in which a run meets them.
-    void setUp();
-    void applyStoredCompiler();
-    void loadScreen();
-    void loadArea();
-    void loadIcon();
-    void placePreview();
-    void drawPreview();
-    void invertPicture();
+    // Convert > Normal and Convert > Packed, also when their menu is disabled.
     void convertNormal();
     void convertPacked();
-    void convert(bool pack);
-    void convertIcon();
-    void saveArray();
-    void chooseMikroPascal();
-    void chooseMikroBasic();
-    void chooseMikroC();
-    void quit();
-    void rememberPosition();
-    void saveSettings();
 
-    // For tests and the handlers: the state the window keeps.
+    // For tests: the state the window keeps.
     const SettingsValues& settings() const { return settings_; }
     const QString& currentFile() const { return currentFile_; }
     const OneBitPicture& workingPicture() const { return picture_; }
     const ByteBuffer& bytes() const { return bytes_; }
     LoadKind pictureKind() const { return pictureKind_; }
-    const std::u16string& commentPrefix() const { return commentPrefix_; }
-    const std::u16string& hexPrefix() const { return hexPrefix_; }
-    // The holder's line list: the array text after a conversion.
-    const LineList& arrayText() const;
-
-    // The controls, by their names in the window's description.
-    QMenu* fileMenu() const { return fileMenu_; }
-    QAction* loadScreenAction() const { return loadScreenAction_; }
-    QAction* loadAreaAction() const { return loadAreaAction_; }
-    QAction* loadIconAction() const { return loadIconAction_; }
-    QAction* saveArrayAction() const { return saveArrayAction_; }
-    QAction* exitAction() const { return exitAction_; }
-    QMenu* convertMenu() const { return convertMenu_; }
-    QAction* convertNormalAction() const { return convertNormalAction_; }
-    QAction* convertPackedAction() const { return convertPackedAction_; }
-    QAction* invertAction() const { return invertAction_; }
-    QMenu* compilerMenu() const { return compilerMenu_; }
-    QAction* mikroPascalAction() const { return mikroPascalAction_; }
-    QAction* mikroBasicAction() const { return mikroBasicAction_; }
-    QAction* mikroCAction() const { return mikroCAction_; }
-    BevelPanel* previewPanel() const { return previewPanel_; }
-    PreviewImage* previewImage() const { return previewImage_; }
-    BevelPanel* statusPanel() const { return statusPanel_; }
-    QLabel* statusLabel() const { return statusLabel_; }
-    QLabel* conversionLabel() const { return conversionLabel_; }
+    // The array text after a conversion.
+    const LineList& arrayText() const { return lines_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The commands, in the order in which a run meets them.
+    void setUp();
+    void applyStoredCompiler();
+    void load(LoadKind kind);
+    void placePreview();
+    void drawPreview();
+    void invertPicture();
+    void convert(ArrayForm form);
+    void saveArray();
+    void chooseCompiler(QAction* item, CompilerKind kind);
+    void rememberPosition();
+    void saveSettings();
+
     void buildControls();
     void buildMenus();
-    void load(LoadKind kind);
-    void chooseCompiler(QAction* item, CompilerKind kind);
-    LineList& lines();
     void finishConversion(std::size_t size);
 
     SettingsPlatform platform_;
     qtglue::Dialogs& dialogs_;
 
-    // The program-wide values: the settings (with the compiler), the dialect
-    // texts and what was loaded last.
+    // The settings (with the compiler) and what was loaded last.
     SettingsValues settings_;
-    std::u16string commentPrefix_;
-    std::u16string hexPrefix_;
     LoadKind pictureKind_ = LoadKind::Screen;
-
     QString currentFile_;
     OneBitPicture picture_;
     QImage blankPreview_;
     ByteBuffer bytes_{};
-    std::unique_ptr<SettingsHolder> settingsHolder_;
+    // The settings text at start and at the end, the array text in between;
+    // it keeps the encoding of the settings file read at start, and the array
+    // text is saved in it.
+    LineList lines_;
     bool shown_ = false;
-    bool destroyed_ = false;
 
     QMenu* fileMenu_ = nullptr;
     QAction* loadScreenAction_ = nullptr;

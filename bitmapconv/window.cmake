@@ -2,8 +2,6 @@
 # The window in a library, so that the tests drive the same window that the
 # program shows; main.cpp only makes the application and the window.
 add_library(korvex_bitmapwindow STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/settingsholder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/settingsholder.h
   ${CMAKE_CURRENT_LIST_DIR}/bitmapwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bitmapwindow.h
 )

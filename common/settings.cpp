@@ -268,6 +268,16 @@ bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const Setting
     }
 }
 
+SettingsValues loadSettings(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform)
+{
+    SettingsValues values;
+    if (!readSettingsFile(lines, set, platform, values)) {
+        values.lastFile.clear();
+        values.compiler = CompilerKind::MikroPascal;
+    }
+    return values;
+}
+
 IoResult writeSettingsFile(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
                  const SettingsValues& values, fs::path* fileWritten)
 {

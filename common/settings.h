@@ -10,12 +10,8 @@
 //
 // How a program uses it:
 //
-//     korvex::SettingsValues values;                      // 189, 107, "", "", 0
 //     korvex::SettingsPlatform platform = ...;            // from the platform
-//     if (!korvex::readSettingsFile(lines, korvex::kFontConverterSettings, platform, values)) {
-//         values.lastFile.clear();                        // the caller clears these two
-//         values.compiler = korvex::CompilerKind::MikroPascal;
-//     }
+//     korvex::SettingsValues values = korvex::loadSettings(lines, korvex::kFontConverterSettings, platform);
 //     ... place the window at values.mainLeft, values.mainTop ...
 //     ... at exit: copy the window's left and top into the values ...
 //     korvex::IoResult r = korvex::writeSettingsFile(lines, korvex::kFontConverterSettings, platform, values);
@@ -127,6 +123,12 @@ std::u16string programFolder(const SettingsPlatform& platform, PathStyle style =
 // fileRead, when given, gets the file that was read (empty when none).
 bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
              SettingsValues& values, std::filesystem::path* fileRead = nullptr);
+
+// The settings a window starts with: readSettingsFile from the values at
+// program start; when it gives false, lastFile is cleared and the compiler is
+// mikroPascal, while what was taken before the failure (the position, the
+// folder) stays.
+SettingsValues loadSettings(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform);
 
 // Fills lines with the eight lines of the settings file and writes them
 // atomically, CR LF after each, in the encoding of the last file read into

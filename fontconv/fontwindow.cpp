@@ -18,11 +18,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <stdexcept>
 
 namespace korvex::fontwindow {
 
+using qtglue::toPath;
 using qtglue::toQString;
 using qtglue::toU16;
 
@@ -44,8 +43,6 @@ constexpr int kStatusLeft = 8;
 constexpr int kStatusBottomMargin = 49;       // the label follows the bottom edge
 constexpr int kStatusWidth = 519;             // and keeps its width
 constexpr int kStatusHeight = 41;
-
-std::filesystem::path toPath(const QString& path) { return std::filesystem::path(toU16(path)); }
 
 } // namespace
 
@@ -182,8 +179,6 @@ void FontWindow::showDocument()
 
 void FontWindow::setStatus(std::u16string_view text) { statusLabel_->setText(qtglue::labelText(text)); }
 
-void FontWindow::setOffsetControlsEnabled(bool enabled) { fontOffsetBox_->setEnabled(enabled); }
-
 int FontWindow::fontOffset()
 {
     bool isNumber = false;
@@ -198,11 +193,7 @@ void FontWindow::loadSettings()
     setWindowTitle(kCaption);
     // The document view is still hidden; the settings text passes through the
     // document's line list.
-    const bool ok = readSettingsFile(document_, kFontConverterSettings, platform_, settings_);
-    if (!ok) {
-        settings_.lastFile.clear();
-        settings_.compiler = CompilerKind::MikroPascal;
-    }
+    settings_ = korvex::loadSettings(document_, kFontConverterSettings, platform_);
     fontTableInfo_.dialect = settings_.compiler;
     move(settings_.mainLeft, settings_.mainTop);
     document_.clear();
@@ -218,14 +209,9 @@ void FontWindow::rememberPosition()
 
 void FontWindow::saveSettings()
 {
-    if (destroyed_)
-        return;
-    destroyed_ = true;
     documentView_->hide();
     settings_.compiler = fontTableInfo_.dialect;
-    const IoResult written = writeSettingsFile(document_, kFontConverterSettings, platform_, settings_);
-    if (!written)
-        dialogs_.errorBox(nullptr, "The settings could not be saved.\n\n" + QString::fromStdString(written.reason));
+    qtglue::saveSettingsOrReport(dialogs_, document_, kFontConverterSettings, platform_, settings_);
 }
 
 void FontWindow::openFont()
@@ -239,16 +225,16 @@ void FontWindow::openFont()
         return; // cancelled: nothing changes
 
     try {
-        openedFileName_ = chosen;
         // The folder moves before the file is read, so a failed Open moves it too.
         settings_.dataDir = folderOf(toU16(chosen));
         convertAction_->setEnabled(false);
         saveAction_->setEnabled(false);
-        setOffsetControlsEnabled(false);
+        fontOffsetBox_->setEnabled(false);
 
-        const IoResult read = document_.readFile(toPath(chosen));
-        if (!read)
-            throw std::runtime_error(read.reason);
+        if (!document_.readFile(toPath(chosen))) {
+            setStatus(kApplicationErrorText);
+            return;
+        }
         showDocument();
 
         const RecognitionResult recognition = recognizeFont(document_, fontTableInfo_);
@@ -257,7 +243,7 @@ void FontWindow::openFont()
         if (recognition.outcome == RecognitionOutcome::Recognised) {
             settings_.lastFile = fileNameOf(toU16(chosen));
             convertAction_->setEnabled(true);
-            setOffsetControlsEnabled(true);
+            fontOffsetBox_->setEnabled(true);
             fontOffsetBox_->setValue(fontOffsetBox_->value()); // the field shows the value, not what was typed
             fontOffsetBox_->setFocus();
             fontOffsetBox_->selectAll();
@@ -270,7 +256,7 @@ void FontWindow::openFont()
 void FontWindow::convert()
 {
     const int value = fontOffset();
-    const ConversionResult result = convertFont(document_, fontTableInfo_, value);
+    const ConversionResult result = korvex::convertFont(document_, fontTableInfo_, value);
     setStatus(result.statusText(StatusAudience::Window));
 
     switch (result.outcome) {
@@ -313,14 +299,7 @@ void FontWindow::saveFont()
 
     // CR LF after each line; after the last one only when the opened source
     // had one there. The encoding is the one the source was read with.
-    IoResult written;
-    try {
-        written = document_.write(toPath(chosen), FinalBreak::AsRead);
-    } catch (const std::exception& e) {
-        written = IoResult::failure(e.what());
-    }
-    if (!written)
-        dialogs_.errorBox(this, QString("Cannot save \"%1\".\n\n%2").arg(chosen, QString::fromStdString(written.reason)));
+    qtglue::saveOrReport(dialogs_, this, document_, chosen, FinalBreak::AsRead);
 }
 
 } // namespace korvex::fontwindow

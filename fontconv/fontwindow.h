@@ -34,36 +34,15 @@ class FontWindow : public QWidget {
 public:
     // platform: where the settings file is looked for and written, and the
     // desktop the window must stay on. dialogs: the seam for the file dialogs
-    // and error boxes; it must outlive the window.
+    // and error boxes; it must outlive the window. The settings are read here.
     FontWindow(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent = nullptr);
-    // Runs saveSettings when it has not run yet.
+    // Writes the settings.
     ~FontWindow() override;
 
-    // Handlers, in the order in which a run meets them.
-    void loadSettings();
-    void rememberPosition();
-    void saveSettings();
-    void openFont();
-    void convert();
-    void saveFont();
-
-    // For tests and the handlers: the state the window keeps.
+    // For tests: the state the window keeps.
     const LineList& document() const { return document_; }
     const FontTableInfo& fontTableInfo() const { return fontTableInfo_; }
     const SettingsValues& settings() const { return settings_; }
-    const QString& openedFileName() const { return openedFileName_; }
-    // The font offset as the window takes it: the digits in the field when
-    // they form a number from 32 to 128, otherwise the value taken last.
-    int fontOffset();
-
-    QAction* openAction() const { return openAction_; }
-    QAction* convertAction() const { return convertAction_; }
-    QAction* saveAction() const { return saveAction_; }
-    QToolBar* toolBar() const { return toolBar_; }
-    QSpinBox* fontOffsetBox() const { return fontOffsetBox_; }
-    QPlainTextEdit* documentView() const { return documentView_; }
-    QLabel* statusLabel() const { return statusLabel_; }
-    QLabel* fontOffsetCaption() const { return fontOffsetCaption_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,21 +50,29 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The commands, in the order in which a run meets them.
+    void loadSettings();
+    void openFont();
+    void convert();
+    void saveFont();
+    void rememberPosition();
+    void saveSettings();
+
     void buildControls();
     void placeControls();
     void showDocument();
     void setStatus(std::u16string_view text);
-    void setOffsetControlsEnabled(bool enabled);
+    // The font offset as the window takes it: the digits in the field when
+    // they form a number from 32 to 128, otherwise the value taken last.
+    int fontOffset();
 
     SettingsPlatform platform_;
     qtglue::Dialogs& dialogs_;
 
     SettingsValues settings_;
     FontTableInfo fontTableInfo_;
-    LineList document_;
-    QString openedFileName_;
+    LineList document_; // the font source; the settings text at start and at the end
     QString lastSaveName_; // the name chosen at the previous Save of this run
-    bool destroyed_ = false;
 
     QToolBar* toolBar_ = nullptr;
     QAction* openAction_ = nullptr;

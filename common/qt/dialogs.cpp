@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <exception>
+
 namespace korvex::qtglue {
 
 namespace {
@@ -56,5 +58,30 @@ QString ScriptedDialogs::openFile(QWidget*, const FileDialogRequest& request) { 
 QString ScriptedDialogs::saveFile(QWidget*, const FileDialogRequest& request) { return answer(request); }
 
 void ScriptedDialogs::errorBox(QWidget*, const QString& text) { errors.append(text); }
+
+void saveOrReport(Dialogs& dialogs, QWidget* parent, const LineList& lines, const QString& file, FinalBreak finalBreak)
+{
+    IoResult written;
+    try {
+        written = lines.write(toPath(file), finalBreak);
+    } catch (const std::exception& e) {
+        written = IoResult::failure(e.what());
+    }
+    if (!written)
+        dialogs.errorBox(parent, QString("Cannot save \"%1\".\n\n%2").arg(file, QString::fromStdString(written.reason)));
+}
+
+void saveSettingsOrReport(Dialogs& dialogs, LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
+                          const SettingsValues& values)
+{
+    IoResult written;
+    try {
+        written = writeSettingsFile(lines, set, platform, values);
+    } catch (const std::exception& e) {
+        written = IoResult::failure(e.what());
+    }
+    if (!written)
+        dialogs.errorBox(nullptr, "The settings could not be saved.\n\n" + QString::fromStdString(written.reason));
+}
 
 } // namespace korvex::qtglue

@@ -11,6 +11,9 @@
 //     QCOMPARE(dialogs.requests.last().folder, expectedFolder);
 //     ... an empty answer, or none left, is a cancelled dialog ...
 
+#include "linelist.h"
+#include "settings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,5 +71,15 @@ public:
 private:
     QString answer(const FileDialogRequest& request);
 };
+
+// Writes lines to the file the user chose in a save dialog; a failure is shown
+// in an error box over parent: "Cannot save "FILE"." and the system's reason.
+void saveOrReport(Dialogs& dialogs, QWidget* parent, const LineList& lines, const QString& file, FinalBreak finalBreak);
+
+// Writes the settings file at the end of a run; a failure is shown in an
+// error box of its own: "The settings could not be saved." and the reason.
+// Nothing escapes, so it may run while a window is destroyed.
+void saveSettingsOrReport(Dialogs& dialogs, LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
+                          const SettingsValues& values);
 
 } // namespace korvex::qtglue

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ inline QString toQString(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// A path chosen in a file dialog, as the core takes it.
+inline std::filesystem::path toPath(const QString& path) { return std::filesystem::path(toU16(path)); }
 
 // A status text as a label shows it: CR LF, a lone CR and a lone LF each
 // break the line.

@@ -10,6 +10,7 @@
 #include "pictureload.h"
 #include "qtglue.h"
 #include "../support/programfolders.h"
+#include "../support/windowchild.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -90,7 +91,7 @@ int itemCount(const QString& text, CompilerKind dialect)
     return items;
 }
 
-QImage grabPanel(const BitmapWindow& w) { return w.previewPanel()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage grabPanel(const BitmapWindow& w) { return windowChild<QWidget>(w, "previewPanel")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // Checks the preview panel's inner area (480 x 256 from 2, 2): the picture at
 // twice its size, each pixel a 2 x 2 block, at left 242 - W and top 130 - H,
@@ -100,12 +101,12 @@ QString previewMismatch(const BitmapWindow& w, const OneBitPicture& picture)
     const int width = picture.width();
     const int height = picture.height();
     const QRect place(242 - width, 130 - height, 2 * width, 2 * height);
-    if (w.previewImage()->geometry() != place)
+    if (windowChild<QWidget>(w, "previewImage")->geometry() != place)
         return QString("preview at %1,%2 %3x%4")
-            .arg(w.previewImage()->x())
-            .arg(w.previewImage()->y())
-            .arg(w.previewImage()->width())
-            .arg(w.previewImage()->height());
+            .arg(windowChild<QWidget>(w, "previewImage")->x())
+            .arg(windowChild<QWidget>(w, "previewImage")->y())
+            .arg(windowChild<QWidget>(w, "previewImage")->width())
+            .arg(windowChild<QWidget>(w, "previewImage")->height());
     const QImage panel = grabPanel(w);
     if (panel.size() != QSize(484, 260))
         return "panel grabbed at another size";
@@ -178,18 +179,18 @@ struct Run : ProgramFolders {
     void load(const QString& command, const QString& file)
     {
         dialogs.answers << file;
-        choose(command == "icon" ? window->loadIconAction() : command == "area" ? window->loadAreaAction() : window->loadScreenAction());
+        choose(command == "icon" ? windowChild<QAction>(*window, "loadIconAction") : command == "area" ? windowChild<QAction>(*window, "loadAreaAction") : windowChild<QAction>(*window, "loadScreenAction"));
     }
     void save(const QString& file)
     {
         dialogs.answers << file;
-        choose(window->saveArrayAction());
+        choose(windowChild<QAction>(*window, "saveArrayAction"));
     }
     void compiler(CompilerKind kind)
     {
-        choose(kind == CompilerKind::MikroC       ? window->mikroCAction()
-                   : kind == CompilerKind::MikroBasic ? window->mikroBasicAction()
-                                                      : window->mikroPascalAction());
+        choose(kind == CompilerKind::MikroC       ? windowChild<QAction>(*window, "mikroCAction")
+                   : kind == CompilerKind::MikroBasic ? windowChild<QAction>(*window, "mikroBasicAction")
+                                                      : windowChild<QAction>(*window, "mikroPascalAction"));
     }
 
     // "&Convert", "&Packed", "&Invert", "Save &array": 1 enabled, 0 disabled.
@@ -197,20 +198,20 @@ struct Run : ProgramFolders {
     {
         const auto b = [](bool on) { return on ? '1' : '0'; };
         return QString("%1%2%3%4")
-            .arg(b(window->convertMenu()->menuAction()->isEnabled()))
-            .arg(b(window->convertPackedAction()->isEnabled()))
-            .arg(b(window->invertAction()->isEnabled()))
-            .arg(b(window->saveArrayAction()->isEnabled()));
+            .arg(b(windowChild<QMenu>(*window, "convertMenu")->menuAction()->isEnabled()))
+            .arg(b(windowChild<QAction>(*window, "convertPackedAction")->isEnabled()))
+            .arg(b(windowChild<QAction>(*window, "invertAction")->isEnabled()))
+            .arg(b(windowChild<QAction>(*window, "saveArrayAction")->isEnabled()));
     }
 
-    QString label1() const { return window->statusLabel()->text(); }
-    QString label2() const { return window->conversionLabel()->text(); }
+    QString label1() const { return windowChild<QLabel>(*window, "statusLabel")->text(); }
+    QString label2() const { return windowChild<QLabel>(*window, "conversionLabel")->text(); }
 
     // The checked compiler items, by caption.
     QStringList checkedCompilers() const
     {
         QStringList checked;
-        for (QAction* item : window->compilerMenu()->actions())
+        for (QAction* item : windowChild<QMenu>(*window, "compilerMenu")->actions())
             if (item->isChecked())
                 checked << item->text();
         return checked;
@@ -234,14 +235,14 @@ private slots:
         QCOMPARE(w.pos(), QPoint(189, 107));
         QCOMPARE(w.centralWidget()->size(), QSize(484, 320));
         QCOMPARE(w.minimumSize(), w.maximumSize()); // fixed border
-        QCOMPARE(w.previewPanel()->geometry(), QRect(0, 0, 484, 260));
-        QCOMPARE(w.statusPanel()->geometry(), QRect(0, 260, 484, 60));
-        QCOMPARE(w.statusLabel()->geometry(), QRect(7, 8, 470, 20));
-        QCOMPARE(w.conversionLabel()->geometry(), QRect(9, 32, 470, 20));
-        QVERIFY(w.statusLabel()->wordWrap() && w.conversionLabel()->wordWrap());
+        QCOMPARE(windowChild<QWidget>(w, "previewPanel")->geometry(), QRect(0, 0, 484, 260));
+        QCOMPARE(windowChild<QWidget>(w, "statusPanel")->geometry(), QRect(0, 260, 484, 60));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(7, 8, 470, 20));
+        QCOMPARE(windowChild<QLabel>(w, "conversionLabel")->geometry(), QRect(9, 32, 470, 20));
+        QVERIFY(windowChild<QLabel>(w, "statusLabel")->wordWrap() && windowChild<QLabel>(w, "conversionLabel")->wordWrap());
         QCOMPARE(w.font().pixelSize(), 11);
-        QCOMPARE(w.statusLabel()->font().pixelSize(), 13);
-        QCOMPARE(w.conversionLabel()->font().pixelSize(), 13);
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->font().pixelSize(), 13);
+        QCOMPARE(windowChild<QLabel>(w, "conversionLabel")->font().pixelSize(), 13);
 
         // The menu bar: captions, hints and order.
         QStringList bar;
@@ -249,27 +250,27 @@ private slots:
             bar << a->text() + "|" + a->statusTip();
         QCOMPARE(bar, (QStringList{"&File|", "&Convert|Convert bitmap to array", "&Invert|Invert picture",
                                    "C&ompiler|Choose compiler"}));
-        QCOMPARE(w.menuBar()->actions()[2], w.invertAction());
-        QVERIFY(!w.invertAction()->menu());
+        QCOMPARE(w.menuBar()->actions()[2], windowChild<QAction>(w, "invertAction"));
+        QVERIFY(!windowChild<QAction>(w, "invertAction")->menu());
         const auto items = [](QMenu* menu) {
             QStringList out;
             for (QAction* a : menu->actions())
                 out << a->text() + "|" + a->statusTip();
             return out;
         };
-        QCOMPARE(items(w.fileMenu()), (QStringList{"Load &screen|Load full screen bitmap", "Load a&rea|Load screen area bitmap",
+        QCOMPARE(items(windowChild<QMenu>(w, "fileMenu")), (QStringList{"Load &screen|Load full screen bitmap", "Load a&rea|Load screen area bitmap",
                                                 "Load &icon|Load icon bitmap", "Save &array|Save array in file", "&Exit|"}));
-        QCOMPARE(items(w.convertMenu()), (QStringList{"&Normal|", "&Packed|"}));
-        QCOMPARE(items(w.compilerMenu()), (QStringList{"mikro&Pascal|", "mikro&Basic|", "mikro&C|"}));
-        for (QAction* a : w.compilerMenu()->actions()) {
+        QCOMPARE(items(windowChild<QMenu>(w, "convertMenu")), (QStringList{"&Normal|", "&Packed|"}));
+        QCOMPARE(items(windowChild<QMenu>(w, "compilerMenu")), (QStringList{"mikro&Pascal|", "mikro&Basic|", "mikro&C|"}));
+        for (QAction* a : windowChild<QMenu>(w, "compilerMenu")->actions()) {
             QVERIFY(a->isCheckable());
             QVERIFY(a->actionGroup() && a->actionGroup()->isExclusive());
         }
 
         QCOMPARE(run.checkedCompilers(), QStringList{"mikro&Pascal"});
         QCOMPARE(w.settings().compiler, CompilerKind::MikroPascal);
-        QCOMPARE(w.commentPrefix(), u"//");
-        QCOMPARE(w.hexPrefix(), u"$");
+        QCOMPARE(std::u16string(commentPrefix(w.settings().compiler)), u"//");
+        QCOMPARE(std::u16string(hexPrefix(w.settings().compiler)), u"$");
         QCOMPARE(run.states(), QString("0100"));
         QVERIFY(run.label1().isEmpty() && run.label2().isEmpty());
         QVERIFY(w.settings().lastFile.empty());
@@ -319,8 +320,8 @@ private slots:
         writeFile(run.ini(), "Picto2Hex initial parameters:\r\n\r\n" + ini);
         BitmapWindow& w = run.start();
         QCOMPARE(run.checkedCompilers(), QStringList{checked});
-        QCOMPARE(QString::fromStdU16String(w.commentPrefix()), comment);
-        QCOMPARE(QString::fromStdU16String(w.hexPrefix()), hex);
+        QCOMPARE(QString::fromStdU16String(std::u16string(commentPrefix(w.settings().compiler))), comment);
+        QCOMPARE(QString::fromStdU16String(std::u16string(hexPrefix(w.settings().compiler))), hex);
         QCOMPARE(w.pos(), place);
         QCOMPARE(QString::fromStdU16String(w.settings().lastFile), lastFile);
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString("/p"));
@@ -398,7 +399,7 @@ private slots:
         Run run;
         BitmapWindow& w = run.start();
         run.load("screen", kShapes);
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         QVERIFY(!run.label2().isEmpty());
         const QString clipboard = QGuiApplication::clipboard()->text();
         const QString refused = run.copy(kBmp + "rle8_128x64.bmp", "pics/coded.bmp");
@@ -438,7 +439,7 @@ private slots:
         Run run;
         BitmapWindow& w = run.start();
         run.load("area", kFrame);
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         const QImage panel = grabPanel(w);
         const QString l1 = run.label1(), l2 = run.label2();
         const auto settings = w.settings();
@@ -464,12 +465,12 @@ private slots:
         BitmapWindow& w = run.start();
         run.load("screen", kText102);
         const OneBitPicture original = corePicture(kText102, LoadKind::Screen);
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         const ByteBuffer before = w.bytes();
         const QString firstText = QGuiApplication::clipboard()->text();
         const auto arrayText = w.arrayText().lines();
 
-        run.choose(w.invertAction());
+        run.choose(windowChild<QAction>(w, "invertAction"));
         OneBitPicture inverted = original;
         inverted.invert();
         QVERIFY(w.workingPicture() == inverted);
@@ -481,13 +482,13 @@ private slots:
         QVERIFY(w.arrayText().lines() == arrayText);
         QCOMPARE(QGuiApplication::clipboard()->text(), firstText);
 
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         for (std::size_t i = 0; i < 816; ++i)
             QCOMPARE(w.bytes()[i], static_cast<std::uint8_t>(~before[i]));
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  coreText(kText102, LoadKind::Screen, CompilerKind::MikroPascal, ArrayForm::Normal, &inverted));
 
-        run.choose(w.invertAction());
+        run.choose(windowChild<QAction>(w, "invertAction"));
         QVERIFY(w.workingPicture() == original);
         mismatch = previewMismatch(w, original);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -529,7 +530,7 @@ private slots:
         BitmapWindow& w = run.start();
         run.load(command, file);
         run.compiler(dialect);
-        run.choose(packed ? w.convertPackedAction() : w.convertNormalAction());
+        run.choose(packed ? windowChild<QAction>(w, "convertPackedAction") : windowChild<QAction>(w, "convertNormalAction"));
 
         const LoadKind kind = kindOf(command);
         const ArrayForm form = packed ? ArrayForm::Packed : ArrayForm::Normal;
@@ -551,7 +552,7 @@ private slots:
         Run run;
         BitmapWindow& w = run.start();
         run.load("area", run.copy(kFrame, "pics/frame.bmp"));
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("// ------------------------------------------------------\n"
                          "// GLCD area name: frame.bmp  8x8\n"
@@ -586,7 +587,7 @@ private slots:
         BitmapWindow& w = run.start();
         const QString logo = run.copy(kFrame, "pics/logo.bmp");
         run.load("area", logo);
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         const QString pascal = QGuiApplication::clipboard()->text();
         const QString l1 = run.label1();
 
@@ -594,7 +595,7 @@ private slots:
         QVERIFY(run.label2().isEmpty());
         QCOMPARE(run.label1(), l1);
         QCOMPARE(run.checkedCompilers(), QStringList{"mikro&C"});
-        QCOMPARE(w.hexPrefix(), u"0x");
+        QCOMPARE(std::u16string(hexPrefix(w.settings().compiler)), u"0x");
         QCOMPARE(run.states(), QString("1111"));
 
         const QString target = run.path("out/logo.txt");
@@ -612,7 +613,7 @@ private slots:
         QVERIFY(run.label2().isEmpty());
 
         // Converted again, the text is mikroC's; the file is replaced.
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         run.save(target);
         QVERIFY(readAll(target).startsWith("// ---"));
         QVERIFY(readAll(target).endsWith("0x81,0xFF};\r\n"));
@@ -642,7 +643,7 @@ private slots:
         writeFile(run.ini(), "\xEF\xBB\xBFPicto2Hex initial parameters:\r\nMainLeft=200\r\nMainTop=200\r\nCompiler=0\r\n");
         BitmapWindow& w = run.start();
         run.load("icon", kArrow);
-        run.choose(w.convertNormalAction());
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
         run.save(run.path("out/arrow.txt"));
         const QByteArray saved = readAll(run.path("out/arrow.txt"));
         QVERIFY(saved.startsWith("\xEF\xBB\xBF// ---"));
@@ -709,11 +710,11 @@ private slots:
             else if (command == "save")
                 run.save(arg.isEmpty() ? QString() : run.path("out/" + arg));
             else if (command == "normal")
-                run.choose(w.convertNormalAction());
+                run.choose(windowChild<QAction>(w, "convertNormalAction"));
             else if (command == "packed")
-                run.choose(w.convertPackedAction());
+                run.choose(windowChild<QAction>(w, "convertPackedAction"));
             else if (command == "invert")
-                run.choose(w.invertAction());
+                run.choose(windowChild<QAction>(w, "invertAction"));
             else if (command == "mikroBasic")
                 run.compiler(CompilerKind::MikroBasic);
             else if (command == "mikroC")
@@ -732,19 +733,19 @@ private slots:
         BitmapWindow& w = run.start();
         run.dialogs.answers << kFrame;
         QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-        QTRY_VERIFY(w.fileMenu()->isVisible());
-        QTest::keyClick(w.fileMenu(), Qt::Key_R);
+        QTRY_VERIFY(windowChild<QMenu>(w, "fileMenu")->isVisible());
+        QTest::keyClick(windowChild<QMenu>(w, "fileMenu"), Qt::Key_R);
         QTRY_COMPARE(run.label1(), QString("size_8x8_frame_1bpp.bmp  8x8"));
         QCOMPARE(w.pictureKind(), LoadKind::Area);
 
         QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
-        QTRY_VERIFY(w.compilerMenu()->isVisible());
-        QTest::keyClick(w.compilerMenu(), Qt::Key_B);
+        QTRY_VERIFY(windowChild<QMenu>(w, "compilerMenu")->isVisible());
+        QTest::keyClick(windowChild<QMenu>(w, "compilerMenu"), Qt::Key_B);
         QTRY_COMPARE(run.checkedCompilers(), QStringList{"mikro&Basic"});
 
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
-        QTRY_VERIFY(w.convertMenu()->isVisible());
-        QTest::keyClick(w.convertMenu(), Qt::Key_N);
+        QTRY_VERIFY(windowChild<QMenu>(w, "convertMenu")->isVisible());
+        QTest::keyClick(windowChild<QMenu>(w, "convertMenu"), Qt::Key_N);
         QTRY_COMPARE(run.label2(), QString("Converted to mB array of 8 bytes and copied to Clipboard"));
 
         QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
@@ -762,7 +763,7 @@ private slots:
         run.load("area", frame);
         run.compiler(CompilerKind::MikroBasic);
         first.move(300, 200);
-        run.choose(first.exitAction());
+        run.choose(windowChild<QAction>(first, "exitAction"));
         QVERIFY(!first.isVisible());
         QVERIFY(!QFile::exists(run.ini())); // written when the program ends
         run.window.reset();
@@ -784,7 +785,7 @@ private slots:
         // The array text made in this run is not what is saved at the end.
         const QString arrow = run.copy(kArrow, "pics/arrow.bmp");
         run.load("icon", arrow);
-        run.choose(second.convertNormalAction());
+        run.choose(windowChild<QAction>(second, "convertNormalAction"));
         second.move(310, 210);
         run.end();
         QCOMPARE(readAll(run.ini()), ini(310, 210, arrow, 1));

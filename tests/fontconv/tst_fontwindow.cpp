@@ -5,6 +5,7 @@
 #include "fontwindow.h"
 #include "qtglue.h"
 #include "../support/programfolders.h"
+#include "../support/windowchild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,7 +159,7 @@ struct Run : ProgramFolders {
 
     void click(QAction* action)
     {
-        auto* button = qobject_cast<QToolButton*>(window->toolBar()->widgetForAction(action));
+        auto* button = qobject_cast<QToolButton*>(windowChild<QToolBar>(*window, "toolBar")->widgetForAction(action));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -167,19 +168,19 @@ struct Run : ProgramFolders {
     void open(const QString& path)
     {
         dialogs.answers << path;
-        click(window->openAction());
+        click(windowChild<QAction>(*window, "openAction"));
     }
-    void convert() { click(window->convertAction()); }
+    void convert() { click(windowChild<QAction>(*window, "convertAction")); }
     void save(const QString& path)
     {
         dialogs.answers << path;
-        click(window->saveAction());
+        click(windowChild<QAction>(*window, "saveAction"));
     }
 
     // Types into the offset field over its whole text.
     void typeOffset(const QString& text)
     {
-        QSpinBox* field = window->fontOffsetBox();
+        QSpinBox* field = windowChild<QSpinBox>(*window, "fontOffsetBox");
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
@@ -189,10 +190,10 @@ struct Run : ProgramFolders {
     {
         const auto b = [](bool on) { return on ? '1' : '0'; };
         return QString("%1%2%3%4")
-            .arg(b(window->openAction()->isEnabled()))
-            .arg(b(window->convertAction()->isEnabled()))
-            .arg(b(window->saveAction()->isEnabled()))
-            .arg(b(window->fontOffsetBox()->isEnabled()));
+            .arg(b(windowChild<QAction>(*window, "openAction")->isEnabled()))
+            .arg(b(windowChild<QAction>(*window, "convertAction")->isEnabled()))
+            .arg(b(windowChild<QAction>(*window, "saveAction")->isEnabled()))
+            .arg(b(windowChild<QSpinBox>(*window, "fontOffsetBox")->isEnabled()));
     }
 };
 
@@ -213,19 +214,19 @@ private slots:
         QCOMPARE(w.pos(), QPoint(189, 107));
         QCOMPARE(w.size(), QSize(535, 361));
         QCOMPARE(run.states(), QString("1000"));
-        QVERIFY(w.documentView()->isVisible());
-        QVERIFY(w.documentView()->toPlainText().isEmpty());
-        QVERIFY(w.documentView()->isReadOnly());
-        QVERIFY(w.statusLabel()->text().isEmpty());
-        QCOMPARE(w.fontOffsetBox()->text(), QString("32"));
-        QCOMPARE(w.fontOffsetCaption()->text(), QString("Font offset:"));
+        QVERIFY(windowChild<QPlainTextEdit>(w, "documentView")->isVisible());
+        QVERIFY(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText().isEmpty());
+        QVERIFY(windowChild<QPlainTextEdit>(w, "documentView")->isReadOnly());
+        QVERIFY(windowChild<QLabel>(w, "statusLabel")->text().isEmpty());
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
+        QCOMPARE(windowChild<QLabel>(w, "fontOffsetCaption")->text(), QString("Font offset:"));
 
-        const QList<QAction*> actions{w.openAction(), w.convertAction(), w.saveAction()};
-        QCOMPARE(w.toolBar()->actions(), actions);
+        const QList<QAction*> actions{windowChild<QAction>(w, "openAction"), windowChild<QAction>(w, "convertAction"), windowChild<QAction>(w, "saveAction")};
+        QCOMPARE(windowChild<QToolBar>(w, "toolBar")->actions(), actions);
         const QStringList captions{"&Open", "&Convert", "&Save"};
         const QStringList hints{"Open font file", "Convert for Korvex and place in Clipboard", "Save in a file"};
         for (int i = 0; i < 3; ++i) {
-            auto* button = qobject_cast<QToolButton*>(w.toolBar()->widgetForAction(actions[i]));
+            auto* button = qobject_cast<QToolButton*>(windowChild<QToolBar>(w, "toolBar")->widgetForAction(actions[i]));
             QCOMPARE(button->text(), captions[i]);
             QCOMPARE(button->toolTip(), hints[i]);
             QVERIFY(actions[i]->shortcut().isEmpty());
@@ -241,39 +242,39 @@ private slots:
     {
         Run run;
         FontWindow& w = run.start();
-        QCOMPARE(w.toolBar()->geometry(), QRect(0, 0, 535, 42));
-        QCOMPARE(w.fontOffsetCaption()->geometry(), QRect(264, 14, 70, 20));
-        QCOMPARE(w.fontOffsetBox()->geometry(), QRect(340, 8, 75, 27));
-        QCOMPARE(w.documentView()->geometry(), QRect(0, 48, 535, 258));
-        QCOMPARE(w.statusLabel()->geometry(), QRect(8, 312, 519, 41));
+        QCOMPARE(windowChild<QToolBar>(w, "toolBar")->geometry(), QRect(0, 0, 535, 42));
+        QCOMPARE(windowChild<QLabel>(w, "fontOffsetCaption")->geometry(), QRect(264, 14, 70, 20));
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->geometry(), QRect(340, 8, 75, 27));
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->geometry(), QRect(0, 48, 535, 258));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 312, 519, 41));
 
         // The view grows with the window; the label follows the bottom edge
         // and keeps its width.
         w.resize(700, 500);
-        QTRY_COMPARE(w.documentView()->geometry(), QRect(0, 48, 700, 397));
-        QCOMPARE(w.statusLabel()->geometry(), QRect(8, 451, 519, 41));
-        QCOMPARE(w.toolBar()->width(), 700);
+        QTRY_COMPARE(windowChild<QPlainTextEdit>(w, "documentView")->geometry(), QRect(0, 48, 700, 397));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 451, 519, 41));
+        QCOMPARE(windowChild<QToolBar>(w, "toolBar")->width(), 700);
         QCOMPARE(w.minimumSize() + (w.frameGeometry().size() - w.size()), QSize(260, 200)); // an outer size
 
         // Nothing clipped: the buttons end left of the offset caption, the
         // caption and "128" fit, two lines of status fit the label.
-        const QWidget* last = w.toolBar()->widgetForAction(w.saveAction());
-        QVERIFY2(last->geometry().right() < w.fontOffsetCaption()->x(), qPrintable(QString::number(last->geometry().right())));
-        QVERIFY(w.fontOffsetCaption()->sizeHint().width() <= 70);
-        QVERIFY(w.fontOffsetBox()->fontMetrics().horizontalAdvance("128") < 75 - 20);
-        QVERIFY(2 * w.statusLabel()->fontMetrics().lineSpacing() <= 41);
+        const QWidget* last = windowChild<QToolBar>(w, "toolBar")->widgetForAction(windowChild<QAction>(w, "saveAction"));
+        QVERIFY2(last->geometry().right() < windowChild<QLabel>(w, "fontOffsetCaption")->x(), qPrintable(QString::number(last->geometry().right())));
+        QVERIFY(windowChild<QLabel>(w, "fontOffsetCaption")->sizeHint().width() <= 70);
+        QVERIFY(windowChild<QSpinBox>(w, "fontOffsetBox")->fontMetrics().horizontalAdvance("128") < 75 - 20);
+        QVERIFY(2 * windowChild<QLabel>(w, "statusLabel")->fontMetrics().lineSpacing() <= 41);
 
         QCOMPARE(w.font().pixelSize(), 11);
-        QCOMPARE(w.statusLabel()->font().pixelSize(), 13);
-        QCOMPARE(w.fontOffsetCaption()->font().pixelSize(), 13);
-        QCOMPARE(w.fontOffsetBox()->font().pixelSize(), 19);
-        QVERIFY(w.fontOffsetBox()->font().bold());
-        QVERIFY(w.fontOffsetBox()->alignment() & Qt::AlignRight);
-        QVERIFY(QFontInfo(w.documentView()->font()).fixedPitch());
-        QCOMPARE(w.documentView()->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(w.documentView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(w.documentView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QVERIFY(w.statusLabel()->wordWrap());
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->font().pixelSize(), 13);
+        QCOMPARE(windowChild<QLabel>(w, "fontOffsetCaption")->font().pixelSize(), 13);
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->font().pixelSize(), 19);
+        QVERIFY(windowChild<QSpinBox>(w, "fontOffsetBox")->font().bold());
+        QVERIFY(windowChild<QSpinBox>(w, "fontOffsetBox")->alignment() & Qt::AlignRight);
+        QVERIFY(QFontInfo(windowChild<QPlainTextEdit>(w, "documentView")->font()).fixedPitch());
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(windowChild<QLabel>(w, "statusLabel")->wordWrap());
     }
 
     // Each row of the table of enabled states (Open, Convert, Save, offset),
@@ -330,7 +331,7 @@ private slots:
                 run.convert();
         }
         QCOMPARE(run.states(), states);
-        QCOMPARE(run.window->statusLabel()->text(), status);
+        QCOMPARE(windowChild<QLabel>(*run.window, "statusLabel")->text(), status);
         QVERIFY(run.dialogs.errors.isEmpty());
     }
 
@@ -349,13 +350,13 @@ private slots:
         QCOMPARE(request.folder, run.dir.filePath("prog")); // DataDir starts as the program's folder
         QCOMPARE(request.filters, QStringList({"Compiler files (mP, mB, mC) (*.mpas *.mbas *.c *.h)", "All files (*)"}));
 
-        QCOMPARE(w.openedFileName(), tiny);
-        QCOMPARE(w.statusLabel()->text(),
+        QCOMPARE(QString::fromStdU16String(joinPath(w.settings().dataDir, w.settings().lastFile)), tiny);
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(),
                  QString("Tiny3x5 variable-width font file read.\nSet font offset (default is 32 which corresponds to Space char)."));
         QCOMPARE(documentLines(w).size(), readAll(tiny).count('\n'));
-        QCOMPARE(w.documentView()->toPlainText(), documentLines(w).join('\n'));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.fontOffsetBox()));
-        QCOMPARE(w.fontOffsetBox()->text(), QString("32"));
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText(), documentLines(w).join('\n'));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(windowChild<QSpinBox>(w, "fontOffsetBox")));
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_FIXTURE_DIR "/fonts"));
         QCOMPARE(w.settings().lastFile, u"01_mC_Tiny3x5.c");
         QCOMPARE(w.fontTableInfo().dialect, CompilerKind::MikroC);
@@ -363,16 +364,16 @@ private slots:
         // No font: its text is shown, DataDir moves, LastFile stays.
         run.open(run.font("notafont.c"));
         QCOMPARE(run.dialogs.requests.last().folder, QString(KORVEX_FIXTURE_DIR "/fonts"));
-        QCOMPARE(w.documentView()->toPlainText(), QString("int main(void) { return 0; }"));
-        QCOMPARE(w.statusLabel()->text(), kNotAFont);
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText(), QString("int main(void) { return 0; }"));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kNotAFont);
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), run.dir.filePath("fonts"));
         QCOMPARE(w.settings().lastFile, u"01_mC_Tiny3x5.c");
 
         // Cannot be read: the earlier text stays, DataDir moves to its folder.
         QDir().mkpath(run.dir.filePath("other/x.c"));
         run.open(run.dir.filePath("other/x.c"));
-        QCOMPARE(w.statusLabel()->text(), QString("Application error!"));
-        QCOMPARE(w.documentView()->toPlainText(), QString("int main(void) { return 0; }"));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), QString("Application error!"));
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText(), QString("int main(void) { return 0; }"));
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), run.dir.filePath("other"));
         QCOMPARE(w.settings().lastFile, u"01_mC_Tiny3x5.c");
     }
@@ -384,13 +385,13 @@ private slots:
         FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
         run.convert();
-        const QString text = w.documentView()->toPlainText();
+        const QString text = windowChild<QPlainTextEdit>(w, "documentView")->toPlainText();
         const auto settings = w.settings();
         run.open(QString());
         run.save(QString());
         QCOMPARE(run.dialogs.requests.size(), 3);
-        QCOMPARE(w.documentView()->toPlainText(), text);
-        QCOMPARE(w.statusLabel()->text(), kConverted);
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText(), text);
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
         QVERIFY(w.settings() == settings);
         QCOMPARE(run.states(), QString("1011"));
         QVERIFY(QDir(run.dir.filePath("out")).isEmpty());
@@ -427,14 +428,14 @@ private slots:
         run.open(run.font("tiny3x8.mpas"));
         for (const QString& key : keys) {
             if (key == "up")
-                QTest::keyClick(w.fontOffsetBox(), Qt::Key_Up);
+                QTest::keyClick(windowChild<QSpinBox>(w, "fontOffsetBox"), Qt::Key_Up);
             else if (key == "down")
-                QTest::keyClick(w.fontOffsetBox(), Qt::Key_Down);
+                QTest::keyClick(windowChild<QSpinBox>(w, "fontOffsetBox"), Qt::Key_Down);
             else
                 run.typeOffset(key);
         }
         run.convert();
-        QCOMPARE(w.fontOffsetBox()->text(), QString::number(offset));
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString::number(offset));
         QCOMPARE(documentLines(w).value(7), headerRow);
     }
 
@@ -445,10 +446,10 @@ private slots:
         Run run;
         FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
-        QTest::keyClick(w.fontOffsetBox(), Qt::Key_Up);
+        QTest::keyClick(windowChild<QSpinBox>(w, "fontOffsetBox"), Qt::Key_Up);
         run.typeOffset("5"); // not yet a value
         run.open(run.font("fix2x8.c"));
-        QCOMPARE(w.fontOffsetBox()->text(), QString("33"));
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("33"));
         run.convert();
         QCOMPARE(documentLines(w).value(7), QString("        0x89, 0x02, 0x02, 0x08, 0x06, 0x21,"));
     }
@@ -461,20 +462,20 @@ private slots:
         FontWindow& w = run.start();
         run.open(run.font("tiny3x8.mpas"));
         run.typeOffset("65");
-        w.documentView()->setFocus();
-        w.documentView()->selectAll();
-        w.documentView()->verticalScrollBar()->setValue(w.documentView()->verticalScrollBar()->maximum());
+        windowChild<QPlainTextEdit>(w, "documentView")->setFocus();
+        windowChild<QPlainTextEdit>(w, "documentView")->selectAll();
+        windowChild<QPlainTextEdit>(w, "documentView")->verticalScrollBar()->setValue(windowChild<QPlainTextEdit>(w, "documentView")->verticalScrollBar()->maximum());
         run.convert();
 
         QCOMPARE(documentLines(w), kTiny3x8At65);
-        QCOMPARE(w.documentView()->toPlainText(), kTiny3x8At65.join('\n'));
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText(), kTiny3x8At65.join('\n'));
         QCOMPARE(QGuiApplication::clipboard()->text(), kTiny3x8At65.join('\n') + '\n');
-        QCOMPARE(w.statusLabel()->text(), kConverted);
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
         QCOMPARE(w.fontTableInfo().tableSize, 17);
-        QVERIFY(!w.documentView()->textCursor().hasSelection());
-        QCOMPARE(w.documentView()->textCursor().position(), 0);
-        QCOMPARE(w.documentView()->verticalScrollBar()->value(), 0);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.documentView()));
+        QVERIFY(!windowChild<QPlainTextEdit>(w, "documentView")->textCursor().hasSelection());
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->textCursor().position(), 0);
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->verticalScrollBar()->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(windowChild<QPlainTextEdit>(w, "documentView")));
     }
 
     // A real font source converts; the clipboard holds the whole text.
@@ -484,7 +485,7 @@ private slots:
         FontWindow& w = run.start();
         run.open(kFixtureFonts + "01_mC_Tiny3x5.c");
         run.convert();
-        QCOMPARE(w.statusLabel()->text(), kConverted);
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
         QCOMPARE(run.states(), QString("1011"));
         QCOMPARE(documentLines(w).value(12), QString("        0x82, 0x60, 0x00, 0x05,"));
         QCOMPARE(QGuiApplication::clipboard()->text(), documentLines(w).join('\n') + '\n');
@@ -498,7 +499,7 @@ private slots:
         FontWindow& w = run.start();
         run.open(run.font("wide.mpas"));
         run.convert();
-        QCOMPARE(w.statusLabel()->text(), kConverted + "\nFont table size reduced from 51 to 25 bytes.");
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted + "\nFont table size reduced from 51 to 25 bytes.");
         QCOMPARE(w.fontTableInfo().tableSize, 25);
     }
 
@@ -525,8 +526,8 @@ private slots:
         run.open(run.font(file));
         run.typeOffset("5");
         run.convert();
-        QCOMPARE(QApplication::focusWidget() == w.documentView(), focusInView);
-        QCOMPARE(w.fontOffsetBox()->text(), field);
+        QCOMPARE(QApplication::focusWidget() == windowChild<QPlainTextEdit>(w, "documentView"), focusInView);
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), field);
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
@@ -554,7 +555,7 @@ private slots:
         QCOMPARE(run.dialogs.requests[1].filters, fontwindow::fileDialogFilters());
         QCOMPARE(run.dialogs.requests[2].fileName, QString("first.mpas"));
         QVERIFY(w.settings() == settings);
-        QCOMPARE(w.statusLabel()->text(), kConverted);
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
         QCOMPARE(run.states(), QString("1011"));
         QVERIFY(run.dialogs.errors.isEmpty());
     }
@@ -590,7 +591,7 @@ private slots:
         QVERIFY2(run.dialogs.errors[0].contains("No such file or directory"), qPrintable(run.dialogs.errors[0]));
         QVERIFY(!QFile::exists(target));
         QCOMPARE(documentLines(w), before);
-        QCOMPARE(w.statusLabel()->text(), kConverted);
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
         QCOMPARE(run.states(), QString("1011"));
     }
 
@@ -613,10 +614,10 @@ private slots:
         QCOMPARE(second.pos(), QPoint(300, 200));
         QCOMPARE(second.settings().lastFile, u"fix2x8.c");
         QCOMPARE(second.fontTableInfo().dialect, CompilerKind::MikroC);
-        QVERIFY(second.documentView()->toPlainText().isEmpty()); // the settings text is not shown
+        QVERIFY(windowChild<QPlainTextEdit>(second, "documentView")->toPlainText().isEmpty()); // the settings text is not shown
         run.open(QString());
         QCOMPARE(run.dialogs.requests.last().folder, run.dir.filePath("fonts"));
-        QCOMPARE(second.fontOffsetBox()->text(), QString("32"));
+        QCOMPARE(windowChild<QSpinBox>(second, "fontOffsetBox")->text(), QString("32"));
 
         // A place outside the desktop is not taken.
         run.end();
@@ -650,10 +651,10 @@ private slots:
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
         run.dialogs.answers << run.font("tiny3x8.mpas");
         QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
-        QTRY_COMPARE(w.statusLabel()->text(), kTiny3x8Status);
+        QTRY_COMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kTiny3x8Status);
         QCOMPARE(run.dialogs.requests.size(), 1);
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
-        QTRY_COMPARE(w.statusLabel()->text(), kConverted);
+        QTRY_COMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
         run.dialogs.answers << run.dir.filePath("out/k.mpas");
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(QFile::exists(run.dir.filePath("out/k.mpas")));
