@@ -1,6 +1,6 @@
 #include "arraytext.h"
 
-#include "textcodec.h"
+#include "textchars.h"
 
 #include <algorithm>
 #include <array>
@@ -13,49 +13,21 @@ constexpr std::size_t kItemsPerRow = 16;
 constexpr std::u16string_view kRowIndent = u"    ";
 constexpr std::u16string_view kRule = u" ------------------------------------------------------"; // a space and 54 hyphens
 
-bool isNameCharacter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
 // Writes one item with its "," at out; returns where the next one goes.
 char16_t* putItem(char16_t* out, std::u16string_view prefix, std::uint8_t value)
 {
-    constexpr char16_t digits[] = u"0123456789ABCDEF";
     out = std::copy(prefix.begin(), prefix.end(), out);
-    *out++ = digits[value >> 4];
-    *out++ = digits[value & 0x0F];
+    *out++ = upperHexDigit(value >> 4u);
+    *out++ = upperHexDigit(value & 0x0Fu);
     *out++ = u',';
     return out;
 }
 
-std::u16string decimal(std::size_t value)
-{
-    return fromAscii(std::to_string(value));
-}
+std::u16string decimal(std::size_t value) { return decimalText(static_cast<std::int64_t>(value)); }
 
 } // namespace
 
-std::u16string arrayName(std::u16string_view fileName)
-{
-    std::u16string name;
-    name.reserve(fileName.size() + 1);
-    for (std::size_t i = 0; i < fileName.size(); ++i) {
-        const char16_t c = fileName[i];
-        if (isNameCharacter(c)) {
-            name += c;
-            continue;
-        }
-        // A character outside the basic plane (a surrogate pair) is one character.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < fileName.size() && fileName[i + 1] >= 0xDC00 &&
-            fileName[i + 1] <= 0xDFFF)
-            ++i;
-        name += u'_';
-    }
-    if (!name.empty() && name.front() >= u'0' && name.front() <= u'9')
-        name.insert(name.begin(), u'_');
-    return name;
-}
+std::u16string arrayName(std::u16string_view fileName) { return identifierFrom(fileName); }
 
 std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::size_t size)
 {
@@ -87,8 +59,8 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
 
     text.clear();
     text.append(comment + std::u16string(kRule));
-    text.append(comment + std::u16string(title) + label.fileName + u"  " + fromAscii(std::to_string(label.width)) + u"x" +
-                fromAscii(std::to_string(label.height)));
+    text.append(comment + std::u16string(title) + label.fileName + u"  " + decimalText(label.width) + u"x" +
+                decimalText(label.height));
     text.append(comment + u" Prepared by Picto2Hex");
     text.append(comment + std::u16string(kRule));
     text.append(u"");

@@ -1,5 +1,6 @@
 #include "linelist.h"
 
+#include "blockcopy.h"
 #include "textcodec.h"
 
 #include <algorithm>
@@ -296,17 +297,7 @@ bool appendAscii(std::string& out, std::u16string_view text)
         }
         std::memcpy(to, bytes, sizeof bytes);
     };
-    std::size_t i = 0;
-    for (; n - i >= kBlock; i += kBlock)
-        narrow(text.data() + i, o + i);
-    if (i < n) {
-        // The last, shorter block goes through padded copies.
-        char16_t tail[kBlock] = {};
-        std::memcpy(tail, text.data() + i, (n - i) * sizeof(char16_t));
-        char bytes[kBlock];
-        narrow(tail, bytes);
-        std::memcpy(o + i, bytes, n - i);
-    }
+    convertInBlocks<kBlock>(text.data(), n, o, narrow);
     if (any < 0x80)
         return true;
     out.resize(at);

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "textchars.h"
 #include "textcodec.h"
 
 #include <charconv>
@@ -29,21 +30,6 @@ std::size_t lastSeparator(std::u16string_view path, PathStyle style)
     return std::u16string_view::npos;
 }
 
-char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
-
-bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // Checks the number's form with the given decimal separator and gives it
 // back in the form that std::from_chars reads ("." as the point).
 bool numberText(std::u16string_view text, char16_t separator, std::string& out)
@@ -61,14 +47,14 @@ bool numberText(std::u16string_view text, char16_t separator, std::string& out)
         ++i;
     }
     std::size_t digits = 0;
-    while (i < end && isDigit(text[i])) {
+    while (i < end && isDecimalDigit(text[i])) {
         out += static_cast<char>(text[i++]);
         ++digits;
     }
     if (i < end && text[i] == separator) {
         out += '.';
         ++i;
-        while (i < end && isDigit(text[i])) {
+        while (i < end && isDecimalDigit(text[i])) {
             out += static_cast<char>(text[i++]);
             ++digits;
         }
@@ -81,7 +67,7 @@ bool numberText(std::u16string_view text, char16_t separator, std::string& out)
         if (i < end && (text[i] == u'+' || text[i] == u'-'))
             out += static_cast<char>(text[i++]);
         std::size_t exponentDigits = 0;
-        while (i < end && isDigit(text[i])) {
+        while (i < end && isDecimalDigit(text[i])) {
             out += static_cast<char>(text[i++]);
             ++exponentDigits;
         }
@@ -122,7 +108,6 @@ std::vector<fs::path> candidates(const SettingsFileSet& set, const SettingsPlatf
     return files;
 }
 
-std::u16string decimalText(long long value) { return fromAscii(std::to_string(value)); }
 
 } // namespace
 

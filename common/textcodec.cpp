@@ -1,5 +1,8 @@
 #include "textcodec.h"
 
+#include "blockcopy.h"
+#include "textchars.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -23,8 +26,6 @@ constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF stand for raw bytes 8
 constexpr std::size_t kBlock = 32;
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool isEscapedByte(char16_t c) { return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF; }
 
 // The bytes that utf16ToUtf8 makes of the character at text[i], and how many
@@ -37,7 +38,7 @@ std::size_t utf8Size(std::u16string_view text, std::size_t i, std::size_t& units
         return 1;
     if (c < 0x800)
         return 2;
-    if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+    if (startsSurrogatePair(text, i)) {
         units = 2;
         return 4;
     }
@@ -167,7 +168,7 @@ std::string utf16ToUtf8(std::u16string_view text)
         const char16_t c = text[i];
         if (c < 0x80) {
             *o++ = static_cast<char>(c);
-        } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+        } else if (startsSurrogatePair(text, i)) {
             o = putUtf8(o, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
             ++i;
         } else if (isEscapedByte(c)) {
@@ -183,8 +184,6 @@ std::u16string ansiToUtf16(std::string_view bytes)
 {
     // Bytes outside 80..9F are their own character; those inside come from the table.
     std::u16string out(bytes.size(), u'\0');
-    char16_t* o = out.data();
-    const std::size_t n = bytes.size();
     const auto widen = [](const char* from, char16_t* to) {
         unsigned char block[kBlock];
         std::memcpy(block, from, sizeof block);
@@ -201,17 +200,7 @@ std::u16string ansiToUtf16(std::string_view bytes)
         }
         std::memcpy(to, wide, sizeof wide);
     };
-    std::size_t i = 0;
-    for (; n - i >= kBlock; i += kBlock)
-        widen(bytes.data() + i, o + i);
-    if (i < n) {
-        // The last, shorter block goes through padded copies.
-        char tail[kBlock] = {};
-        std::memcpy(tail, bytes.data() + i, n - i);
-        char16_t wide[kBlock];
-        widen(tail, wide);
-        std::memcpy(o + i, wide, (n - i) * sizeof(char16_t));
-    }
+    convertInBlocks<kBlock>(bytes.data(), bytes.size(), out.data(), widen);
     return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include "fontmessages.h"
 #include "fontrecognition.h"
-#include "textcodec.h"
+#include "textchars.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,21 +27,7 @@ DialectTexts dialectTexts(CompilerKind dialect)
 }
 
 // Upper-case hexadecimal, at least two digits.
-std::u16string hex(std::int64_t value)
-{
-    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    std::u16string out;
-    auto v = static_cast<std::uint64_t>(value);
-    do {
-        out.insert(out.begin(), kDigits[v % 16]);
-        v /= 16;
-    } while (v != 0);
-    if (out.size() < 2)
-        out.insert(out.begin(), u'0');
-    return out;
-}
-
-std::u16string decimal(std::int64_t value) { return fromAscii(std::to_string(value)); }
+std::u16string hex(std::int64_t value) { return upperHexText(value, 2); }
 
 // The type byte that opens the header row: whether every character has the
 // same width, and whether the table starts at the space or names its first
@@ -82,11 +68,9 @@ std::u16string headerRow(const std::u16string& indent, const DialectTexts& t, co
 // code units, and both become blanks, so that no half of one is left.
 void blankCharacter(std::u16string& row, std::size_t i)
 {
-    const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
-    const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
-    if (high(row[i]) && i + 1 < row.size() && low(row[i + 1]))
+    if (startsSurrogatePair(row, i))
         row[i + 1] = u' ';
-    else if (low(row[i]) && i > 0 && high(row[i - 1]))
+    else if (i > 0 && startsSurrogatePair(row, i - 1))
         row[i - 1] = u' ';
     row[i] = u' ';
 }
@@ -174,7 +158,7 @@ std::vector<std::u16string> offsetRows(const std::u16string& indent, const Diale
         row.append(t.hexPrefix).append(hex(v % 256)).append(u", ");
         row.append(t.hexPrefix).append(hex((v / 256) % 256)).append(u",");
         row.append(u" ").append(t.commentPrefix).append(u" ");
-        const std::u16string number = decimal(static_cast<std::int64_t>(k));
+        const std::u16string number = decimalText(static_cast<std::int64_t>(k));
         if (number.size() < 3)
             row.append(3 - number.size(), u' ');
         row.append(number);
@@ -189,10 +173,10 @@ std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, s
     std::u16string line;
     switch (dialect) {
     case CompilerKind::MikroPascal:
-        line.append(u"const ").append(name).append(u": array[").append(decimal(size)).append(u"] of byte = (");
+        line.append(u"const ").append(name).append(u": array[").append(decimalText(size)).append(u"] of byte = (");
         break;
     case CompilerKind::MikroBasic:
-        line.append(u"const ").append(name).append(u" as byte[").append(decimal(size)).append(u"] = (");
+        line.append(u"const ").append(name).append(u" as byte[").append(decimalText(size)).append(u"] = (");
         break;
     case CompilerKind::MikroC:
         line.append(u"const unsigned short ").append(name).append(u"[] = {");
@@ -279,11 +263,6 @@ ConversionResult convert(LineList& lines, FontTableInfo& info, int fontOffset)
     return result;
 }
 
-bool isIdentifierChar(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
 } // namespace
 
 std::u16string ConversionResult::statusText(StatusAudience audience) const
@@ -301,7 +280,7 @@ std::u16string ConversionResult::statusText(StatusAudience audience) const
     std::u16string text(fontMessage(audience == StatusAudience::Window ? FontMessage::ConvertedToClipboard
                                                                         : FontMessage::Converted));
     if (newTableSize < oldTableSize) {
-        text += u"\rFont table size reduced from " + decimal(oldTableSize) + u" to " + decimal(newTableSize)
+        text += u"\rFont table size reduced from " + decimalText(oldTableSize) + u" to " + decimalText(newTableSize)
             + u" bytes.";
     }
     return text;
@@ -328,19 +307,9 @@ std::u16string arrayNameFor(std::u16string_view fontName)
     while (end > begin && blank(fontName[end - 1]))
         --end;
 
-    std::u16string name;
-    for (std::size_t i = begin; i < end; ++i) {
-        const char16_t c = fontName[i];
-        // A character outside the basic plane is one character, written as two code units.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && fontName[i + 1] >= 0xDC00 && fontName[i + 1] <= 0xDFFF)
-            ++i;
-        name.push_back(isIdentifierChar(c) ? c : u'_');
-    }
-    if (name.empty())
+    if (begin == end)
         return u"Font";
-    if (name.front() >= u'0' && name.front() <= u'9')
-        name.insert(name.begin(), u'_');
-    return name;
+    return identifierFrom(fontName.substr(begin, end - begin));
 }
 
 } // namespace korvex

@@ -1,33 +1,19 @@
 #include "fontrecognition.h"
 
 #include "fontmessages.h"
+#include "textchars.h"
 #include "textcodec.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <new>
 #include <optional>
 
 namespace korvex {
 namespace {
 
 constexpr auto npos = std::u16string_view::npos;
-
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-// The search texts are plain ASCII, so only ASCII letters fold; everything
-// else compares as it is.
-bool equalIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
 
 // The first place from p on (before end) that holds a or b; end when none.
 // Blocks of 32 characters are first checked as a whole, which the compiler
@@ -55,11 +41,11 @@ bool containsIgnoringCase(std::u16string_view text, std::u16string_view what)
     if (what.size() > text.size())
         return false;
     // Only the places that hold the first character, in either case, are compared.
-    const char16_t lower = lowerAscii(what.front());
-    const char16_t upper = static_cast<char16_t>(lower >= u'a' && lower <= u'z' ? lower - 32 : lower);
+    const char16_t lower = asciiLower(what.front());
+    const char16_t upper = asciiUpper(lower);
     const char16_t* const end = text.data() + (text.size() - what.size()) + 1;
     for (const char16_t* p = findEither(text.data(), end, lower, upper); p != end; p = findEither(p + 1, end, lower, upper))
-        if (equalIgnoringCase(std::u16string_view(p, what.size()), what))
+        if (equalsIgnoringAsciiCase(std::u16string_view(p, what.size()), what))
             return true;
     return false;
 }
@@ -71,17 +57,6 @@ std::u16string_view afterColon(std::u16string_view line)
     const std::size_t colon = line.find(u':');
     const std::size_t start = colon == npos ? 1 : colon + 2;
     return start < line.size() ? line.substr(start) : std::u16string_view();
-}
-
-int digitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 std::optional<std::int32_t> parseNumber(std::u16string_view text)
@@ -108,7 +83,7 @@ std::optional<std::int32_t> parseNumber(std::u16string_view text)
     const std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = digitValue(text[i]);
+        const int digit = hexDigitValue(text[i]);
         if (digit < 0 || digit >= base)
             return std::nullopt;
         value = value * base + digit;
@@ -146,7 +121,7 @@ StageEnd findWarning(const LineList& lines, FontTableInfo& info)
     for (std::size_t i = 0; i < lines.count(); ++i) {
         const std::u16string& line = lines.line(i);
         for (std::size_t w = 0; w < kWarningCount; ++w)
-            if (found[w] == npos && equalIgnoringCase(line, kWarnings[w].text))
+            if (found[w] == npos && equalsIgnoringAsciiCase(line, kWarnings[w].text))
                 found[w] = i;
         if (found[0] != npos)
             break;

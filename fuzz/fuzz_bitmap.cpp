@@ -108,6 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(picture.width() >= 1 && picture.width() <= kMaxPictureWidth && picture.height() >= 1 &&
                   picture.height() <= kMaxPictureHeight,
               "an accepted picture lies within 240 x 128");
+        // The reduction, checked pixel by pixel against the reader's colours:
+        // pure white is background, every other colour and no colour is ink.
+        constexpr Rgb kWhite{255, 255, 255};
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                check(picture.isInk(x, y) != (reader.colour(x, y) == kWhite), "the reduction agrees with the colours");
 
         const auto dialect = static_cast<CompilerKind>(size % 3);
         if ((size / 3) % 2 == 0) {
