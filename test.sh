@@ -14,6 +14,8 @@ echo "==== Build and tests ($SECONDS s)" >&2
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+echo "==== Both windows under Xvfb and openbox ($SECONDS s)" >&2
+tests/desktop/window_position.sh build/bin
 
 echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer ($SECONDS s)" >&2
 cmake --preset asan

@@ -238,7 +238,7 @@ void BitmapWindow::setUp()
     convertMenu_->menuAction()->setEnabled(false);
     invertAction_->setEnabled(false);
     settings_ = korvex::loadSettings(lines_, kBitmapConverterSettings, platform_);
-    move(settings_.mainLeft, settings_.mainTop);
+    qtglue::placeWindowFrame(*this, settings_.mainLeft, settings_.mainTop);
 }
 
 void BitmapWindow::applyStoredCompiler()

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -146,12 +147,26 @@ void FontWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeControls();
+    applyMinimumOuterSize();
 }
 
 void FontWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The smallest size is an outer size; the frame is known once shown.
+    applyMinimumOuterSize();
+}
+
+void FontWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    applyMinimumOuterSize();
+}
+
+void FontWindow::applyMinimumOuterSize()
+{
+    // The smallest size is an outer size. The frame is known only once the
+    // window manager has framed the window, which may be after it is shown;
+    // Qt learns it with the move that framing brings.
     const QSize frame = frameGeometry().size() - geometry().size();
     setMinimumSize(std::max(0, kMinOuterWidth - frame.width()), std::max(0, kMinOuterHeight - frame.height()));
 }
@@ -195,7 +210,7 @@ void FontWindow::loadSettings()
     // document's line list.
     settings_ = korvex::loadSettings(document_, kFontConverterSettings, platform_);
     fontTableInfo_.dialect = settings_.compiler;
-    move(settings_.mainLeft, settings_.mainTop);
+    qtglue::placeWindowFrame(*this, settings_.mainLeft, settings_.mainTop);
     document_.clear();
     showDocument();
     documentView_->show();

@@ -46,6 +46,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -60,6 +61,7 @@ private:
 
     void buildControls();
     void placeControls();
+    void applyMinimumOuterSize();
     void showDocument();
     void setStatus(std::u16string_view text);
     // The font offset as the window takes it: the digits in the field when

@@ -82,6 +82,13 @@ SettingsPlatform settingsPlatform()
     return platform;
 }
 
+void placeWindowFrame(QWidget& window, int left, int top)
+{
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    window.move(left, top);
+}
+
 void putOnClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }
 
 QFont nearestFont(const QStringList& families, int pixelSize, bool bold)

@@ -21,6 +21,7 @@
 #include "settings.h"
 
 #include <QFont>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,15 @@ char16_t decimalSeparator();
 // folder for this program (QStandardPaths::AppConfigLocation), the virtual
 // desktop and the decimal separator, all paths in the platform's form.
 SettingsPlatform settingsPlatform();
+
+// ---- Window place ----
+
+// Places a top-level window with the top-left corner of its frame at left,
+// top: the point that QWidget::x() and y() give and that the settings keep,
+// so that a window placed where it was left stays there. The window's size is
+// settled first: a window resized after its native window is made, and before
+// the window manager has framed it, would have its inside put at that point.
+void placeWindowFrame(QWidget& window, int left, int top);
 
 // ---- Clipboard ----
 
