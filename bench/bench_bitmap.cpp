@@ -4,11 +4,11 @@
 
 #include "benchdata.h"
 
-#include "arraytext.h"
-#include "packedtext.h"
-#include "pictureconversion.h"
-#include "pictureload.h"
-#include "pixelpacking.h"
+#include "bitmapconv/arraytext.h"
+#include "bitmapconv/packedtext.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureload.h"
+#include "bitmapconv/pixelpacking.h"
 
 #include <benchmark/benchmark.h>
 

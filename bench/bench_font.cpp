@@ -5,10 +5,10 @@
 
 #include "benchdata.h"
 
-#include "fileio.h"
-#include "fontconversion.h"
-#include "fontrecognition.h"
-#include "linelist.h"
+#include "common/fileio.h"
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontrecognition.h"
+#include "common/linelist.h"
 
 #include <benchmark/benchmark.h>
 

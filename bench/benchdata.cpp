@@ -1,6 +1,9 @@
 #include "benchdata.h"
 
+#include "tests/support/testbitmaps.h"
+
 #include <stdexcept>
+#include <vector>
 
 namespace korvex::bench {
 namespace {
@@ -20,18 +23,6 @@ public:
 private:
     std::uint32_t state_;
 };
-
-void put16(std::string& out, std::size_t pos, std::uint32_t v)
-{
-    out[pos] = static_cast<char>(v & 0xFF);
-    out[pos + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, std::size_t pos, std::uint32_t v)
-{
-    put16(out, pos, v & 0xFFFF);
-    put16(out, pos + 2, v >> 16);
-}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -54,55 +45,34 @@ std::string makeBmp(int width, int height, int bitsPerPixel, Content content, st
 {
     if (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24)
         throw std::invalid_argument("makeBmp writes 1, 8 or 24 bits per pixel");
-    const std::size_t paletteEntries = bitsPerPixel == 1 ? 2 : bitsPerPixel == 8 ? 256 : 0;
-    // Rows are padded to 4 bytes.
-    const std::size_t stride = (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
-    const std::size_t pixelOffset = 14 + 40 + 4 * paletteEntries;
-    const std::size_t fileSize = pixelOffset + stride * static_cast<std::size_t>(height);
-
-    std::string out(fileSize, '\0');
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(out, 2, static_cast<std::uint32_t>(fileSize));
-    put32(out, 10, static_cast<std::uint32_t>(pixelOffset));
-    put32(out, 14, 40);
-    put32(out, 18, static_cast<std::uint32_t>(width));
-    put32(out, 22, static_cast<std::uint32_t>(height)); // positive: rows run bottom to top
-    put16(out, 26, 1);
-    put16(out, 28, static_cast<std::uint32_t>(bitsPerPixel));
-    put32(out, 34, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
-    put32(out, 38, 2835); // 72 dots per inch
-    put32(out, 42, 2835);
-    for (std::size_t i = 0; i < paletteEntries; ++i) {
-        // 1 bit: index 0 black, 1 white. 8 bits: grey i.
-        const auto grey = static_cast<char>(bitsPerPixel == 1 ? (i == 0 ? 0 : 255) : i);
-        out[54 + 4 * i] = grey;
-        out[54 + 4 * i + 1] = grey;
-        out[54 + 4 * i + 2] = grey;
+    // Which pixels are ink, row by row from the top.
+    std::vector<std::uint8_t> ink(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                  content == Content::Black ? 1 : 0);
+    if (content == Content::Noise) {
+        Random random(seed);
+        for (auto& pixel : ink)
+            pixel = (random.next() >> 16) & 1;
     }
 
-    Random random(seed);
-    for (int y = 0; y < height; ++y) {
-        const std::size_t row = pixelOffset + stride * static_cast<std::size_t>(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            bool ink = content == Content::Black;
-            if (content == Content::Noise)
-                ink = (random.next() >> 16) & 1;
-            const auto ux = static_cast<std::size_t>(x);
-            if (bitsPerPixel == 1) {
-                if (!ink)
-                    out[row + ux / 8] = static_cast<char>(out[row + ux / 8] | (0x80 >> (ux % 8)));
-            } else if (bitsPerPixel == 8) {
-                out[row + ux] = static_cast<char>(ink ? 0 : 255);
-            } else {
-                const char value = static_cast<char>(ink ? 0 : 255);
-                out[row + 3 * ux] = value;
-                out[row + 3 * ux + 1] = value;
-                out[row + 3 * ux + 2] = value;
-            }
-        }
+    test::BmpFields fields;
+    fields.width = width;
+    fields.height = height; // positive: rows run bottom to top
+    fields.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
+    if (bitsPerPixel == 1) {
+        fields.palette = {{0, 0, 0}, {255, 255, 255}}; // index 0 black, 1 white
+    } else if (bitsPerPixel == 8) {
+        for (int i = 0; i < 256; ++i) // grey i
+            fields.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
     }
-    return out;
+    fields.pixels = test::rows(width, height, bitsPerPixel, false, [&](int x, int y) -> std::uint32_t {
+        const bool isInk = ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+        if (bitsPerPixel == 1)
+            return isInk ? 0u : 1u;
+        if (bitsPerPixel == 8)
+            return isInk ? 0u : 255u;
+        return isInk ? 0u : 0xFFFFFFu;
+    });
+    return test::build(fields);
 }
 
 std::size_t fontRowBytes(const FontShape& shape)

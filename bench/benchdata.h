@@ -3,7 +3,7 @@
 // sources as the font tool writes them. Nothing here is read from disk, so no
 // large file needs to live in the repository.
 
-#include "dialect.h"
+#include "common/dialect.h"
 
 #include <cstdint>
 #include <string>

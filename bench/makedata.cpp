@@ -6,7 +6,7 @@
 
 #include "benchdata.h"
 
-#include "fileio.h"
+#include "common/fileio.h"
 
 #include <cstdio>
 #include <cstdlib>

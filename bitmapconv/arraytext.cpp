@@ -1,6 +1,6 @@
-#include "arraytext.h"
+#include "bitmapconv/arraytext.h"
 
-#include "textchars.h"
+#include "common/textchars.h"
 
 #include <algorithm>
 #include <array>

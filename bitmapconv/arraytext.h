@@ -14,9 +14,9 @@
 // declaration, then the items 16 to a row; the last item's "," becomes the
 // closing. Each writer replaces the lines of the list it is given.
 
-#include "dialect.h"
-#include "linelist.h"
-#include "loadkind.h"
+#include "common/dialect.h"
+#include "common/linelist.h"
+#include "bitmapconv/loadkind.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "bitmapwindow.h"
+#include "bitmapconv/bitmapwindow.h"
 
-#include "arraytext.h"
-#include "messages.h"
-#include "pictureconversion.h"
-#include "pictureload.h"
-#include "qtglue.h"
+#include "bitmapconv/arraytext.h"
+#include "common/messages.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureload.h"
+#include "common/qt/qtglue.h"
 
 #include <QAction>
 #include <QActionGroup>

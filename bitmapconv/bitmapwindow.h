@@ -6,13 +6,13 @@
 // result; the settings file is read when the window is made and written when
 // it is destroyed.
 
-#include "dialogs.h"
-#include "linelist.h"
-#include "loadkind.h"
-#include "onebitpicture.h"
-#include "pictureconversion.h"
-#include "pixelpacking.h"
-#include "settings.h"
+#include "common/qt/dialogs.h"
+#include "common/linelist.h"
+#include "bitmapconv/loadkind.h"
+#include "bitmapconv/onebitpicture.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pixelpacking.h"
+#include "common/settings.h"
 
 #include <QColor>
 #include <QImage>

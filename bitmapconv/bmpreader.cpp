@@ -1,4 +1,4 @@
-#include "bmpreader.h"
+#include "bitmapconv/bmpreader.h"
 
 #include <array>
 #include <bit>

@@ -1,9 +1,9 @@
 // Picto2Hex: makes the application and the bitmap converter's window, and
 // runs until the window is closed.
 
-#include "dialogs.h"
-#include "bitmapwindow.h"
-#include "qtglue.h"
+#include "common/qt/dialogs.h"
+#include "bitmapconv/bitmapwindow.h"
+#include "common/qt/qtglue.h"
 
 #include <QApplication>
 

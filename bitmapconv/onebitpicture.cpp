@@ -1,4 +1,4 @@
-#include "onebitpicture.h"
+#include "bitmapconv/onebitpicture.h"
 
 #include <cstddef>
 #include <stdexcept>

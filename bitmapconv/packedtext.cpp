@@ -1,4 +1,4 @@
-#include "packedtext.h"
+#include "bitmapconv/packedtext.h"
 
 #include <array>
 #include <stdexcept>

@@ -7,9 +7,9 @@
 // 255) and v is k bytes v (a run). The declared size of the array is the
 // number of items, cb included.
 
-#include "arraytext.h"
-#include "dialect.h"
-#include "linelist.h"
+#include "bitmapconv/arraytext.h"
+#include "common/dialect.h"
+#include "common/linelist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "pictureconversion.h"
+#include "bitmapconv/pictureconversion.h"
 
-#include "packedtext.h"
-#include "pictureload.h"
+#include "bitmapconv/packedtext.h"
+#include "bitmapconv/pictureload.h"
 
 #include <span>
 #include <stdexcept>

@@ -4,12 +4,12 @@
 // in the layout of the picture's kind, then write the normal, packed or icon
 // text.
 
-#include "arraytext.h"
-#include "dialect.h"
-#include "linelist.h"
-#include "loadkind.h"
-#include "onebitpicture.h"
-#include "pixelpacking.h"
+#include "bitmapconv/arraytext.h"
+#include "common/dialect.h"
+#include "common/linelist.h"
+#include "bitmapconv/loadkind.h"
+#include "bitmapconv/onebitpicture.h"
+#include "bitmapconv/pixelpacking.h"
 
 #include <cstddef>
 #include <cstdint>

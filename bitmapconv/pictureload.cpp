@@ -1,7 +1,7 @@
-#include "pictureload.h"
+#include "bitmapconv/pictureload.h"
 
-#include "fileio.h"
-#include "textcodec.h"
+#include "common/fileio.h"
+#include "common/textcodec.h"
 
 #include <stdexcept>
 #include <vector>

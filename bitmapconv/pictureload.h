@@ -3,9 +3,9 @@
 // of the three load commands with their messages, and the reduction of an
 // accepted picture to one bit per pixel.
 
-#include "bmpreader.h"
-#include "loadkind.h"
-#include "onebitpicture.h"
+#include "bitmapconv/bmpreader.h"
+#include "bitmapconv/loadkind.h"
+#include "bitmapconv/onebitpicture.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "pixelpacking.h"
+#include "bitmapconv/pixelpacking.h"
 
 #include <array>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // takes: page layout for screens and areas, column layout for icons. Ink is a
 // set bit, background a clear one.
 
-#include "onebitpicture.h"
+#include "bitmapconv/onebitpicture.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "batch.h"
 
-#include "textcodec.h"
+#include "common/textcodec.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // What the subcommands share: usage errors, where the output goes, and how
 // messages reach standard error.
 
-#include "fileio.h"
+#include "common/fileio.h"
 
 #include <filesystem>
 #include <functional>

@@ -4,11 +4,11 @@
 #include "batch.h"
 #include "commands.h"
 
-#include "arraytext.h"
-#include "linelist.h"
-#include "pictureconversion.h"
-#include "pictureload.h"
-#include "textcodec.h"
+#include "bitmapconv/arraytext.h"
+#include "common/linelist.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureload.h"
+#include "common/textcodec.h"
 
 #include <filesystem>
 #include <exception>

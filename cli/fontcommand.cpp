@@ -4,10 +4,10 @@
 #include "batch.h"
 #include "commands.h"
 
-#include "fontconversion.h"
-#include "fontrecognition.h"
-#include "linelist.h"
-#include "textcodec.h"
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontrecognition.h"
+#include "common/linelist.h"
+#include "common/textcodec.h"
 
 #include <filesystem>
 #include <string_view>

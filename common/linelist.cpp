@@ -1,7 +1,7 @@
-#include "linelist.h"
+#include "common/linelist.h"
 
-#include "blockcopy.h"
-#include "textcodec.h"
+#include "common/blockcopy.h"
+#include "common/textcodec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // line-break characters. The list remembers the encoding of the last file read
 // into it and writes in that encoding.
 
-#include "fileio.h"
+#include "common/fileio.h"
 
 #include <cstddef>
 #include <filesystem>

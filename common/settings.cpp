@@ -1,7 +1,7 @@
-#include "settings.h"
+#include "common/settings.h"
 
-#include "textchars.h"
-#include "textcodec.h"
+#include "common/textchars.h"
+#include "common/textcodec.h"
 
 #include <charconv>
 #include <cmath>

@@ -17,9 +17,9 @@
 //     korvex::IoResult r = korvex::writeSettingsFile(lines, korvex::kFontConverterSettings, platform, values);
 //     if (!r) ... show r.reason in an error box ...
 
-#include "dialect.h"
-#include "fileio.h"
-#include "linelist.h"
+#include "common/dialect.h"
+#include "common/fileio.h"
+#include "common/linelist.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "textchars.h"
+#include "common/textchars.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "textcodec.h"
+#include "common/textcodec.h"
 
-#include "blockcopy.h"
-#include "textchars.h"
+#include "common/blockcopy.h"
+#include "common/textchars.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "fontconversion.h"
+#include "fontconv/fontconversion.h"
 
-#include "fontmessages.h"
-#include "fontrecognition.h"
-#include "textchars.h"
+#include "fontconv/fontmessages.h"
+#include "fontconv/fontrecognition.h"
+#include "common/textchars.h"
 
 #include <algorithm>
 #include <limits>

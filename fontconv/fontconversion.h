@@ -4,8 +4,8 @@
 // rows cut to each character's width and a table of 16-bit offsets; the
 // declaration line and the two warning lines are rewritten.
 
-#include "fonttableinfo.h"
-#include "linelist.h"
+#include "fontconv/fonttableinfo.h"
+#include "common/linelist.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Every fixed status text of the font core, in one table. A name added to
 // FontMessage without its text does not compile (the switch has no default).
 
-#include "messages.h"
+#include "common/messages.h"
 
 #include <cstdint>
 #include <string_view>

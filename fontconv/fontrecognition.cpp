@@ -1,8 +1,8 @@
-#include "fontrecognition.h"
+#include "fontconv/fontrecognition.h"
 
-#include "fontmessages.h"
-#include "textchars.h"
-#include "textcodec.h"
+#include "fontconv/fontmessages.h"
+#include "common/textchars.h"
+#include "common/textcodec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,9 +7,9 @@
 // (fontconversion.h) catch every error at their edge and give the outcome
 // "application error" instead, so callers only look at outcomes.
 
-#include "fontmessages.h"
-#include "fonttableinfo.h"
-#include "linelist.h"
+#include "fontconv/fontmessages.h"
+#include "fontconv/fonttableinfo.h"
+#include "common/linelist.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // What recognition learned about an opened font source; the conversion reads
 // it and updates tableSize.
 
-#include "dialect.h"
+#include "common/dialect.h"
 
 #include <cstdint>
 #include <string>

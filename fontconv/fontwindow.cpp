@@ -1,7 +1,7 @@
-#include "fontwindow.h"
+#include "fontconv/fontwindow.h"
 
-#include "qtglue.h"
-#include "toolbaricons.h"
+#include "common/qt/qtglue.h"
+#include "fontconv/toolbaricons.h"
 
 #include <QAction>
 #include <QCloseEvent>

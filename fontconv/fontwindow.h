@@ -5,12 +5,12 @@
 // and shows the result; the settings file is read when the window is made and
 // written when it is destroyed.
 
-#include "dialogs.h"
-#include "fontconversion.h"
-#include "fontrecognition.h"
-#include "fonttableinfo.h"
-#include "linelist.h"
-#include "settings.h"
+#include "common/qt/dialogs.h"
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontrecognition.h"
+#include "fontconv/fonttableinfo.h"
+#include "common/linelist.h"
+#include "common/settings.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // Korvex_fonts: makes the application and the font converter's window, and
 // runs until the window is closed.
 
-#include "dialogs.h"
-#include "fontwindow.h"
-#include "qtglue.h"
+#include "common/qt/dialogs.h"
+#include "fontconv/fontwindow.h"
+#include "common/qt/qtglue.h"
 
 #include <QApplication>
 

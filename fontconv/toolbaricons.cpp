@@ -1,4 +1,4 @@
-#include "toolbaricons.h"
+#include "fontconv/toolbaricons.h"
 
 #include <QColor>
 #include <QImage>

@@ -10,11 +10,11 @@
 
 #include "fuzzcheck.h"
 
-#include "bmpreader.h"
-#include "packedtext.h"
-#include "pictureconversion.h"
-#include "pictureload.h"
-#include "pixelpacking.h"
+#include "bitmapconv/bmpreader.h"
+#include "bitmapconv/packedtext.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureload.h"
+#include "bitmapconv/pixelpacking.h"
 
 #include <algorithm>
 #include <cstddef>

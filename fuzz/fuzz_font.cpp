@@ -8,9 +8,9 @@
 
 #include "fuzzcheck.h"
 
-#include "fontconversion.h"
-#include "fontrecognition.h"
-#include "linelist.h"
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontrecognition.h"
+#include "common/linelist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "fuzzcheck.h"
 
-#include "packedtext.h"
-#include "pixelpacking.h"
+#include "bitmapconv/packedtext.h"
+#include "bitmapconv/pixelpacking.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 
 #include "fuzzcheck.h"
 
-#include "settings.h"
+#include "common/settings.h"
 
 #include <cstddef>
 #include <cstdint>

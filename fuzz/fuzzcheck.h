@@ -2,8 +2,8 @@
 // What the fuzz targets share: a check that stops the run on a broken
 // promise, so that libFuzzer keeps the input, and a reader of array texts.
 
-#include "dialect.h"
-#include "linelist.h"
+#include "common/dialect.h"
+#include "common/linelist.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -12,7 +12,7 @@
 // OUT/settings our own settings seeds, 8-bit and UTF-16 LE
 // OUT/packed   page-byte buffers: empty screens, stripes, every value, runs
 
-#include "textcodec.h"
+#include "common/textcodec.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "dialogs.h"
+#include "common/qt/dialogs.h"
 
-#include "qtglue.h"
+#include "common/qt/qtglue.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -11,8 +11,8 @@
 //     QCOMPARE(dialogs.requests.last().folder, expectedFolder);
 //     ... an empty answer, or none left, is a cancelled dialog ...
 
-#include "linelist.h"
-#include "settings.h"
+#include "common/linelist.h"
+#include "common/settings.h"
 
 #include <QList>
 #include <QString>

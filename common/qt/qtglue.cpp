@@ -1,4 +1,4 @@
-#include "qtglue.h"
+#include "common/qt/qtglue.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

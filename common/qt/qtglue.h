@@ -17,8 +17,8 @@
 // Needs a QGuiApplication (or QApplication) for everything but the text
 // conversions.
 
-#include "linelist.h"
-#include "settings.h"
+#include "common/linelist.h"
+#include "common/settings.h"
 
 #include <QFont>
 #include <QWidget>

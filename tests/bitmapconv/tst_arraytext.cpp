@@ -1,11 +1,11 @@
 // Pixel packing in page and column layout, and the normal and icon array
 // texts in the three dialects.
 
-#include "arraytext.h"
-#include "pictureconversion.h"
-#include "pictureload.h"
-#include "pixelpacking.h"
-#include "testbitmaps.h"
+#include "bitmapconv/arraytext.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureload.h"
+#include "bitmapconv/pixelpacking.h"
+#include "tests/support/testbitmaps.h"
 
 #include <QFile>
 #include <QRandomGenerator>

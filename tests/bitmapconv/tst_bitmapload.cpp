@@ -2,10 +2,10 @@
 // reduction to one bit per pixel, over the shared fixture corpus and small
 // files made in code.
 
-#include "bmpreader.h"
-#include "pictureload.h"
-#include "pixelpacking.h"
-#include "testbitmaps.h"
+#include "bitmapconv/bmpreader.h"
+#include "bitmapconv/pictureload.h"
+#include "bitmapconv/pixelpacking.h"
+#include "tests/support/testbitmaps.h"
 
 #include <QFile>
 #include <QTest>

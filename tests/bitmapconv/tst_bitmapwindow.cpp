@@ -3,14 +3,15 @@
 // shows and puts on the clipboard is compared with the bitmap core's own
 // results for the same files.
 
-#include "arraytext.h"
-#include "dialogs.h"
-#include "bitmapwindow.h"
-#include "pictureconversion.h"
-#include "pictureload.h"
-#include "qtglue.h"
-#include "../support/programfolders.h"
-#include "../support/windowchild.h"
+#include "bitmapconv/arraytext.h"
+#include "common/qt/dialogs.h"
+#include "bitmapconv/bitmapwindow.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureload.h"
+#include "common/qt/qtglue.h"
+#include "tests/support/files.h"
+#include "tests/support/windowrun.h"
+#include "tests/support/windowchild.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -43,19 +44,6 @@ const QString kText102 = kBmp + "size_102x64_text_1bpp.bmp";
 const QRgb kGreen = qRgb(192, 220, 192);
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlack = qRgb(0, 0, 0);
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 std::filesystem::path toPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
@@ -124,11 +112,8 @@ QString previewMismatch(const BitmapWindow& w, const OneBitPicture& picture)
 }
 
 // One run of the program: its folders, its dialogs and its window.
-struct Run : ProgramFolders {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<BitmapWindow> window;
-
-    Run() : ProgramFolders("Picto2Hex", {"pics", "out"}) {}
+struct Run : WindowRun<BitmapWindow> {
+    Run() : WindowRun("Picto2Hex", {"pics", "out"}) {}
 
     // A copy of a fixture in the run's own folder, under a short name.
     QString copy(const QString& fixture, const QString& name)
@@ -137,23 +122,6 @@ struct Run : ProgramFolders {
         return path(name);
     }
     QString ini() const { return path("prog/Picto2Hex.ini"); }
-
-    BitmapWindow& start()
-    {
-        window = std::make_unique<BitmapWindow>(platform, dialogs);
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
-        return *window;
-    }
-
-    // Closes the window from its title bar and destroys it: the settings are
-    // written.
-    void end()
-    {
-        window->close();
-        window.reset();
-    }
 
     // Chooses a command as the user does with the mouse: the menu on the bar,
     // then its item; a command on the bar itself is clicked there.

@@ -1,9 +1,9 @@
 // The packed array: choice of the control byte, the run-length stream, its
 // decoder, and the packed text.
 
-#include "packedtext.h"
-#include "pictureconversion.h"
-#include "testbitmaps.h"
+#include "bitmapconv/packedtext.h"
+#include "bitmapconv/pictureconversion.h"
+#include "tests/support/testbitmaps.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -8,7 +8,7 @@
 // nobody first, and the permission bits stop it as they stop any user.
 
 #include "../support/convertprocess.h"
-#include "fileio.h"
+#include "common/fileio.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 // korvex-convert bitmap, run as a program.
 
 #include "../support/convertprocess.h"
-#include "testbitmaps.h"
+#include "tests/support/testbitmaps.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 
 #include "robustness.h"
 
-#include "linelist.h"
-#include "settings.h"
+#include "common/linelist.h"
+#include "common/settings.h"
 
 #include <QTemporaryDir>
 

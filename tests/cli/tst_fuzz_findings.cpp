@@ -2,9 +2,9 @@
 // they broke, so that each finding stays fixed. The fuzz targets' own
 // promises are written out here again: a found input must keep them.
 
-#include "fontconversion.h"
-#include "fontrecognition.h"
-#include "linelist.h"
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontrecognition.h"
+#include "common/linelist.h"
 
 #include <QTest>
 

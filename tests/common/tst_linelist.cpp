@@ -1,6 +1,6 @@
-#include "fileio.h"
-#include "linelist.h"
-#include "textcodec.h"
+#include "common/fileio.h"
+#include "common/linelist.h"
+#include "common/textcodec.h"
 
 #include <QTemporaryDir>
 #include <QTest>

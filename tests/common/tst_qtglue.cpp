@@ -1,8 +1,8 @@
 // The Qt glue that both windows use: texts, the platform's facts for the
 // settings file, fonts and the scripted dialogs.
 
-#include "dialogs.h"
-#include "qtglue.h"
+#include "common/qt/dialogs.h"
+#include "common/qt/qtglue.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "linelist.h"
-#include "settings.h"
+#include "common/linelist.h"
+#include "common/settings.h"
 
 #include <QDir>
 #include <QRect>

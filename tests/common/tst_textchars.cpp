@@ -1,8 +1,8 @@
 // The character helpers that the cores share (ASCII case, surrogates, digits,
 // identifiers) and the block loop of the text conversions.
 
-#include "blockcopy.h"
-#include "textchars.h"
+#include "common/blockcopy.h"
+#include "common/textchars.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "fontconversion.h"
-#include "fontrecognition.h"
-#include "linelist.h"
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontrecognition.h"
+#include "common/linelist.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "fontrecognition.h"
-#include "linelist.h"
+#include "fontconv/fontrecognition.h"
+#include "common/linelist.h"
 
 #include <QTest>
 

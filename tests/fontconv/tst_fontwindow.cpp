@@ -1,11 +1,12 @@
 // The Korvex_fonts window, driven through its real buttons, keys and fields on
 // the offscreen platform; the file dialogs are answered through the seam.
 
-#include "dialogs.h"
-#include "fontwindow.h"
-#include "qtglue.h"
-#include "../support/programfolders.h"
-#include "../support/windowchild.h"
+#include "common/qt/dialogs.h"
+#include "fontconv/fontwindow.h"
+#include "common/qt/qtglue.h"
+#include "tests/support/files.h"
+#include "tests/support/windowrun.h"
+#include "tests/support/windowchild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,19 +89,6 @@ const QString kTiny3x8Status =
 const QString kNotAFont = "Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
 const QString kConverted = "Font file successfully converted and placed in Clipboard.";
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QStringList documentLines(const FontWindow& w)
 {
     QStringList out;
@@ -110,11 +98,8 @@ QStringList documentLines(const FontWindow& w)
 }
 
 // One run of the program: its folders, its dialogs and its window.
-struct Run : ProgramFolders {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<FontWindow> window;
-
-    Run() : ProgramFolders("Korvex_fonts", {"fonts", "out"})
+struct Run : WindowRun<FontWindow> {
+    Run() : WindowRun("Korvex_fonts", {"fonts", "out"})
     {
         const auto crlf = [](const QStringList& lines) { return lines.join("\r\n").toUtf8(); };
         writeFile(font("tiny3x8.mpas"), crlf(kTiny3x8)); // no line break after the last line
@@ -140,22 +125,6 @@ struct Run : ProgramFolders {
     }
 
     QString font(const QString& name) const { return dir.filePath("fonts/" + name); }
-
-    FontWindow& start()
-    {
-        window = std::make_unique<FontWindow>(platform, dialogs);
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
-        return *window;
-    }
-
-    // Closes the window as the user does and destroys it: the settings are written.
-    void end()
-    {
-        window->close();
-        window.reset();
-    }
 
     void click(QAction* action)
     {

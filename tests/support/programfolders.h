@@ -4,7 +4,7 @@
 // temporary folder of their own, with the platform facts that the settings
 // module takes (an 800 x 600 desktop at 0, 0 and "." as decimal separator).
 
-#include "settings.h"
+#include "common/settings.h"
 
 #include <QDir>
 #include <QString>

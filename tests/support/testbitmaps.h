@@ -2,7 +2,7 @@
 // Small bitmap files made in code for the tests: each one shows one property
 // of the reader, so no big files need to live in the repository.
 
-#include "onebitpicture.h"
+#include "bitmapconv/onebitpicture.h"
 
 #include <algorithm>
 #include <cstdint>
