@@ -67,7 +67,6 @@ TMainForm::~TMainForm() { FormDestroy(); }
 void TMainForm::buildControls()
 {
     setFont(qtglue::nearestFont(qtglue::kTahomaLike, 11));
-    setWindowIcon(toolIcon(ToolPicture::Convert));
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName("ActionToolBar");

@@ -21,6 +21,7 @@
 #include "settings.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -59,8 +60,16 @@ char16_t decimalSeparator();
 
 // The program's full path, the current folder, the user's configuration
 // folder for this program (QStandardPaths::AppConfigLocation), the virtual
-// desktop and the decimal separator, all paths in the platform's form.
+// desktop and the decimal separator, all paths in the platform's form; and
+// whether the program runs from its installed place, told by its desktop
+// entry (QGuiApplication::desktopFileName) installed beside it.
 SettingsPlatform settingsPlatform();
+
+// ---- Application icon ----
+
+// The window icon built into the program: ":/appicon/NAME-48.png" and
+// ":/appicon/NAME-256.png".
+QIcon applicationIcon(const QString& name);
 
 // ---- Clipboard ----
 
