@@ -54,32 +54,38 @@ korvex_install_window(Picto2Hex org.korvex.Picto2Hex picto2hex)
 
 # ---- Manual pages, copyright and changelog ----
 # Debian wants the manual pages and the changelog compressed, without a
-# timestamp in the gzip header (-n), so that builds are reproducible.
+# timestamp in the gzip header (-n), so that builds are reproducible. Without
+# gzip (Windows) they are installed as they are.
 find_program(KORVEX_GZIP gzip)
 configure_file("${_korvex_packaging}/changelog.in" "${_korvex_generated}/changelog" @ONLY)
-set(_korvex_manpages korvex-convert.1 Korvex_fonts.1 Picto2Hex.1)
-set(_korvex_gzipped "${_korvex_generated}/changelog|${_korvex_generated}/changelog.gz")
-foreach(page IN LISTS _korvex_manpages)
-  list(APPEND _korvex_gzipped "${_korvex_packaging}/${page}|${_korvex_generated}/${page}.gz")
-endforeach()
-set(_korvex_gzip_outputs)
-foreach(pair IN LISTS _korvex_gzipped)
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 source)
-  list(GET pair 1 output)
-  add_custom_command(OUTPUT "${output}"
-    COMMAND "${KORVEX_GZIP}" -9 -n -c "${source}" > "${output}"
-    DEPENDS "${source}" VERBATIM)
-  list(APPEND _korvex_gzip_outputs "${output}")
-endforeach()
-add_custom_target(korvex_packaging_docs ALL DEPENDS ${_korvex_gzip_outputs})
-install(FILES "${_korvex_generated}/korvex-convert.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+set(_korvex_manpages korvex-convert.1)
 foreach(window Korvex_fonts Picto2Hex)
   if(TARGET ${window})
-    install(FILES "${_korvex_generated}/${window}.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    list(APPEND _korvex_manpages ${window}.1)
   endif()
 endforeach()
-install(FILES "${_korvex_packaging}/copyright" "${_korvex_generated}/changelog.gz" DESTINATION "${_korvex_docdir}")
+set(_korvex_doc_sources "${_korvex_generated}/changelog")
+foreach(page IN LISTS _korvex_manpages)
+  list(APPEND _korvex_doc_sources "${_korvex_packaging}/${page}")
+endforeach()
+
+set(_korvex_doc_files)
+foreach(source IN LISTS _korvex_doc_sources)
+  if(KORVEX_GZIP)
+    get_filename_component(name "${source}" NAME)
+    set(file "${_korvex_generated}/${name}.gz")
+    add_custom_command(OUTPUT "${file}"
+      COMMAND "${KORVEX_GZIP}" -9 -n -c "${source}" > "${file}"
+      DEPENDS "${source}" VERBATIM)
+  else()
+    set(file "${source}")
+  endif()
+  list(APPEND _korvex_doc_files "${file}")
+endforeach()
+add_custom_target(korvex_packaging_docs ALL DEPENDS ${_korvex_doc_files})
+list(POP_FRONT _korvex_doc_files _korvex_changelog)
+install(FILES ${_korvex_doc_files} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${_korvex_packaging}/copyright" "${_korvex_changelog}" DESTINATION "${_korvex_docdir}")
 
 # ---- Debian package (CPack) ----
 set(CPACK_GENERATOR DEB)
