@@ -1,7 +1,7 @@
 # ---- Installing and packaging ----
 # `cmake --install` puts the programs in bin and, beside them, what a desktop
 # needs to show the two windows (desktop entries, icons, AppStream metainfo),
-# the manual page of korvex-convert and the copyright file. CPack makes the
+# the manual pages, the copyright file and the changelog. CPack makes the
 # Debian package korvex-tools from the same rules:
 #
 #     cmake --workflow --preset package     # build-package/korvex-tools_<version>_amd64.deb
