@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in three rounds:
+# Builds everything and runs every test, in four rounds:
 #   1. the CI build (warnings are errors) and all its tests, in build/;
 #   2. all tests again, built with AddressSanitizer and UndefinedBehavior-
 #      Sanitizer, in build-asan/;
-#   3. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
+#   3. the Debian package, in build-package/, unpacked and checked
+#      (scripts/check-package.sh);
+#   4. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
 #      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}" "${KORVEX_TEST_PACKAGES[@]}"
+scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}" "${KORVEX_TEST_PACKAGES[@]}" "${KORVEX_PACKAGE_PACKAGES[@]}"
 
 echo "==== Build and tests ($SECONDS s)" >&2
 cmake --preset ci
@@ -21,6 +23,9 @@ echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer ($SECO
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+echo "==== Debian package ($SECONDS s)" >&2
+scripts/check-package.sh build/bin
 
 echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz

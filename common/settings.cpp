@@ -102,7 +102,8 @@ std::vector<fs::path> candidates(const SettingsFileSet& set, const SettingsPlatf
     std::vector<fs::path> files;
     if (!platform.currentFolder.empty())
         files.push_back(toPath(joinPath(platform.currentFolder, set.fileName)));
-    files.push_back(toPath(joinPath(programDir, set.fileName)));
+    if (!platform.installed)
+        files.push_back(toPath(joinPath(programDir, set.fileName)));
     if (!platform.userConfigFolder.empty())
         files.push_back(toPath(joinPath(platform.userConfigFolder, set.fileName)));
     return files;
@@ -187,6 +188,17 @@ double roundHalfEven(double value)
     return down;
 }
 
+bool runsFromInstalledPlace(std::u16string_view programFolder, std::u16string_view marker, PathStyle style)
+{
+    if (programFolder.empty() || marker.empty())
+        return false;
+    try {
+        return isFile(toPath(joinPath(programFolder, marker, style)));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::u16string programFolder(const SettingsPlatform& platform, PathStyle style)
 {
     return folderOf(platform.programFile, style);
@@ -198,7 +210,7 @@ bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const Setting
     if (fileRead)
         fileRead->clear();
     const std::u16string programDir = programFolder(platform);
-    values.dataDir = programDir;
+    values.dataDir = platform.installed && !platform.currentFolder.empty() ? platform.currentFolder : programDir;
     double left = values.mainLeft;
     double top = values.mainTop;
 
@@ -303,11 +315,13 @@ IoResult writeSettingsFile(LineList& lines, const SettingsFileSet& set, const Se
     };
 
     const std::u16string programDir = programFolder(platform);
-    if (attempt(programDir, false))
+    if (!platform.installed && attempt(programDir, false))
         return IoResult::success();
     if (!platform.userConfigFolder.empty() && platform.userConfigFolder != programDir
         && attempt(platform.userConfigFolder, true))
         return IoResult::success();
+    if (reasons.empty()) // installed, and the platform names no configuration folder
+        reasons = "no configuration folder for " + utf16ToUtf8(set.fileName);
     return IoResult::failure(reasons);
 }
 

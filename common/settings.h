@@ -65,6 +65,11 @@ struct SettingsPlatform {
     std::u16string userConfigFolder; // the user's own configuration folder; empty when there is none
     DesktopRect desktop;
     char16_t decimalSeparator = u'.'; // the user's locale's
+    // The program runs from the place it was installed to (see
+    // runsFromInstalledPlace): its folder belongs to the system, so the file is
+    // kept only in userConfigFolder, and the file dialogs start in the current
+    // folder.
+    bool installed = false;
 };
 
 // The two path forms: Windows knows drives ("D:") and takes both "\" and "/"
@@ -88,6 +93,12 @@ std::u16string fileNameOf(std::u16string_view path, PathStyle style = kNativePat
 // ends with one or (Windows) with a drive's colon, so "D:\" gives
 // "D:\Korvexfonts.ini". An empty folder gives the name alone.
 std::u16string joinPath(std::u16string_view folder, std::u16string_view name, PathStyle style = kNativePathStyle);
+
+// True when the program's folder holds, at the relative path marker, a file
+// that only an installation puts there (the window's desktop entry in
+// "../share/applications"). A build folder has none.
+bool runsFromInstalledPlace(std::u16string_view programFolder, std::u16string_view marker,
+                            PathStyle style = kNativePathStyle);
 
 // Looks the key up in the lines, from the first line down: the first line
 // that holds "=" and whose text before its first "=" equals the key, ASCII
@@ -113,9 +124,10 @@ double roundHalfEven(double value);
 std::u16string programFolder(const SettingsPlatform& platform, PathStyle style = kNativePathStyle);
 
 // Reads the settings file into values, through lines (whose text it
-// replaces). dataDir first becomes the program's folder. The file is looked
-// for in the current folder, then in the program's folder, then in the user's
-// configuration folder. True when a file was found and read and MainLeft,
+// replaces). dataDir first becomes the program's folder (the current folder
+// for an installed program). The file is looked for in the current folder,
+// then in the program's folder (not for an installed program), then in the
+// user's configuration folder. True when a file was found and read and MainLeft,
 // MainTop and Compiler were all numbers; the caller then clears lastFile and
 // sets compiler to mikroPascal when it is false. The position is taken only
 // when it lies inside the desktop (at least 100 pixels from its right and
@@ -133,7 +145,8 @@ SettingsValues loadSettings(LineList& lines, const SettingsFileSet& set, const S
 // Fills lines with the eight lines of the settings file and writes them
 // atomically, CR LF after each, in the encoding of the last file read into
 // lines. The file goes to the program's folder, or, when that cannot be
-// written, to the user's configuration folder (created when missing). On
+// written or the program is installed, to the user's configuration folder
+// (created when missing). On
 // failure the reason names each file tried with the system's reason, and no
 // file is left half-written. fileWritten, when given, gets the file written
 // (empty on failure).

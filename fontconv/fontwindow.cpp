@@ -65,7 +65,6 @@ FontWindow::~FontWindow() { saveSettings(); }
 void FontWindow::buildControls()
 {
     setFont(qtglue::nearestFont(qtglue::kTahomaLike, 11));
-    setWindowIcon(toolIcon(ToolPicture::Convert));
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName("toolBar");

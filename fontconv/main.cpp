@@ -6,6 +6,7 @@
 #include "common/qt/qtglue.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,11 @@ int main(int argc, char* argv[])
     // The name also names the user's configuration folder. No display name is
     // set: the platform would append it to the window's caption.
     QApplication::setApplicationName("Korvex_fonts");
+
+    // The desktop entry's name: a Wayland desktop finds the window's icon
+    // through it, and the settings file its installed place.
+    QGuiApplication::setDesktopFileName(KORVEX_APP_ID);
+    QApplication::setWindowIcon(korvex::qtglue::applicationIcon(KORVEX_APP_ICON));
 
     korvex::qtglue::SystemDialogs dialogs;
     korvex::fontwindow::FontWindow window(korvex::qtglue::settingsPlatform(), dialogs);

@@ -2,3 +2,5 @@
 KORVEX_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 KORVEX_RUN_PACKAGES=(qt6-qpa-plugins fonts-dejavu-core)
 KORVEX_TEST_PACKAGES=(clang libclang-rt-14-dev xvfb openbox xdotool x11-utils)
+# Making and checking the Debian package (scripts/check-package.sh).
+KORVEX_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream man-db)

@@ -10,6 +10,11 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+// Where the data folder lies from the folder of the installed programs.
+#ifndef KORVEX_DATA_FROM_BIN
+#define KORVEX_DATA_FROM_BIN "../share"
+#endif
+
 namespace korvex::qtglue {
 
 const QStringList kTahomaLike{"Tahoma", "DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans", "Nimbus Sans"};
@@ -79,6 +84,11 @@ SettingsPlatform settingsPlatform()
     platform.userConfigFolder = toU16(nativePath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     platform.desktop = virtualDesktop();
     platform.decimalSeparator = decimalSeparator();
+    const QString desktopEntry = QGuiApplication::desktopFileName();
+    if (!desktopEntry.isEmpty()) {
+        const QString marker = QString::fromUtf8(KORVEX_DATA_FROM_BIN "/applications/") + desktopEntry + QLatin1String(".desktop");
+        platform.installed = runsFromInstalledPlace(programFolder(platform), toU16(nativePath(marker)));
+    }
     return platform;
 }
 
@@ -87,6 +97,14 @@ void placeWindowFrame(QWidget& window, int left, int top)
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
     window.move(left, top);
+}
+
+QIcon applicationIcon(const QString& name)
+{
+    QIcon icon;
+    for (const int size : {48, 256})
+        icon.addFile(QStringLiteral(":/appicon/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    return icon;
 }
 
 void putOnClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }

@@ -22,6 +22,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -64,7 +65,9 @@ char16_t decimalSeparator();
 
 // The program's full path, the current folder, the user's configuration
 // folder for this program (QStandardPaths::AppConfigLocation), the virtual
-// desktop and the decimal separator, all paths in the platform's form.
+// desktop and the decimal separator, all paths in the platform's form; and
+// whether the program runs from its installed place, told by its desktop
+// entry (QGuiApplication::desktopFileName) installed beside it.
 SettingsPlatform settingsPlatform();
 
 // ---- Window place ----
@@ -75,6 +78,11 @@ SettingsPlatform settingsPlatform();
 // settled first: a window resized after its native window is made, and before
 // the window manager has framed it, would have its inside put at that point.
 void placeWindowFrame(QWidget& window, int left, int top);
+// ---- Application icon ----
+
+// The window icon built into the program: ":/appicon/NAME-48.png" and
+// ":/appicon/NAME-256.png".
+QIcon applicationIcon(const QString& name);
 
 // ---- Clipboard ----
 

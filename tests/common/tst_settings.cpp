@@ -2,6 +2,7 @@
 #include "common/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
@@ -475,6 +476,94 @@ private slots:
         SettingsValues next;
         QVERIFY(readSettingsFile(lines, kFontConverterSettings, platform, next));
         QCOMPARE(next.mainLeft, 222);
+    }
+
+    // Where the file is kept, by where the program runs from. A build folder
+    // keeps it beside the program while that folder can be written. An
+    // installed program keeps it only in the user's configuration folder, also
+    // when its own folder can be written (the user is root): a file there is
+    // neither read nor written, and the file dialogs start in the current
+    // folder.
+    void keepsFileByPlace_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("programFolderWritable");
+        QTest::addColumn<bool>("keptBesideProgram");
+
+        QTest::newRow("build folder") << false << true << true;
+        QTest::newRow("build folder, not writable") << false << false << false;
+        QTest::newRow("installed, folder writable") << true << true << false;
+        QTest::newRow("installed, folder not writable") << true << false << false;
+    }
+    void keepsFileByPlace()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, programFolderWritable);
+        QFETCH(bool, keptBesideProgram);
+
+        Sandbox box;
+        SettingsPlatform platform = box.platform();
+        platform.installed = installed;
+        platform.userConfigFolder = u16(box.config + "/Korvex/Korvex_fonts");
+        const std::string besideProgram = "MainLeft=20\nMainTop=20\nCompiler=0\n";
+        if (programFolderWritable)
+            writeBytes(box.file(box.program), besideProgram);
+        else
+            platform.programFile = u16(box.dir.filePath("missing/Korvex_fonts"));
+        const QString programDir = qs(programFolder(platform));
+
+        LineList lines;
+        SettingsValues values;
+        const bool readBesideProgram = programFolderWritable && !installed;
+        QCOMPARE(readSettingsFile(lines, kFontConverterSettings, platform, values), readBesideProgram);
+        QCOMPARE(values.mainLeft, readBesideProgram ? 20 : 189);
+        QCOMPARE(qs(values.dataDir), installed ? box.current : programDir);
+
+        values.mainLeft = 222;
+        fs::path written;
+        const IoResult r = writeSettingsFile(lines, kFontConverterSettings, platform, values, &written);
+        QVERIFY2(r.ok, r.reason.c_str());
+        const QString expected = (keptBesideProgram ? programDir : box.config + "/Korvex/Korvex_fonts") + "/Korvexfonts.ini";
+        QCOMPARE(qs(written.u16string()), expected);
+        if (programFolderWritable && !keptBesideProgram) {
+            QCOMPARE(readBytes(box.file(box.program)), besideProgram); // untouched
+            QCOMPARE(QDir(box.program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+        }
+
+        SettingsValues next;
+        QVERIFY(readSettingsFile(lines, kFontConverterSettings, platform, next));
+        QCOMPARE(next.mainLeft, 222);
+    }
+
+    // An installed program is told by a file that only the installation puts
+    // at a known place from the program's folder.
+    void tellsInstalledPlace_data()
+    {
+        QTest::addColumn<QString>("programDir");
+        QTest::addColumn<QString>("markerFile"); // made when not empty
+        QTest::addColumn<bool>("installed");
+
+        QTest::newRow("installed") << "usr/bin" << "usr/share/applications/app.desktop" << true;
+        QTest::newRow("build folder") << "build/bin" << "" << false;
+        QTest::newRow("entry of another program") << "usr/bin" << "usr/share/applications/other.desktop" << false;
+        QTest::newRow("a folder in the entry's place") << "usr/bin" << "usr/share/applications/app.desktop/" << false;
+    }
+    void tellsInstalledPlace()
+    {
+        QFETCH(QString, programDir);
+        QFETCH(QString, markerFile);
+        QFETCH(bool, installed);
+
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath(programDir));
+        if (markerFile.endsWith('/')) {
+            QDir().mkpath(root.filePath(markerFile));
+        } else if (!markerFile.isEmpty()) {
+            QDir().mkpath(QFileInfo(root.filePath(markerFile)).path());
+            writeBytes(fs::path(u16(root.filePath(markerFile))), "[Desktop Entry]\n");
+        }
+        QCOMPARE(runsFromInstalledPlace(u16(root.filePath(programDir)), u"../share/applications/app.desktop"), installed);
+        QVERIFY(!runsFromInstalledPlace(u"", u"../share/applications/app.desktop"));
     }
 
     // Neither folder can be written: the caller gets each file with the

@@ -1,0 +1,114 @@
+# ---- Installing and packaging ----
+# `cmake --install` puts the programs in bin and, beside them, what a desktop
+# needs to show the two windows (desktop entries, icons, AppStream metainfo),
+# the manual pages, the copyright file and the changelog. CPack makes the
+# Debian package korvex-tools from the same rules:
+#
+#     cmake --workflow --preset package     # build-package/korvex-tools_<version>_amd64.deb
+#
+# The data files live in packaging/; the version comes from project().
+include(GNUInstallDirs)
+
+set(KORVEX_PACKAGE_NAME korvex-tools)
+set(_korvex_packaging "${PROJECT_SOURCE_DIR}/packaging")
+set(_korvex_generated "${PROJECT_BINARY_DIR}/packaging")
+set(_korvex_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${KORVEX_PACKAGE_NAME}")
+
+install(TARGETS korvex-convert RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+# ---- The two windows: program, application icon, desktop entry, metainfo ----
+# Each window shows the icon that the desktop shows for it: the PNGs (rendered
+# from the SVG by scripts/render-icons.sh and kept in the repository) are
+# built into the program as a Qt resource.
+# Whether a window runs from its installed place is told by its installed
+# desktop entry, found from the program's folder by this relative path.
+file(RELATIVE_PATH _korvex_data_from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}")
+if(TARGET korvex_qtglue)
+  target_compile_definitions(korvex_qtglue PRIVATE KORVEX_DATA_FROM_BIN="${_korvex_data_from_bin}")
+endif()
+
+function(korvex_install_window target appId iconName)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  set(icons "${_korvex_packaging}/icons")
+  qt_add_resources(${target} "${target}_appicon"
+    PREFIX "/appicon"
+    BASE "${icons}"
+    FILES "${icons}/${iconName}-48.png" "${icons}/${iconName}-256.png")
+  target_compile_definitions(${target} PRIVATE KORVEX_APP_ID="${appId}" KORVEX_APP_ICON="${iconName}")
+
+  install(TARGETS ${target} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(FILES "${_korvex_packaging}/${appId}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  configure_file("${_korvex_packaging}/${appId}.metainfo.xml.in" "${_korvex_generated}/${appId}.metainfo.xml" @ONLY)
+  install(FILES "${_korvex_generated}/${appId}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+  set(hicolor "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
+  install(FILES "${icons}/${iconName}.svg" DESTINATION "${hicolor}/scalable/apps" RENAME "${appId}.svg")
+  foreach(size 48 256)
+    install(FILES "${icons}/${iconName}-${size}.png" DESTINATION "${hicolor}/${size}x${size}/apps" RENAME "${appId}.png")
+  endforeach()
+endfunction()
+
+korvex_install_window(Korvex_fonts org.korvex.KorvexFonts korvex-fonts)
+korvex_install_window(Picto2Hex org.korvex.Picto2Hex picto2hex)
+
+# ---- Manual pages, copyright and changelog ----
+# Debian wants the manual pages and the changelog compressed, without a
+# timestamp in the gzip header (-n), so that builds are reproducible. Without
+# gzip (Windows) they are installed as they are.
+find_program(KORVEX_GZIP gzip)
+configure_file("${_korvex_packaging}/changelog.in" "${_korvex_generated}/changelog" @ONLY)
+set(_korvex_manpages korvex-convert.1)
+foreach(window Korvex_fonts Picto2Hex)
+  if(TARGET ${window})
+    list(APPEND _korvex_manpages ${window}.1)
+  endif()
+endforeach()
+set(_korvex_doc_sources "${_korvex_generated}/changelog")
+foreach(page IN LISTS _korvex_manpages)
+  list(APPEND _korvex_doc_sources "${_korvex_packaging}/${page}")
+endforeach()
+
+set(_korvex_doc_files)
+foreach(source IN LISTS _korvex_doc_sources)
+  if(KORVEX_GZIP)
+    get_filename_component(name "${source}" NAME)
+    set(file "${_korvex_generated}/${name}.gz")
+    add_custom_command(OUTPUT "${file}"
+      COMMAND "${KORVEX_GZIP}" -9 -n -c "${source}" > "${file}"
+      DEPENDS "${source}" VERBATIM)
+  else()
+    set(file "${source}")
+  endif()
+  list(APPEND _korvex_doc_files "${file}")
+endforeach()
+add_custom_target(korvex_packaging_docs ALL DEPENDS ${_korvex_doc_files})
+list(POP_FRONT _korvex_doc_files _korvex_changelog)
+install(FILES ${_korvex_doc_files} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${_korvex_packaging}/copyright" "${_korvex_changelog}" DESTINATION "${_korvex_docdir}")
+
+# ---- Debian package (CPack) ----
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${KORVEX_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Korvex converters authors")
+set(CPACK_PACKAGE_CONTACT "The Korvex converters authors <korvex-tools@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "font and bitmap converters for monochrome graphic LCDs")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tools for programmers of microcontroller projects that drive monochrome graphic
+LCDs with the Korvex display library: Korvex_fonts rewrites font sources of
+GLCD Font Creator into the Korvex font table; Picto2Hex turns pictures into
+byte arrays for mikroPascal, mikroBasic or mikroC; korvex-convert does both
+conversions on the command line, for batch work and build scripts.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+# The package installs into /usr (CPack's default for DEB), whatever prefix
+# the build was configured for.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# The windows draw through Qt's platform plugins, which no library links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+include(CPack)
