@@ -94,6 +94,27 @@ def main():
             cases.append((name, ["bitmap", kind, "--output", p("out.txt"), write("b.bmp", data)], p("b.bmp")))
             run_cases(program, cases)
             cases = []
+        # Pictures far beyond any load's limits: 16000 x 16000 at 24 bits with
+        # all its 768 MB written, and a 30000 x 30000 header over a sparse file
+        # of the length it claims. Both are answered from their headers.
+        with open(p("big.bmp"), "wb") as f:
+            f.write(bmp(16000, 16000, 24, 0, b""))
+            row = b"\xff" * 48000
+            for _ in range(16000):
+                f.write(row)
+        cases.append(("bitmap 16000 x 16000 at 24 bits, written whole",
+                      ["bitmap", "--icon", "--output", p("out.txt"), p("big.bmp")], p("big.bmp")))
+        run_cases(program, cases)
+        cases = []
+        os.remove(p("big.bmp"))
+        with open(p("sparse.bmp"), "wb") as f:
+            f.write(bmp(30000, 30000, 24, 0, b""))
+            f.truncate(54 + 90000 * 30000)
+        cases.append(("bitmap 30000 x 30000 at 24 bits, sparse",
+                      ["bitmap", "--area", "--output", p("out.txt"), p("sparse.bmp")], p("sparse.bmp")))
+        run_cases(program, cases)
+        cases = []
+        os.remove(p("sparse.bmp"))
         os.mkfifo(p("fifo"))
         os.mkdir(p("folder"))
         cases.append(("font: a pipe", ["font", p("fifo")], None))

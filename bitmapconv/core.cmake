@@ -4,6 +4,7 @@
 add_library(korvex_bitmapcore STATIC
   arraytext.cpp
   bmpreader.cpp
+  bmpreason.cpp
   onebitpicture.cpp
   packedtext.cpp
   pictureconversion.cpp

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace korvex::cli {
@@ -56,16 +57,19 @@ std::filesystem::path pathOf(std::u16string_view name)
 }
 
 // Converts one file and sends its output.
-void convertOne(const std::string& argument, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
+void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
                 BMarray& bytes)
 {
-    FileMessages messages(argument, withLabel);
-    const std::filesystem::path input = pathFromArgument(argument);
+    FileMessages messages(file.argument, withLabel);
+    const std::filesystem::path& input = file.path;
     LoadResult load = loadPictureFile(input, *options.kind);
     if (!load.accepted()) {
         std::string message(load.message());
+        // The window shows the fixed text; here follows why.
         if (!load.ioReason.empty())
             message += "\rcannot read " + displayPath(input) + ": " + load.ioReason;
+        else if (!load.reason.empty())
+            message += "\r" + load.reason;
         messages.add(std::string_view(message));
         outputs.fail(std::move(messages));
         return;
@@ -79,6 +83,8 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
     std::optional<std::size_t> size;
     try {
         size = convertPicture(load.picture, *options.kind, fileName, options.dialect, options.form, bytes, text);
+    } catch (const std::bad_alloc&) {
+        throw; // the file's failure, told as such by the queue
     } catch (const std::exception&) {
         messages.add(std::string_view("Application error!"));
         outputs.fail(std::move(messages));
@@ -88,12 +94,30 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
         outputs.fail(std::move(messages));
         return;
     }
-    outputs.send(std::move(messages), pathOf(textFileName(fileName)),
+    outputs.send(std::move(messages), file.outputName,
                  [&text](const PieceSink& put) { text.encodeInPieces(FinalBreak::Always, put); },
                  ConvMes(options.dialect, *size, false));
 }
 
 } // namespace
+
+std::string_view bitmapUsage()
+{
+    return "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
+           "                 [--dialect pascal|basic|c] [--output FILE | --output-dir DIR] FILE...\n"
+           "\n"
+           "Turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC.\n"
+           "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"
+           "  --area            any width, a height that is a multiple of 8, page layout\n"
+           "  --icon            up to 240 x 128, column layout\n"
+           "  --packed          the packed form (screens and areas)\n"
+           "  --invert          ink becomes background and background ink\n"
+           "  --dialect D       pascal (default), basic or c\n"
+           "  --output FILE     write the array text to FILE (one FILE only)\n"
+           "  --output-dir DIR  write each array text into DIR as NAME.txt\n"
+           "Without --output or --output-dir the one FILE's result goes to standard output.\n"
+           "No FILE is ever written over; messages go to standard error.\n";
+}
 
 int runBitmapCommand(const std::vector<std::string>& args)
 {
@@ -128,13 +152,16 @@ int runBitmapCommand(const std::vector<std::string>& args)
         throw UsageError("choose one of --screen, --area and --icon");
     if (*options.kind == LoadKind::Icon && options.form == ArrayForm::Packed)
         throw UsageError("--packed is for screens and areas; icons are never packed");
-    checkFiles(files, output);
+    // The array text is named after the picture, as the window saves it.
+    const std::vector<InputFile> inputs = planFiles(files, output, [](const std::filesystem::path& input) {
+        return pathOf(textFileName(fileNameOf(input)));
+    });
 
     const bool withLabel = files.size() > 1;
-    OutputQueue outputs(output);
+    OutputQueue outputs(output, inputs);
     BMarray bytes{};
-    for (const std::string& file : files)
-        convertOne(file, withLabel, options, outputs, bytes);
+    for (const InputFile& file : inputs)
+        outputs.convert(file, withLabel, [&] { convertOne(file, withLabel, options, outputs, bytes); });
     return outputs.finish() ? kExitOk : kExitFailed;
 }
 

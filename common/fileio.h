@@ -3,9 +3,11 @@
 // temporary file in the target's folder, which is flushed and then renamed
 // over the target, so a failed write leaves the old file whole.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,28 @@ IoResult readWholeFile(const std::filesystem::path& path, std::string& bytes);
 // consume may have had some of the pieces.
 IoResult readFileInPieces(const std::filesystem::path& path, std::size_t pieceSize,
                           const std::function<void(std::string_view)>& consume);
+
+// A regular file opened to read parts of it where they lie, so that what a
+// file's headers describe can be judged from its size before the rest is
+// read. The same checks and failures as readWholeFile.
+class FilePartReader {
+public:
+    FilePartReader() = default;
+    FilePartReader(const FilePartReader&) = delete;
+    FilePartReader& operator=(const FilePartReader&) = delete;
+    ~FilePartReader();
+
+    IoResult open(const std::filesystem::path& path);
+    // The file's length when it was opened.
+    std::uint64_t size() const { return size_; }
+    // Reads up to length bytes from offset into bytes (fewer where the file
+    // ends first).
+    IoResult read(std::uint64_t offset, std::size_t length, std::string& bytes);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+};
 
 // Writes bytes as the file's new content. A target that exists and is not a
 // regular file (a device such as /dev/null, a pipe) is written straight into,
@@ -89,5 +113,23 @@ IoResult writeToStream(std::FILE* stream, std::string_view bytes);
 
 // The path as UTF-8 text, for messages.
 std::string displayPath(const std::filesystem::path& path);
+
+// What tells one file from another, links followed: its device and inode
+// number; where the system has none (Windows), its canonical path with ASCII
+// letters folded. Nothing for a path that names no file.
+std::optional<std::string> fileIdentity(const std::filesystem::path& path);
+
+// Every temporary file that an atomic write of this process has made and not
+// yet renamed or removed is listed, so that a process ended by a signal can
+// remove them. removeTemporaryFiles() only makes calls that are safe in a
+// signal handler; the list is changed with the termination signals blocked.
+void removeTemporaryFiles() noexcept;
+// How many temporary files are listed now.
+std::size_t temporaryFileCount() noexcept;
+
+// The length of the name of a temporary sibling: short, so that beside an
+// output whose name has the longest length a file system allows (255 bytes)
+// the temporary file can still be made. It begins with ".kvx".
+constexpr std::size_t kTemporaryNameLength = 14;
 
 } // namespace korvex

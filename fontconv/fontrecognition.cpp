@@ -122,9 +122,36 @@ constexpr std::u16string_view kWarnings[] = {
     u"'WARNING: This Font is usable only with MikroE GLCD Lib.",
 };
 
-RecognitionResult outcome(RecognitionOutcome o, std::u16string_view text) { return {o, std::u16string(text)}; }
+RecognitionResult outcome(RecognitionOutcome o, std::u16string_view text) { return {o, std::u16string(text), {}}; }
 
-RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
+// A line as a message quotes it: at most 60 characters.
+std::string quotedLine(std::u16string_view line)
+{
+    constexpr std::size_t kShown = 60;
+    std::string shown = utf16ToUtf8(line.substr(0, kShown));
+    if (line.size() > kShown)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+
+// The table's size as its rows hold it: the data rows from firstRow on that
+// hold an item marker, each of bytesPerChar bytes.
+std::string wrongSizeReason(const LineList& lines, const FontTableInfo& info, std::size_t firstRow, char16_t marker,
+                            std::int64_t bytesPerChar, bool declared)
+{
+    if (info.width < 0 || info.height < 0)
+        return "the font size " + std::to_string(info.width) + " x " + std::to_string(info.height) + " is negative";
+    std::size_t rows = 0;
+    while (firstRow + rows < lines.count() && lines.line(firstRow + rows).find(marker) != npos)
+        ++rows;
+    const std::string counted = std::to_string(static_cast<std::int64_t>(rows) * bytesPerChar) + " bytes ("
+        + std::to_string(rows) + " rows of " + std::to_string(bytesPerChar) + " bytes)";
+    if (!declared)
+        return "the table counts " + counted + ", more than a table can hold";
+    return "the table is declared as " + std::to_string(info.tableSize) + " bytes; its rows hold " + counted;
+}
+
+RecognitionResult recognize(const LineList& lines, FontTableInfo& info, std::size_t& numberLine)
 {
     const RecognitionResult notAFont = outcome(RecognitionOutcome::NotAFontFile, kNotAFontFileText);
     const std::size_t count = lines.count();
@@ -175,6 +202,7 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
     const std::u16string_view widthText = (x == npos || x < 1) ? std::u16string_view() : sizeText.substr(0, x - 1);
     const std::size_t heightStart = x == npos ? 1 : x + 2;
     const std::u16string_view heightText = heightStart < sizeText.size() ? sizeText.substr(heightStart) : std::u16string_view();
+    numberLine = sizeLine;
     info.width = readNumber(widthText);
     info.height = readNumber(heightText);
     info.bytesPerColumn = static_cast<std::int32_t>((std::int64_t{info.height} + 7) / 8);
@@ -195,8 +223,10 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
         const std::size_t c = close == npos ? 0 : close + 1;
         if (o == c)
             info.dialect = CompilerKind::MikroC;
-        else if (o < c)
+        else if (o < c) {
+            numberLine = declLine;
             info.tableSize = readNumber(decl.substr(o - 1, c - o));
+        }
         else
             return notAFont;
     }
@@ -226,21 +256,27 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
         if (closeLine >= count)
             return notAFont;
         const std::int64_t size = bytesPerChar * static_cast<std::int64_t>(closeLine - declLine - 1);
-        if (size > std::numeric_limits<std::int32_t>::max())
-            return outcome(RecognitionOutcome::WrongTableSize, kWrongTableSizeText);
+        if (size > std::numeric_limits<std::int32_t>::max()) {
+            RecognitionResult wrong = outcome(RecognitionOutcome::WrongTableSize, kWrongTableSizeText);
+            wrong.reason = wrongSizeReason(lines, info, declLine + 1, marker, bytesPerChar, false);
+            return wrong;
+        }
         info.tableSize = static_cast<std::int32_t>(size);
     }
 
     // A negative size cannot describe a table: it would give a negative
     // number of characters and a header that no library reads.
-    if (info.tableSize < 0 || info.width < 0 || info.height < 0 || info.tableSize % bytesPerChar != 0)
-        return outcome(RecognitionOutcome::WrongTableSize, kWrongTableSizeText);
+    if (info.tableSize < 0 || info.width < 0 || info.height < 0 || info.tableSize % bytesPerChar != 0) {
+        RecognitionResult wrong = outcome(RecognitionOutcome::WrongTableSize, kWrongTableSizeText);
+        wrong.reason = wrongSizeReason(lines, info, declLine + 1, marker, bytesPerChar, true);
+        return wrong;
+    }
     info.charCount = static_cast<std::int32_t>(info.tableSize / bytesPerChar);
 
     std::u16string status = info.fontName;
     status += info.fixedWidth ? u" fixed-width" : u" variable-width";
     status += u" font file read.\rSet font offset (default is 32 which corresponds to Space char).";
-    return {RecognitionOutcome::Recognised, std::move(status)};
+    return {RecognitionOutcome::Recognised, std::move(status), {}};
 }
 
 } // namespace
@@ -258,8 +294,18 @@ std::int32_t readNumber(std::u16string_view text)
 
 RecognitionResult recognizeFont(const LineList& lines, FontTableInfo& info)
 {
+    std::size_t numberLine = 0;
     try {
-        return recognize(lines, info);
+        return recognize(lines, info, numberLine);
+    } catch (const NumberError& e) {
+        RecognitionResult failed = outcome(RecognitionOutcome::ApplicationError, kApplicationErrorText);
+        try {
+            failed.reason = "line " + std::to_string(numberLine + 1) + " (" + quotedLine(lines.line(numberLine))
+                + "): " + e.what();
+        } catch (const std::exception&) {
+            failed.reason.clear();
+        }
+        return failed;
     } catch (const std::exception&) {
         return outcome(RecognitionOutcome::ApplicationError, kApplicationErrorText);
     }

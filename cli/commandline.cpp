@@ -1,0 +1,81 @@
+#include "commandline.h"
+
+#include "batch.h"
+#include "commands.h"
+#include "interrupts.h"
+
+#include <array>
+#include <cstdio>
+#include <new>
+
+#ifndef KORVEX_VERSION
+#define KORVEX_VERSION "unknown"
+#endif
+
+namespace korvex::cli {
+namespace {
+
+// ---- The table of subcommands: one row each ----
+const std::array kCommands = {
+    Command{"font", "rewrite font sources into the Korvex font table", fontUsage, runFontCommand},
+    Command{"bitmap", "turn .bmp pictures into byte arrays", bitmapUsage, runBitmapCommand},
+};
+
+constexpr std::string_view kOverview =
+    "Usage:\n"
+    "  korvex-convert font [--offset N] [--output FILE | --output-dir DIR] FILE...\n"
+    "  korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
+    "                 [--dialect pascal|basic|c] [--output FILE | --output-dir DIR] FILE...\n"
+    "  korvex-convert --help | --version\n"
+    "\n"
+    "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
+    "        --offset is the code of the table's first character (32 to 128, default 32).\n"
+    "bitmap  turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC\n"
+    "        (default pascal): a screen or an area in page layout, normal or --packed,\n"
+    "        or an icon in column layout.\n"
+    "\n"
+    "One FILE is written to standard output, or to --output FILE; several FILEs need\n"
+    "--output-dir DIR, where each output is named after its FILE. No FILE is ever\n"
+    "written over. Messages go to standard error.\n"
+    "Exit status: 0 all converted, 1 a file failed, 2 wrong command line,\n"
+    "128 + N ended by signal N (temporary files removed).\n";
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "korvex-convert: %s\nTry 'korvex-convert --help'.\n", message.c_str());
+    return kExitUsage;
+}
+
+int printToStandardOutput(std::string_view text) { return writeToStream(stdout, text) ? kExitOk : kExitFailed; }
+
+} // namespace
+
+std::span<const Command> commands() { return kCommands; }
+
+int runCommandLine(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return usageError("no command given");
+    const std::string& name = args.front();
+    if (name == "--help" || name == "-h")
+        return printToStandardOutput(kOverview);
+    if (name == "--version")
+        return printToStandardOutput("korvex-convert " KORVEX_VERSION "\n");
+    for (const Command& command : kCommands) {
+        if (name != command.name)
+            continue;
+        removeTemporaryFilesOnInterrupt();
+        try {
+            return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
+        } catch (const UsageError& e) {
+            return usageError(e.what());
+        } catch (const std::bad_alloc&) {
+            // Outside any one file's conversion (the command line itself).
+            std::fputs("korvex-convert: not enough memory\n", stderr);
+            return kExitFailed;
+        }
+    }
+    return usageError("unknown command '" + name + "'");
+}
+
+} // namespace korvex::cli
