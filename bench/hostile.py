@@ -7,7 +7,7 @@ Makes each input in a temporary folder (the same kinds as
 tests/cli/tst_cli_hostile.cpp), runs korvex-convert on it under GNU time and
 prints a Markdown table: input, exit status, first line of the message, wall
 clock, processor time and maximum resident set size. Needs /usr/bin/time
-(Debian's package time) and a POSIX system (a pipe is made with mkfifo).
+(Debian's package time) and a POSIX system.
 """
 
 import os
@@ -115,12 +115,10 @@ def main():
         run_cases(program, cases)
         cases = []
         os.remove(p("sparse.bmp"))
-        os.mkfifo(p("fifo"))
         os.mkdir(p("folder"))
-        cases.append(("font: a pipe", ["font", p("fifo")], None))
         cases.append(("font: a folder", ["font", p("folder")], None))
-        cases.append(("bitmap: a pipe", ["bitmap", "--icon", p("fifo")], None))
         cases.append(("bitmap: a folder", ["bitmap", "--icon", p("folder")], None))
+        cases.append(("bitmap: 80 MB of zeros from a pipe", ["bitmap", "--icon", "-"], None, 80 * MB))
         run_cases(program, cases)
 
 
@@ -133,12 +131,15 @@ def run_cases(program, cases):
         print("| input | size | exit | message | wall clock | processor time | peak memory |")
         print("|---|---|---|---|---|---|---|")
         header_printed = True
-    for name, args, input_path in cases:
-        stats = os.path.join(os.path.dirname(args[-1]), "time.txt")
+    for case in cases:
+        name, args, input_path = case[:3]
+        piped = case[3] if len(case) > 3 else 0
+        stats = os.path.join(tempfile.gettempdir(), "korvex-hostile-time.txt")
         r = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", stats, program] + args,
+                           input=b"\0" * piped if piped else None,
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
         wall, user, system, rss = open(stats).read().split()[-4:]
-        size = os.path.getsize(input_path) if input_path else 0
+        size = os.path.getsize(input_path) if input_path else piped
         message = r.stderr.decode("utf-8", "replace").splitlines()[0] if r.stderr else ""
         size_text = f"{size / MB:.1f} MB" if size >= MB else (f"{size} bytes" if input_path else "-")
         print(f"| {name} | {size_text} | {r.returncode} | {message} | {float(wall):.2f} s "

@@ -2,6 +2,7 @@
 
 #include "textcodec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -27,8 +28,19 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
 
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice)
 {
+    if (args[i] == "--quiet") {
+        choice.quiet = true;
+        ++i;
+        return true;
+    }
     if (auto v = takeValue(args, i, "--output")) {
-        choice.file = pathFromArgument(*v);
+        if (*v == "-") {
+            choice.standardOutputNamed = true;
+            choice.file.reset();
+        } else {
+            choice.file = pathFromArgument(*v);
+            choice.standardOutputNamed = false;
+        }
         return true;
     }
     if (auto v = takeValue(args, i, "--output-dir")) {
@@ -42,7 +54,7 @@ void checkFiles(const std::vector<std::string>& files, const OutputChoice& choic
 {
     if (files.empty())
         throw UsageError("no FILE given");
-    if (choice.file && choice.dir)
+    if ((choice.file || choice.standardOutputNamed) && choice.dir)
         throw UsageError("--output and --output-dir cannot be used together");
     if (files.size() > 1 && !choice.dir)
         throw UsageError("several FILEs need --output-dir DIR");
@@ -83,11 +95,13 @@ std::vector<InputFile> planFiles(const std::vector<std::string>& files, const Ou
                                  const OutputNamer& outputNameOf)
 {
     checkFiles(files, choice);
+    if (std::count(files.begin(), files.end(), "-") > 1)
+        throw UsageError("standard input (-) can be read only once");
     std::vector<InputFile> planned;
     planned.reserve(files.size());
     for (const std::string& argument : files) {
         fs::path path = pathFromArgument(argument);
-        fs::path outputName = outputNameOf(path);
+        fs::path outputName = outputNameOf(argument == "-" ? pathFromArgument(std::string(kStandardInputName)) : path);
         planned.push_back({argument, std::move(path), std::move(outputName)});
     }
     if (!choice.dir)
@@ -155,12 +169,26 @@ IoResult writeToStandardOutput(const Producer& produce)
 
 } // namespace
 
+std::string InputFile::display() const { return standardInput() ? "standard input" : displayPath(path); }
+
+IoResult readStreamInput(const InputFile& file, std::string& bytes, bool& isStream)
+{
+    isStream = file.standardInput() || korvex::isStream(file.path);
+    if (!isStream)
+        return IoResult::success();
+    return file.standardInput() ? readStream(stdin, kStreamReadLimit, bytes)
+                                : readStreamFile(file.path, kStreamReadLimit, bytes);
+}
+
 OutputQueue::OutputQueue(const OutputChoice& choice, const std::vector<InputFile>& inputs)
     : choice_(choice)
 {
-    for (const InputFile& input : inputs)
-        if (auto identity = fileIdentity(input.path))
-            inputsByIdentity_.emplace(std::move(*identity), input.argument);
+    for (const InputFile& input : inputs) {
+        // Standard input redirected from a file is that file.
+        auto identity = input.standardInput() ? standardInputIdentity() : fileIdentity(input.path);
+        if (identity)
+            inputsByIdentity_.emplace(std::move(*identity), input.standardInput() ? input.display() : input.argument);
+    }
 }
 
 const std::string* OutputQueue::inputAt(const fs::path& target) const
@@ -218,6 +246,8 @@ void OutputQueue::send(FileMessages messages, const fs::path& outputName, const 
     const IoResult written = choice_.file ? writeFileAtomicallyInPieces(*choice_.file, produce)
                                           : writeToStandardOutput(produce);
     if (written) {
+        if (choice_.quiet)
+            return;
         messages.add(std::string_view(done));
     } else {
         allWritten_ = false;
@@ -236,6 +266,8 @@ void OutputQueue::flush()
     for (Waiting& w : waiting_) {
         if (w.hasOutput) {
             const IoResult& written = results[next++];
+            if (written && choice_.quiet)
+                continue;
             if (written) {
                 w.messages.add(std::string_view(w.done));
             } else {

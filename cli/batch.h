@@ -26,15 +26,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// --output FILE or --output-dir DIR; neither means standard output.
+// --output FILE or --output-dir DIR; neither (or "--output -") means
+// standard output. With quiet, the messages of a file converted without
+// fault are left out.
 struct OutputChoice {
     std::optional<std::filesystem::path> file;
     std::optional<std::filesystem::path> dir;
+    bool standardOutputNamed = false; // "--output -"
+    bool quiet = false;
 };
 
 // Takes --output / --output-dir (with their value, as "--output X" or
-// "--output=X") at args[i]; advances i past what it took. False when args[i]
-// is neither.
+// "--output=X") or --quiet at args[i]; advances i past what it took. False
+// when args[i] is none of them.
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice);
 
 // The value of an option at args[i] ("--name X" or "--name=X"), advancing i;
@@ -48,12 +52,25 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
 void checkFiles(const std::vector<std::string>& files, const OutputChoice& choice);
 
 // One file of the call: as given, as a path, and the name of its output in
-// an --output-dir folder.
+// an --output-dir folder. "-" is standard input.
 struct InputFile {
     std::string argument;
     std::filesystem::path path;
     std::filesystem::path outputName;
+
+    bool standardInput() const { return argument == "-"; }
+    // How messages name it: "standard input" for "-", else its path.
+    std::string display() const;
 };
+
+// The name that standard input has where a file has its name (the array
+// name of a picture, the output's name in a folder) unless --name gives one.
+inline constexpr std::string_view kStandardInputName = "stdin";
+
+// Reads the input into bytes when it is a stream: standard input, a pipe, a
+// FIFO or a device named by its path, at most kStreamReadLimit bytes. Gives
+// false in isStream for a file that is read as a file (and reads nothing).
+IoResult readStreamInput(const InputFile& file, std::string& bytes, bool& isStream);
 
 // The output name a command gives the output of an input path.
 using OutputNamer = std::function<std::filesystem::path(const std::filesystem::path& input)>;
@@ -61,7 +78,8 @@ using OutputNamer = std::function<std::filesystem::path(const std::filesystem::p
 // The files of a call, checked as checkFiles does and, into a folder, for
 // clashes: when two inputs would write the same output file (the same name,
 // letters folded where the file system folds them), a usage error names the
-// inputs and the output, and nothing is written.
+// inputs and the output, and nothing is written. Standard input ("-") may be
+// given once; outputNameOf gets kStandardInputName for it.
 std::vector<InputFile> planFiles(const std::vector<std::string>& files, const OutputChoice& choice,
                                  const OutputNamer& outputNameOf);
 

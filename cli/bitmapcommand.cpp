@@ -23,6 +23,7 @@ struct BitmapOptions {
     ArrayForm form = ArrayForm::Normal;
     bool invert = false;
     CompilerKind dialect = CompilerKind::MikroPascal;
+    std::optional<std::string> name; // --name: the picture's name in the array text
 };
 
 CompilerKind parseDialect(const std::string& text)
@@ -62,19 +63,30 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
 {
     FileMessages messages(file.argument, withLabel);
     const std::filesystem::path& input = file.path;
-    LoadResult load = loadPictureFile(input, *options.kind);
+    // A stream's bytes are read whole (up to a limit) and judged as the same
+    // bytes in a file are.
+    std::string streamBytes;
+    bool isStream = false;
+    LoadResult load;
+    if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
+        load.ioReason = read.reason;
+    else
+        load = isStream ? loadPicture(streamBytes, *options.kind) : loadPictureFile(input, *options.kind);
+    std::string().swap(streamBytes);
     if (!load.accepted()) {
         std::string message(load.message());
         // The window shows the fixed text; here follows why.
         if (!load.ioReason.empty())
-            message += "\rcannot read " + displayPath(input) + ": " + load.ioReason;
+            message += "\rcannot read " + file.display() + ": " + load.ioReason;
         else if (!load.reason.empty())
             message += "\r" + load.reason;
         messages.add(std::string_view(message));
         outputs.fail(std::move(messages));
         return;
     }
-    const std::u16string fileName = fileNameOf(input);
+    const std::u16string fileName = options.name ? utf8ToUtf16(*options.name)
+        : file.standardInput()                   ? utf8ToUtf16(kStandardInputName)
+                                                 : fileNameOf(input);
     messages.add(std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
 
     if (options.invert)
@@ -104,7 +116,8 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
 std::string_view bitmapUsage()
 {
     return "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
-           "                 [--dialect pascal|basic|c] [--output FILE | --output-dir DIR] FILE...\n"
+           "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
+           "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
            "Turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC.\n"
            "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"
@@ -113,9 +126,15 @@ std::string_view bitmapUsage()
            "  --packed          the packed form (screens and areas)\n"
            "  --invert          ink becomes background and background ink\n"
            "  --dialect D       pascal (default), basic or c\n"
-           "  --output FILE     write the array text to FILE (one FILE only)\n"
+           "  --name NAME       the picture's name in the array text (one FILE only);\n"
+           "                    without it the FILE's name, or \"stdin\" for -\n"
+           "  --quiet           no messages for pictures converted without fault\n"
+           "  --output FILE     write the array text to FILE (one FILE only); - is\n"
+           "                    standard output\n"
            "  --output-dir DIR  write each array text into DIR as NAME.txt\n"
-           "Without --output or --output-dir the one FILE's result goes to standard output.\n"
+           "  -h, --help        show this help\n"
+           "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
+           "--output-dir the one FILE's result goes to standard output.\n"
            "No FILE is ever written over; messages go to standard error.\n";
 }
 
@@ -144,6 +163,10 @@ int runBitmapCommand(const std::vector<std::string>& args)
             ++i;
         } else if (auto dialect = takeValue(args, i, "--dialect")) {
             options.dialect = parseDialect(*dialect);
+        } else if (auto name = takeValue(args, i, "--name")) {
+            if (name->empty())
+                throw UsageError("--name needs a name");
+            options.name = *name;
         } else if (!takeOutputOption(args, i, output)) {
             throw UsageError("unknown option '" + arg + "' for the bitmap command");
         }
@@ -152,9 +175,11 @@ int runBitmapCommand(const std::vector<std::string>& args)
         throw UsageError("choose one of --screen, --area and --icon");
     if (*options.kind == LoadKind::Icon && options.form == ArrayForm::Packed)
         throw UsageError("--packed is for screens and areas; icons are never packed");
+    if (options.name && files.size() > 1)
+        throw UsageError("--name names one picture; give one FILE");
     // The array text is named after the picture, as the window saves it.
-    const std::vector<InputFile> inputs = planFiles(files, output, [](const std::filesystem::path& input) {
-        return pathOf(textFileName(fileNameOf(input)));
+    const std::vector<InputFile> inputs = planFiles(files, output, [&options](const std::filesystem::path& input) {
+        return pathOf(textFileName(options.name ? utf8ToUtf16(*options.name) : fileNameOf(input)));
     });
 
     const bool withLabel = files.size() > 1;

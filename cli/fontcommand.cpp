@@ -39,9 +39,18 @@ void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQue
     FileMessages messages(file.argument, withLabel);
     const std::filesystem::path& input = file.path;
     // Read piece by piece: a large file is never held whole beside its lines.
+    // A stream's bytes are read whole (up to a limit) and split as a file is.
     LineList lines;
-    if (const IoResult read = lines.readFile(input); !read) {
-        messages.add(std::string_view("cannot read " + displayPath(input) + ": " + read.reason));
+    std::string streamBytes;
+    bool isStream = false;
+    IoResult read = readStreamInput(file, streamBytes, isStream);
+    if (read && isStream)
+        lines.readBytes(streamBytes);
+    else if (read)
+        read = lines.readFile(input);
+    std::string().swap(streamBytes);
+    if (!read) {
+        messages.add(std::string_view("cannot read " + file.display() + ": " + read.reason));
         outputs.fail(std::move(messages));
         return;
     }
@@ -77,13 +86,18 @@ void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQue
 
 std::string_view fontUsage()
 {
-    return "Usage: korvex-convert font [--offset N] [--output FILE | --output-dir DIR] FILE...\n"
+    return "Usage: korvex-convert font [--offset N] [--quiet] [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
            "Rewrites font sources of GLCD Font Creator into the Korvex font table.\n"
            "  --offset N        the code of the table's first character (32 to 128, default 32)\n"
-           "  --output FILE     write the converted font to FILE (one FILE only)\n"
+           "  --quiet           no messages for fonts converted without fault\n"
+           "  --output FILE     write the converted font to FILE (one FILE only); - is\n"
+           "                    standard output\n"
            "  --output-dir DIR  write each converted font into DIR under its FILE's name\n"
-           "Without --output or --output-dir the one FILE's result goes to standard output.\n"
+           "                    (\"stdin\" for -)\n"
+           "  -h, --help        show this help\n"
+           "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
+           "--output-dir the one FILE's result goes to standard output.\n"
            "No FILE is ever written over; messages go to standard error.\n";
 }
 

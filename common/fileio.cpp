@@ -247,6 +247,58 @@ IoResult readFileInPieces(const fs::path& path, std::size_t pieceSize,
     return closeAfterReading(f);
 }
 
+bool isStream(const fs::path& path)
+{
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    return !ec && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+IoResult readStream(std::FILE* stream, std::size_t limit, std::string& bytes)
+{
+#ifdef _WIN32
+    _setmode(_fileno(stream), _O_BINARY);
+#endif
+    std::string data;
+    std::string piece(std::size_t{1} << 16, '\0');
+    for (;;) {
+        errno = 0;
+        // One byte more than the limit allows tells a stream that holds more.
+        const std::size_t room = limit - data.size() + 1;
+        const std::size_t got = std::fread(piece.data(), 1, std::min(piece.size(), room), stream);
+        if (got > limit - data.size()) {
+            const std::size_t mib = limit >> 20;
+            return IoResult::failure("it holds more than " + (mib > 0 ? std::to_string(mib) + " MiB" : std::to_string(limit) + " bytes")
+                                     + ", the most read from a pipe; give it as a file");
+        }
+        data.append(piece.data(), got);
+        if (got < std::min(piece.size(), room)) {
+            if (std::ferror(stream))
+                return IoResult::failure(errnoReason(errno ? errno : EIO));
+            break;
+        }
+    }
+    bytes = std::move(data);
+    return IoResult::success();
+}
+
+IoResult readStreamFile(const fs::path& path, std::size_t limit, std::string& bytes)
+{
+    errno = 0;
+    std::FILE* f = openFile(path, "rb");
+    if (!f)
+        return IoResult::failure(errnoReason(errno ? errno : ENOENT));
+    IoResult result;
+    try {
+        result = readStream(f, limit, bytes);
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
+    std::fclose(f);
+    return result;
+}
+
 FilePartReader::~FilePartReader()
 {
     if (file_)
@@ -510,6 +562,19 @@ std::optional<std::string> fileIdentity(const fs::path& path)
 #else
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::to_string(static_cast<unsigned long long>(info.st_dev)) + ":"
+        + std::to_string(static_cast<unsigned long long>(info.st_ino));
+#endif
+}
+
+std::optional<std::string> standardInputIdentity()
+{
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return std::to_string(static_cast<unsigned long long>(info.st_dev)) + ":"
         + std::to_string(static_cast<unsigned long long>(info.st_ino));

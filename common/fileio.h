@@ -35,6 +35,23 @@ IoResult readWholeFile(const std::filesystem::path& path, std::string& bytes);
 IoResult readFileInPieces(const std::filesystem::path& path, std::size_t pieceSize,
                           const std::function<void(std::string_view)>& consume);
 
+// The most that is read from a stream (standard input, a pipe, a FIFO, a
+// device): its length is not known before, so what it holds is read into
+// memory, and no more than this.
+constexpr std::size_t kStreamReadLimit = std::size_t{64} << 20;
+
+// Whether the path names something that exists and is read as a stream:
+// neither a regular file nor a folder (a FIFO, /dev/fd/N of a pipe, a device).
+bool isStream(const std::filesystem::path& path);
+
+// Reads an open stream to its end, at most limit bytes. A stream that holds
+// more is refused ("more than 64 MiB ...") as soon as the byte after the
+// limit arrives; nothing beyond it is read or held.
+IoResult readStream(std::FILE* stream, std::size_t limit, std::string& bytes);
+
+// The same for a stream named by a path (a FIFO, process substitution).
+IoResult readStreamFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
+
 // A regular file opened to read parts of it where they lie, so that what a
 // file's headers describe can be judged from its size before the rest is
 // read. The same checks and failures as readWholeFile.
@@ -118,6 +135,9 @@ std::string displayPath(const std::filesystem::path& path);
 // number; where the system has none (Windows), its canonical path with ASCII
 // letters folded. Nothing for a path that names no file.
 std::optional<std::string> fileIdentity(const std::filesystem::path& path);
+// The same for the file standard input reads, when it is a regular file
+// (redirected from one); nothing for a pipe or a terminal, or on Windows.
+std::optional<std::string> standardInputIdentity();
 
 // Every temporary file that an atomic write of this process has made and not
 // yet renamed or removed is listed, so that a process ended by a signal can

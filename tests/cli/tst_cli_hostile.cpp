@@ -1,6 +1,6 @@
 // Large and hostile input through korvex-convert: a 100 MB font file, a
-// 10 MB line, bitmaps whose headers claim huge sizes, a pipe or a folder
-// given as FILE, and files that are gone by the time they are read. Each run
+// 10 MB line, bitmaps whose headers claim huge sizes, a folder given as
+// FILE, and files that are gone by the time they are read. Each run
 // must end with a clear message and the right status. The large inputs are
 // made here, in a temporary folder, and removed after each case.
 //
@@ -241,41 +241,25 @@ private slots:
         QFile::remove(input);
     }
 
-    // A named pipe that nobody writes to, and a folder: refused at once,
-    // without waiting for the pipe.
-    void notARegularFile_data()
+    // A folder given as FILE: refused at once. (A pipe or a FIFO is read as
+    // a stream; see tst_cli_conventions.)
+    void folderAsFile_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<bool>("pipe");
-
-        QTest::newRow("font: pipe") << QStringList{"font"} << true;
-        QTest::newRow("font: folder") << QStringList{"font"} << false;
-        QTest::newRow("bitmap: pipe") << QStringList{"bitmap", "--icon"} << true;
-        QTest::newRow("bitmap: folder") << QStringList{"bitmap", "--icon"} << false;
+        QTest::newRow("font") << QStringList{"font"};
+        QTest::newRow("bitmap") << QStringList{"bitmap", "--icon"};
     }
 
-    void notARegularFile()
+    void folderAsFile()
     {
         QFETCH(QStringList, options);
-        QFETCH(bool, pipe);
-
-        QString input = path("folder");
-        QString reason = systemReason(EISDIR);
-        if (pipe) {
-#ifdef _WIN32
-            QSKIP("no named pipes in the file system");
-#else
-            input = path("pipe");
-            QVERIFY(QFile::exists(input) || ::mkfifo(QFile::encodeName(input).constData(), 0600) == 0);
-            reason = "Not a regular file";
-#endif
-        } else {
-            QDir().mkpath(input);
-        }
+        const QString input = path("folder");
+        QDir().mkpath(input);
         const bool bitmap = options.first() == "bitmap";
         const Run r = runProgram(QStringList(options) << input);
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QString(bitmap ? "Error reading file!\n" : "") + "cannot read " + input + ": " + reason + "\n");
+        QCOMPARE(r.err, QString(bitmap ? "Error reading file!\n" : "") + "cannot read " + input + ": "
+                            + systemReason(EISDIR) + "\n");
         QVERIFY(r.out.isEmpty());
     }
 
