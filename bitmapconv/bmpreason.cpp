@@ -19,7 +19,7 @@ std::string_view kindOfFile(std::string_view head)
         return "a JPEG picture";
     if (startsWith(head, "II*") || startsWith(head, std::string_view("MM\0*", 4)))
         return "a TIFF picture";
-    if (startsWith(head, "RIFF") && head.substr(8, 4) == "WEBP")
+    if (startsWith(head, "RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
         return "a WebP picture";
     // Text: printable ASCII, tabs, line breaks and the bytes of UTF-8.
     bool text = !head.empty();

@@ -291,6 +291,10 @@ private slots:
                              << "Error reading file!\nthis is a GIF picture, not a .bmp\n";
         QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << "bitmap"
                               << "Error reading file!\nthis is a JPEG picture, not a .bmp\n";
+        QTest::newRow("WebP") << QByteArray("RIFF\x24\0\0\0WEBPVP8 ", 16) << "bitmap"
+                              << "Error reading file!\nthis is a WebP picture, not a .bmp\n";
+        QTest::newRow("RIFF alone") << QByteArray("RIFF") << "bitmap"
+                                    << "Error reading file!\nthis is a text file, not a .bmp\n";
         QTest::newRow("text") << QByteArray("const logo = 1;\r\n") << "bitmap"
                               << "Error reading file!\nthis is a text file, not a .bmp\n";
         QTest::newRow("unknown bytes") << QByteArray("\x01\x02\x03\x04", 4) << "bitmap"
@@ -368,6 +372,13 @@ private slots:
 
     void outOfMemory()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+#endif
 #ifdef _WIN32
         QSKIP("needs setrlimit");
 #else
