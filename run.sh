@@ -3,10 +3,10 @@
 #   ./run.sh                       the font converter Korvex_fonts
 #   ./run.sh Picto2Hex             the bitmap converter
 #   ./run.sh korvex-convert ARGS   the command line
+# The program runs in the caller's working folder, so relative paths name the
+# files where the caller stands; the build is found beside this script.
 set -euo pipefail
-cd "$(dirname "$0")"
-source scripts/packages.sh
-scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}"
+source_dir="$(cd "$(dirname "$0")" && pwd)"
 
 program=Korvex_fonts
 if [ $# -gt 0 ]; then
@@ -17,6 +17,11 @@ if [ $# -gt 0 ]; then
   esac
 fi
 
-cmake --preset dev >/dev/null
-cmake --build --preset dev --target "$program" >&2
-exec "build/bin/$program" "$@"
+(
+  cd "$source_dir"
+  source scripts/packages.sh
+  scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}"
+  cmake --preset dev >/dev/null
+  cmake --build --preset dev --target "$program"
+) >&2
+exec "$source_dir/build/bin/$program" "$@"

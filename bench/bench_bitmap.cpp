@@ -2,7 +2,7 @@
 // preparing the file, page packing, the normal and the packed text, icon
 // packing, and the whole way from file bytes to the bytes of the text file.
 
-#include "benchdata.h"
+#include "bench/benchdata.h"
 
 #include "bitmapconv/arraytext.h"
 #include "bitmapconv/packedtext.h"

@@ -3,7 +3,7 @@
 // through a font file of 25, 50 and 100 MB, made in a temporary folder when
 // the benchmark starts and removed at its end.
 
-#include "benchdata.h"
+#include "bench/benchdata.h"
 
 #include "common/fileio.h"
 #include "fontconv/fontconversion.h"

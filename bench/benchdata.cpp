@@ -1,4 +1,4 @@
-#include "benchdata.h"
+#include "bench/benchdata.h"
 
 #include "tests/support/testbitmaps.h"
 

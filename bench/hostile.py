@@ -7,7 +7,7 @@ Makes each input in a temporary folder (the same kinds as
 tests/cli/tst_cli_hostile.cpp), runs korvex-convert on it under GNU time and
 prints a Markdown table: input, exit status, first line of the message, wall
 clock, processor time and maximum resident set size. Needs /usr/bin/time
-(Debian's package time) and a POSIX system (a pipe is made with mkfifo).
+(Debian's package time) and a POSIX system.
 """
 
 import os
@@ -94,12 +94,31 @@ def main():
             cases.append((name, ["bitmap", kind, "--output", p("out.txt"), write("b.bmp", data)], p("b.bmp")))
             run_cases(program, cases)
             cases = []
-        os.mkfifo(p("fifo"))
+        # Pictures far beyond any load's limits: 16000 x 16000 at 24 bits with
+        # all its 768 MB written, and a 30000 x 30000 header over a sparse file
+        # of the length it claims. Both are answered from their headers.
+        with open(p("big.bmp"), "wb") as f:
+            f.write(bmp(16000, 16000, 24, 0, b""))
+            row = b"\xff" * 48000
+            for _ in range(16000):
+                f.write(row)
+        cases.append(("bitmap 16000 x 16000 at 24 bits, written whole",
+                      ["bitmap", "--icon", "--output", p("out.txt"), p("big.bmp")], p("big.bmp")))
+        run_cases(program, cases)
+        cases = []
+        os.remove(p("big.bmp"))
+        with open(p("sparse.bmp"), "wb") as f:
+            f.write(bmp(30000, 30000, 24, 0, b""))
+            f.truncate(54 + 90000 * 30000)
+        cases.append(("bitmap 30000 x 30000 at 24 bits, sparse",
+                      ["bitmap", "--area", "--output", p("out.txt"), p("sparse.bmp")], p("sparse.bmp")))
+        run_cases(program, cases)
+        cases = []
+        os.remove(p("sparse.bmp"))
         os.mkdir(p("folder"))
-        cases.append(("font: a pipe", ["font", p("fifo")], None))
         cases.append(("font: a folder", ["font", p("folder")], None))
-        cases.append(("bitmap: a pipe", ["bitmap", "--icon", p("fifo")], None))
         cases.append(("bitmap: a folder", ["bitmap", "--icon", p("folder")], None))
+        cases.append(("bitmap: 80 MB of zeros from a pipe", ["bitmap", "--icon", "-"], None, 80 * MB))
         run_cases(program, cases)
 
 
@@ -112,12 +131,15 @@ def run_cases(program, cases):
         print("| input | size | exit | message | wall clock | processor time | peak memory |")
         print("|---|---|---|---|---|---|---|")
         header_printed = True
-    for name, args, input_path in cases:
-        stats = os.path.join(os.path.dirname(args[-1]), "time.txt")
+    for case in cases:
+        name, args, input_path = case[:3]
+        piped = case[3] if len(case) > 3 else 0
+        stats = os.path.join(tempfile.gettempdir(), "korvex-hostile-time.txt")
         r = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", stats, program] + args,
+                           input=b"\0" * piped if piped else None,
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
         wall, user, system, rss = open(stats).read().split()[-4:]
-        size = os.path.getsize(input_path) if input_path else 0
+        size = os.path.getsize(input_path) if input_path else piped
         message = r.stderr.decode("utf-8", "replace").splitlines()[0] if r.stderr else ""
         size_text = f"{size / MB:.1f} MB" if size >= MB else (f"{size} bytes" if input_path else "-")
         print(f"| {name} | {size_text} | {r.returncode} | {message} | {float(wall):.2f} s "

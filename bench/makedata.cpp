@@ -4,7 +4,7 @@
 // BPP is 1, 8 or 24; CONTENT white, black or noise. The pictures hold pure
 // black and white only, so every tool makes the same one-bit picture of them.
 
-#include "benchdata.h"
+#include "bench/benchdata.h"
 
 #include "common/fileio.h"
 

@@ -87,8 +87,17 @@ std::string_view bmpFailureText(BmpFailure failure)
 
 BmpFailure readBmpHeader(std::string_view file, BmpHeader& header)
 {
+    return readBmpHeader(file.substr(0, kBmpHeadSize), file.size(), header);
+}
+
+BmpFailure readBmpHeader(std::string_view file, std::uint64_t fileSize, BmpHeader& header)
+{
     header = BmpHeader();
-    const std::uint64_t size = file.size();
+    // Every position read below is under kBmpHeadSize and checked against
+    // size first, so the head alone is enough.
+    const std::uint64_t size = fileSize;
+    if (file.size() < kBmpHeadSize && file.size() < size)
+        return BmpFailure::TooShort;
     // The file header and the size field of the information header.
     if (size < kFileHeaderSize + 4)
         return BmpFailure::TooShort;
@@ -190,7 +199,6 @@ BmpFailure readBmpHeader(std::string_view file, BmpHeader& header)
 }
 
 BmpReader::BmpReader(std::string_view file)
-    : file_(file)
 {
     if (file.empty()) {
         // An empty file is an empty picture without readable pixels.
@@ -203,6 +211,25 @@ BmpReader::BmpReader(std::string_view file)
         return;
     }
     deviceDependent_ = header_.runLengthCoded();
+    // The header checked both against the file's length.
+    palette_ = file.substr(static_cast<std::size_t>(header_.paletteOffset),
+                           std::size_t{header_.paletteEntries} * header_.paletteEntrySize);
+    if (!deviceDependent_)
+        pixels_ = file.substr(static_cast<std::size_t>(header_.pixelOffset));
+}
+
+BmpReader::BmpReader(const BmpHeader& header, std::string_view palette, std::string_view pixels)
+    : palette_(palette), pixels_(pixels), header_(header)
+{
+    deviceDependent_ = header_.runLengthCoded();
+    const std::uint64_t paletteBytes = std::uint64_t{header_.paletteEntries} * header_.paletteEntrySize;
+    const std::uint64_t rows = static_cast<std::uint64_t>(header_.height);
+    if (palette.size() < paletteBytes
+        || (!deviceDependent_ && rows != 0 && pixels.size() / rows < header_.rowStride)) {
+        failure_ = BmpFailure::PixelsCut;
+        header_ = BmpHeader();
+        deviceDependent_ = false;
+    }
 }
 
 std::optional<Rgb> BmpReader::colour(std::int64_t x, std::int64_t y) const
@@ -211,9 +238,10 @@ std::optional<Rgb> BmpReader::colour(std::int64_t x, std::int64_t y) const
         y >= header_.height)
         return std::nullopt;
     const auto row = static_cast<std::uint64_t>(header_.topDown ? y : header_.height - 1 - y);
-    const std::uint64_t rowStart = header_.pixelOffset + row * header_.rowStride;
+    const std::uint64_t rowStart = row * header_.rowStride;
     const auto column = static_cast<std::uint64_t>(x);
-    const auto* data = reinterpret_cast<const unsigned char*>(file_.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(pixels_.data());
+    const auto* palette = reinterpret_cast<const unsigned char*>(palette_.data());
 
     const std::uint16_t bits = header_.bitsPerPixel;
     if (bits <= 8) {
@@ -224,8 +252,8 @@ std::optional<Rgb> BmpReader::colour(std::int64_t x, std::int64_t y) const
         const unsigned index = (byte >> shift) & ((1u << bits) - 1);
         if (index >= header_.paletteEntries)
             return std::nullopt;
-        const std::uint64_t entry = header_.paletteOffset + std::uint64_t(index) * header_.paletteEntrySize;
-        return Rgb{data[entry + 2], data[entry + 1], data[entry]};
+        const std::uint64_t entry = std::uint64_t(index) * header_.paletteEntrySize;
+        return Rgb{palette[entry + 2], palette[entry + 1], palette[entry]};
     }
     if (bits == 24) {
         const std::uint64_t pos = rowStart + column * 3;
@@ -233,9 +261,9 @@ std::optional<Rgb> BmpReader::colour(std::int64_t x, std::int64_t y) const
     }
     std::uint32_t pixel = 0;
     if (bits == 16)
-        pixel = read16(file_, rowStart + column * 2);
+        pixel = read16(pixels_, rowStart + column * 2);
     else
-        pixel = read32(file_, rowStart + column * 4);
+        pixel = read32(pixels_, rowStart + column * 4);
     return Rgb{channel(pixel, header_.redMask), channel(pixel, header_.greenMask), channel(pixel, header_.blueMask)};
 }
 
@@ -248,14 +276,15 @@ void BmpReader::whitePixels(std::span<std::uint8_t> white) const
     const auto height = static_cast<std::uint64_t>(header_.height);
     if (white.size() < width * height)
         throw std::invalid_argument("too few entries for the picture's pixels");
-    const auto* data = reinterpret_cast<const unsigned char*>(file_.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(pixels_.data());
+    const auto* palette = reinterpret_cast<const unsigned char*>(palette_.data());
     const std::uint16_t bits = header_.bitsPerPixel;
 
     // Up to 8 bits: which colour-table entries are white; an index beyond the
     // table has no colour.
     std::array<std::uint8_t, 256> whiteEntry{};
     for (std::uint32_t i = 0; bits <= 8 && i < header_.paletteEntries && i < whiteEntry.size(); ++i) {
-        const unsigned char* entry = data + header_.paletteOffset + std::uint64_t(i) * header_.paletteEntrySize;
+        const unsigned char* entry = palette + std::uint64_t(i) * header_.paletteEntrySize;
         whiteEntry[i] = (entry[0] & entry[1] & entry[2]) == 255;
     }
     // 16 and 32 bits: a channel is 255 only with every bit of its mask set,
@@ -265,7 +294,7 @@ void BmpReader::whitePixels(std::span<std::uint8_t> white) const
 
     for (std::uint64_t y = 0; y < height; ++y) {
         const std::uint64_t row = header_.topDown ? y : height - 1 - y;
-        const std::uint64_t rowStart = header_.pixelOffset + row * header_.rowStride;
+        const std::uint64_t rowStart = row * header_.rowStride;
         const unsigned char* pixels = data + rowStart;
         std::uint8_t* out = white.data() + y * width;
         if (bits == 24) {
@@ -273,7 +302,7 @@ void BmpReader::whitePixels(std::span<std::uint8_t> white) const
                 out[x] = (pixels[3 * x] & pixels[3 * x + 1] & pixels[3 * x + 2]) == 255;
         } else if (bits == 16 || bits == 32) {
             for (std::uint64_t x = 0; x < width; ++x) {
-                const std::uint32_t pixel = bits == 16 ? read16(file_, rowStart + x * 2) : read32(file_, rowStart + x * 4);
+                const std::uint32_t pixel = bits == 16 ? read16(pixels_, rowStart + x * 2) : read32(pixels_, rowStart + x * 4);
                 out[x] = masksCanBeWhite && (pixel & allMasks) == allMasks;
             }
         } else if (bits == 8) {

@@ -17,6 +17,7 @@
 // readable pixels.
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -78,10 +79,27 @@ struct BmpHeader {
 // gives TooShort here; BmpReader counts it as device-dependent instead.
 BmpFailure readBmpHeader(std::string_view file, BmpHeader& header);
 
+// How many bytes from the start of a file the headers are read from (file
+// header, information header up to its masks, or the masks that follow a
+// 40-byte header); the colour table and the pixel rows lie beyond.
+constexpr std::size_t kBmpHeadSize = 66;
+
+// The same judgement from the first bytes of a file alone: head holds the
+// first min(fileSize, kBmpHeadSize) bytes, and fileSize is the length of the
+// whole file, against which every position is checked. A file's pixels are
+// never needed to judge it.
+BmpFailure readBmpHeader(std::string_view head, std::uint64_t fileSize, BmpHeader& header);
+
 // One bitmap file, read. The bytes must outlive the reader.
 class BmpReader {
 public:
     explicit BmpReader(std::string_view file);
+    // A picture whose headers readBmpHeader accepted, read without the rest
+    // of its file: palette holds the colour table's header.paletteEntries
+    // entries (from header.paletteOffset), pixels the header.height stored
+    // rows of header.rowStride bytes (from header.pixelOffset). Shorter views
+    // are refused as PixelsCut. Both must outlive the reader.
+    BmpReader(const BmpHeader& header, std::string_view palette, std::string_view pixels);
 
     // BmpFailure::None when the file can be read (device-dependent or not).
     BmpFailure failure() const { return failure_; }
@@ -111,7 +129,8 @@ public:
     void whitePixels(std::span<std::uint8_t> white) const;
 
 private:
-    std::string_view file_;
+    std::string_view palette_; // the colour table's entries
+    std::string_view pixels_;  // the stored rows
     BmpHeader header_;
     BmpFailure failure_ = BmpFailure::None;
     bool deviceDependent_ = false;

@@ -1,8 +1,10 @@
 #include "bitmapconv/pictureload.h"
 
+#include "bitmapconv/bmpreason.h"
 #include "common/fileio.h"
 #include "common/textcodec.h"
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -71,32 +73,82 @@ OneBitPicture reduceToOneBit(const BmpReader& reader)
     return OneBitPicture(width, height, std::move(pixels));
 }
 
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind)
+namespace {
+
+// Reads length bytes of the file from offset into bytes (fewer where it ends).
+using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t length, std::string& bytes)>;
+
+// The load of a file whose first bytes are head and whose length is fileSize:
+// judged from these alone; the colour table and the rows are read through
+// readPart only for an accepted picture.
+LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart)
 {
     LoadResult result;
-    const BmpReader reader(fileBytes);
-    if (!reader.readable()) {
-        result.outcome = LoadOutcome::ReadError;
-        result.readFailure = reader.failure();
+    BmpHeader header;
+    if (fileSize == 0) {
+        // An empty file is an empty picture without readable pixels.
+        result.outcome = acceptance(kind, true, 0, 0);
+        result.reason = deviceDependentReason(fileSize, header);
         return result;
     }
-    result.width = reader.width();
-    result.height = reader.height();
-    result.outcome = acceptance(kind, reader.deviceDependent(), result.width, result.height);
-    if (result.accepted())
-        result.picture = reduceToOneBit(reader);
+    const BmpFailure failure = readBmpHeader(head, fileSize, header);
+    if (failure != BmpFailure::None) {
+        result.outcome = LoadOutcome::ReadError;
+        result.readFailure = failure;
+        result.reason = bmpFailureReason(head, fileSize, failure, header);
+        return result;
+    }
+    result.width = header.width;
+    result.height = header.height;
+    result.outcome = acceptance(kind, header.runLengthCoded(), result.width, result.height);
+    if (result.outcome == LoadOutcome::DeviceDependent)
+        result.reason = deviceDependentReason(fileSize, header);
+    if (!result.accepted())
+        return result;
+
+    // At most 240 x 128 pixels: a few kilobytes of table and rows.
+    std::string palette;
+    std::string pixels;
+    IoResult read = readPart(header.paletteOffset, std::size_t{header.paletteEntries} * header.paletteEntrySize, palette);
+    if (read)
+        read = readPart(header.pixelOffset, static_cast<std::size_t>(header.rowStride * static_cast<std::uint64_t>(header.height)), pixels);
+    const BmpReader reader(header, palette, pixels);
+    if (!read || !reader.readable()) {
+        // The file changed under us, or its reading failed.
+        LoadResult failed;
+        failed.ioReason = read ? std::string(bmpFailureText(BmpFailure::PixelsCut)) : read.reason;
+        return failed;
+    }
+    result.picture = reduceToOneBit(reader);
     return result;
+}
+
+} // namespace
+
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind)
+{
+    return judgeAndLoad(fileBytes.substr(0, kBmpHeadSize), fileBytes.size(), kind,
+                        [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
+                            bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
+                            return IoResult::success();
+                        });
 }
 
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind)
 {
-    std::string bytes;
-    if (const IoResult read = readWholeFile(path, bytes); !read) {
+    FilePartReader file;
+    std::string head;
+    IoResult read = file.open(path);
+    if (read)
+        read = file.read(0, kBmpHeadSize, head);
+    if (!read) {
         LoadResult result;
         result.ioReason = read.reason;
         return result;
     }
-    return loadPicture(bytes, kind);
+    return judgeAndLoad(head, file.size(), kind, [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
+        return file.read(offset, length, bytes);
+    });
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)

@@ -57,6 +57,10 @@ struct LoadResult {
     // could not be read.
     BmpFailure readFailure = BmpFailure::None;
     std::string ioReason; // the system's reason, from loadPictureFile only
+    // Why a ReadError or DeviceDependent file is refused, in one line for the
+    // command line ("the file is cut short: ..."); the windows show only
+    // message().
+    std::string reason;
     // The size of the picture read (also for a refused picture); 0 by 0 when
     // the file cannot be read.
     std::int64_t width = 0;
@@ -72,8 +76,11 @@ struct LoadResult {
 // Pixels are decoded only for an accepted picture.
 LoadResult loadPicture(std::string_view fileBytes, LoadKind kind);
 
-// The same for a file on disk. A file that cannot be read (missing, a folder,
-// no permission) gives ReadError with the system's reason in ioReason.
+// The same for a file on disk, judged from its headers and its length before
+// any pixel is read: only an accepted picture's colour table and rows are
+// read, so a file of any size or claimed size costs the same little memory.
+// A file that cannot be read (missing, a folder, no permission) gives
+// ReadError with the system's reason in ioReason.
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind);
 
 // The status line after an accepted load: the file name (extension included),

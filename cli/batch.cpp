@@ -1,8 +1,11 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include "common/textcodec.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <new>
 
 namespace korvex::cli {
 namespace fs = std::filesystem;
@@ -25,8 +28,19 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
 
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice)
 {
+    if (args[i] == "--quiet") {
+        choice.quiet = true;
+        ++i;
+        return true;
+    }
     if (auto v = takeValue(args, i, "--output")) {
-        choice.file = pathFromArgument(*v);
+        if (*v == "-") {
+            choice.standardOutputNamed = true;
+            choice.file.reset();
+        } else {
+            choice.file = pathFromArgument(*v);
+            choice.standardOutputNamed = false;
+        }
         return true;
     }
     if (auto v = takeValue(args, i, "--output-dir")) {
@@ -40,10 +54,82 @@ void checkFiles(const std::vector<std::string>& files, const OutputChoice& choic
 {
     if (files.empty())
         throw UsageError("no FILE given");
-    if (choice.file && choice.dir)
+    if ((choice.file || choice.standardOutputNamed) && choice.dir)
         throw UsageError("--output and --output-dir cannot be used together");
     if (files.size() > 1 && !choice.dir)
         throw UsageError("several FILEs need --output-dir DIR");
+    if (choice.file && choice.file->empty())
+        throw UsageError("--output needs a file name");
+    if (choice.dir) {
+        if (choice.dir->empty())
+            throw UsageError("--output-dir needs a folder");
+        std::error_code ec;
+        const auto status = fs::status(*choice.dir, ec);
+        if (!fs::exists(status))
+            throw UsageError("--output-dir " + displayPath(*choice.dir) + ": no such folder");
+        if (!fs::is_directory(status))
+            throw UsageError("--output-dir " + displayPath(*choice.dir) + ": not a folder");
+    }
+}
+
+namespace {
+
+// The key under which the file system finds a name in a folder: Windows and
+// macOS fold letters (ASCII letters here, which covers the usual clash).
+std::string nameKey(const fs::path& name)
+{
+    std::string key = displayPath(name);
+#if defined(_WIN32) || defined(__APPLE__)
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+#endif
+    return key;
+}
+
+std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
+
+} // namespace
+
+std::vector<InputFile> planFiles(const std::vector<std::string>& files, const OutputChoice& choice,
+                                 const OutputNamer& outputNameOf)
+{
+    checkFiles(files, choice);
+    if (std::count(files.begin(), files.end(), "-") > 1)
+        throw UsageError("standard input (-) can be read only once");
+    std::vector<InputFile> planned;
+    planned.reserve(files.size());
+    for (const std::string& argument : files) {
+        fs::path path = pathFromArgument(argument);
+        fs::path outputName = outputNameOf(argument == "-" ? pathFromArgument(std::string(kStandardInputName)) : path);
+        planned.push_back({argument, std::move(path), std::move(outputName)});
+    }
+    if (!choice.dir)
+        return planned;
+
+    // Every output name with the inputs that would write it, in the order given.
+    std::map<std::string, std::vector<std::size_t>> byOutput;
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        auto& writers = byOutput[nameKey(planned[i].outputName)];
+        if (writers.size() == 1)
+            order.push_back(nameKey(planned[i].outputName));
+        writers.push_back(i);
+    }
+    if (order.empty())
+        return planned;
+    const std::vector<std::size_t>& first = byOutput[order.front()];
+    std::string names;
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        if (k > 0)
+            names += k + 1 == first.size() ? " and " : ", ";
+        names += inQuotes(planned[first[k]].argument);
+    }
+    std::string message = names + (first.size() == 2 ? " would both be written to " : " would all be written to ")
+        + displayPath(*choice.dir / planned[first.front()].outputName) + "; nothing was written";
+    if (order.size() > 1)
+        message += " (and " + std::to_string(order.size() - 1) + " more output names clash)";
+    throw UsageError(message);
 }
 
 void FileMessages::add(std::string_view message)
@@ -83,6 +169,51 @@ IoResult writeToStandardOutput(const Producer& produce)
 
 } // namespace
 
+std::string InputFile::display() const { return standardInput() ? "standard input" : displayPath(path); }
+
+IoResult readStreamInput(const InputFile& file, std::string& bytes, bool& isStream)
+{
+    isStream = file.standardInput() || korvex::isStream(file.path);
+    if (!isStream)
+        return IoResult::success();
+    return file.standardInput() ? readStream(stdin, kStreamReadLimit, bytes)
+                                : readStreamFile(file.path, kStreamReadLimit, bytes);
+}
+
+OutputQueue::OutputQueue(const OutputChoice& choice, const std::vector<InputFile>& inputs)
+    : choice_(choice)
+{
+    for (const InputFile& input : inputs) {
+        // Standard input redirected from a file is that file.
+        auto identity = input.standardInput() ? standardInputIdentity() : fileIdentity(input.path);
+        if (identity)
+            inputsByIdentity_.emplace(std::move(*identity), input.standardInput() ? input.display() : input.argument);
+    }
+}
+
+const std::string* OutputQueue::inputAt(const fs::path& target) const
+{
+    if (inputsByIdentity_.empty())
+        return nullptr;
+    const auto identity = fileIdentity(target);
+    if (!identity)
+        return nullptr;
+    const auto it = inputsByIdentity_.find(*identity);
+    return it == inputsByIdentity_.end() ? nullptr : &it->second;
+}
+
+void OutputQueue::convert(const InputFile& file, bool withLabel, const std::function<void()>& convert)
+{
+    try {
+        convert();
+    } catch (const std::bad_alloc&) {
+        // What the conversion held is freed by now; the message needs little.
+        FileMessages messages(file.argument, withLabel);
+        messages.add(std::string_view("not enough memory to convert " + file.argument));
+        fail(std::move(messages));
+    }
+}
+
 void OutputQueue::fail(FileMessages messages)
 {
     allWritten_ = false;
@@ -95,6 +226,14 @@ void OutputQueue::fail(FileMessages messages)
 void OutputQueue::send(FileMessages messages, const fs::path& outputName, const Producer& produce,
                        std::string done)
 {
+    if (choice_.dir || choice_.file) {
+        const fs::path target = choice_.dir ? *choice_.dir / outputName : *choice_.file;
+        if (const std::string* input = inputAt(target)) {
+            messages.add("not written: the output " + displayPath(target) + " is the input " + *input);
+            fail(std::move(messages));
+            return;
+        }
+    }
     if (choice_.dir) {
         // Into a folder: written with the others, in place at the next flush.
         const fs::path target = *choice_.dir / outputName;
@@ -107,6 +246,8 @@ void OutputQueue::send(FileMessages messages, const fs::path& outputName, const 
     const IoResult written = choice_.file ? writeFileAtomicallyInPieces(*choice_.file, produce)
                                           : writeToStandardOutput(produce);
     if (written) {
+        if (choice_.quiet)
+            return;
         messages.add(std::string_view(done));
     } else {
         allWritten_ = false;
@@ -125,6 +266,8 @@ void OutputQueue::flush()
     for (Waiting& w : waiting_) {
         if (w.hasOutput) {
             const IoResult& written = results[next++];
+            if (written && choice_.quiet)
+                continue;
             if (written) {
                 w.messages.add(std::string_view(w.done));
             } else {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korvex::cli {
@@ -25,15 +26,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// --output FILE or --output-dir DIR; neither means standard output.
+// --output FILE or --output-dir DIR; neither (or "--output -") means
+// standard output. With quiet, the messages of a file converted without
+// fault are left out.
 struct OutputChoice {
     std::optional<std::filesystem::path> file;
     std::optional<std::filesystem::path> dir;
+    bool standardOutputNamed = false; // "--output -"
+    bool quiet = false;
 };
 
 // Takes --output / --output-dir (with their value, as "--output X" or
-// "--output=X") at args[i]; advances i past what it took. False when args[i]
-// is neither.
+// "--output=X") or --quiet at args[i]; advances i past what it took. False
+// when args[i] is none of them.
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice);
 
 // The value of an option at args[i] ("--name X" or "--name=X"), advancing i;
@@ -41,8 +46,42 @@ bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, Outp
 std::optional<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name);
 
 // Checks the files against the output choice: at least one file; several
-// files need --output-dir; --output and --output-dir exclude each other.
+// files need --output-dir; --output and --output-dir exclude each other;
+// --output names a file (not an empty text); --output-dir names a folder that
+// exists. Each fault is a usage error, found before any file is touched.
 void checkFiles(const std::vector<std::string>& files, const OutputChoice& choice);
+
+// One file of the call: as given, as a path, and the name of its output in
+// an --output-dir folder. "-" is standard input.
+struct InputFile {
+    std::string argument;
+    std::filesystem::path path;
+    std::filesystem::path outputName;
+
+    bool standardInput() const { return argument == "-"; }
+    // How messages name it: "standard input" for "-", else its path.
+    std::string display() const;
+};
+
+// The name that standard input has where a file has its name (the array
+// name of a picture, the output's name in a folder) unless --name gives one.
+inline constexpr std::string_view kStandardInputName = "stdin";
+
+// Reads the input into bytes when it is a stream: standard input, a pipe, a
+// FIFO or a device named by its path, at most kStreamReadLimit bytes. Gives
+// false in isStream for a file that is read as a file (and reads nothing).
+IoResult readStreamInput(const InputFile& file, std::string& bytes, bool& isStream);
+
+// The output name a command gives the output of an input path.
+using OutputNamer = std::function<std::filesystem::path(const std::filesystem::path& input)>;
+
+// The files of a call, checked as checkFiles does and, into a folder, for
+// clashes: when two inputs would write the same output file (the same name,
+// letters folded where the file system folds them), a usage error names the
+// inputs and the output, and nothing is written. Standard input ("-") may be
+// given once; outputNameOf gets kStandardInputName for it.
+std::vector<InputFile> planFiles(const std::vector<std::string>& files, const OutputChoice& choice,
+                                 const OutputNamer& outputNameOf);
 
 // The messages of one file, as they are printed on standard error: each
 // carriage return in a message starts a new line and, with several files,
@@ -73,13 +112,21 @@ class OutputQueue {
 public:
     static constexpr std::size_t kFilesPerFlush = 250;
 
-    explicit OutputQueue(const OutputChoice& choice) : choice_(choice) {}
+    // inputs are every file of the call: no output is ever written over one
+    // of them.
+    OutputQueue(const OutputChoice& choice, const std::vector<InputFile>& inputs);
     // A file that ends without output.
     void fail(FileMessages messages);
     // A file's output. Once it is in place, done is added to the messages;
-    // otherwise "cannot write <where>: <the system's reason>".
+    // otherwise "cannot write <where>: <the system's reason>". An output that
+    // would be one of the inputs (the same file, links followed) is refused
+    // before anything is written, naming both.
     void send(FileMessages messages, const std::filesystem::path& outputName, const Producer& produce,
               std::string done);
+    // Converts one file through convert, which ends with send() or fail().
+    // Running out of memory in it is that file's failure, "not enough memory
+    // to convert FILE"; the other files go on.
+    void convert(const InputFile& file, bool withLabel, const std::function<void()>& convert);
     // Writes what waits and prints the messages still held. True when every
     // file so far was sent and its output is in place.
     bool finish();
@@ -92,8 +139,11 @@ private:
         bool hasOutput;
     };
     void flush();
+    // The input (as given) that target is, if any.
+    const std::string* inputAt(const std::filesystem::path& target) const;
 
     OutputChoice choice_;
+    std::unordered_map<std::string, std::string> inputsByIdentity_;
     AtomicWriteBatch batch_;
     std::vector<Waiting> waiting_;
     bool allWritten_ = true;

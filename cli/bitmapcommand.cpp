@@ -1,8 +1,8 @@
 // korvex-convert bitmap: loads each picture as a screen, an area or an icon
 // and writes its array text, exactly as the bitmap converter saves it.
 
-#include "batch.h"
-#include "commands.h"
+#include "cli/batch.h"
+#include "cli/commands.h"
 
 #include "bitmapconv/arraytext.h"
 #include "common/linelist.h"
@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace korvex::cli {
@@ -22,6 +23,7 @@ struct BitmapOptions {
     ArrayForm form = ArrayForm::Normal;
     bool invert = false;
     CompilerKind dialect = CompilerKind::MikroPascal;
+    std::optional<std::string> name; // --name: the picture's name in the array text
 };
 
 CompilerKind parseDialect(const std::string& text)
@@ -56,21 +58,35 @@ std::filesystem::path pathOf(std::u16string_view name)
 }
 
 // Converts one file and sends its output.
-void convertOne(const std::string& argument, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
+void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
                 ByteBuffer& bytes)
 {
-    FileMessages messages(argument, withLabel);
-    const std::filesystem::path input = pathFromArgument(argument);
-    LoadResult load = loadPictureFile(input, *options.kind);
+    FileMessages messages(file.argument, withLabel);
+    const std::filesystem::path& input = file.path;
+    // A stream's bytes are read whole (up to a limit) and judged as the same
+    // bytes in a file are.
+    std::string streamBytes;
+    bool isStream = false;
+    LoadResult load;
+    if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
+        load.ioReason = read.reason;
+    else
+        load = isStream ? loadPicture(streamBytes, *options.kind) : loadPictureFile(input, *options.kind);
+    std::string().swap(streamBytes);
     if (!load.accepted()) {
         std::string message = utf16ToUtf8(load.message());
+        // The window shows the fixed text; here follows why.
         if (!load.ioReason.empty())
-            message += "\rcannot read " + displayPath(input) + ": " + load.ioReason;
+            message += "\rcannot read " + file.display() + ": " + load.ioReason;
+        else if (!load.reason.empty())
+            message += "\r" + load.reason;
         messages.add(std::string_view(message));
         outputs.fail(std::move(messages));
         return;
     }
-    const std::u16string fileName = fileNameOf(input);
+    const std::u16string fileName = options.name ? utf8ToUtf16(*options.name)
+        : file.standardInput()                   ? utf8ToUtf16(kStandardInputName)
+                                                 : fileNameOf(input);
     messages.add(std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
 
     if (options.invert)
@@ -79,6 +95,8 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
     std::optional<std::size_t> size;
     try {
         size = convertPicture(load.picture, *options.kind, fileName, options.dialect, options.form, bytes, text);
+    } catch (const std::bad_alloc&) {
+        throw; // the file's failure, told as such by the queue
     } catch (const std::exception&) {
         messages.add(std::string_view("Application error!"));
         outputs.fail(std::move(messages));
@@ -88,12 +106,37 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
         outputs.fail(std::move(messages));
         return;
     }
-    outputs.send(std::move(messages), pathOf(textFileName(fileName)),
+    outputs.send(std::move(messages), file.outputName,
                  [&text](const PieceSink& put) { text.encodeInPieces(FinalBreak::Always, put); },
                  utf16ToUtf8(conversionMessage(options.dialect, *size, false)));
 }
 
 } // namespace
+
+std::string_view bitmapUsage()
+{
+    return "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
+           "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
+           "                 [--output FILE | --output-dir DIR] FILE...\n"
+           "\n"
+           "Turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC.\n"
+           "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"
+           "  --area            any width, a height that is a multiple of 8, page layout\n"
+           "  --icon            up to 240 x 128, column layout\n"
+           "  --packed          the packed form (screens and areas)\n"
+           "  --invert          ink becomes background and background ink\n"
+           "  --dialect D       pascal (default), basic or c\n"
+           "  --name NAME       the picture's name in the array text (one FILE only);\n"
+           "                    without it the FILE's name, or \"stdin\" for -\n"
+           "  --quiet           no messages for pictures converted without fault\n"
+           "  --output FILE     write the array text to FILE (one FILE only); - is\n"
+           "                    standard output\n"
+           "  --output-dir DIR  write each array text into DIR as NAME.txt\n"
+           "  -h, --help        show this help\n"
+           "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
+           "--output-dir the one FILE's result goes to standard output.\n"
+           "No FILE is ever written over; messages go to standard error.\n";
+}
 
 int runBitmapCommand(const std::vector<std::string>& args)
 {
@@ -120,6 +163,10 @@ int runBitmapCommand(const std::vector<std::string>& args)
             ++i;
         } else if (auto dialect = takeValue(args, i, "--dialect")) {
             options.dialect = parseDialect(*dialect);
+        } else if (auto name = takeValue(args, i, "--name")) {
+            if (name->empty())
+                throw UsageError("--name needs a name");
+            options.name = *name;
         } else if (!takeOutputOption(args, i, output)) {
             throw UsageError("unknown option '" + arg + "' for the bitmap command");
         }
@@ -128,13 +175,18 @@ int runBitmapCommand(const std::vector<std::string>& args)
         throw UsageError("choose one of --screen, --area and --icon");
     if (*options.kind == LoadKind::Icon && options.form == ArrayForm::Packed)
         throw UsageError("--packed is for screens and areas; icons are never packed");
-    checkFiles(files, output);
+    if (options.name && files.size() > 1)
+        throw UsageError("--name names one picture; give one FILE");
+    // The array text is named after the picture, as the window saves it.
+    const std::vector<InputFile> inputs = planFiles(files, output, [&options](const std::filesystem::path& input) {
+        return pathOf(textFileName(options.name ? utf8ToUtf16(*options.name) : fileNameOf(input)));
+    });
 
     const bool withLabel = files.size() > 1;
-    OutputQueue outputs(output);
+    OutputQueue outputs(output, inputs);
     ByteBuffer bytes{};
-    for (const std::string& file : files)
-        convertOne(file, withLabel, options, outputs, bytes);
+    for (const InputFile& file : inputs)
+        outputs.convert(file, withLabel, [&] { convertOne(file, withLabel, options, outputs, bytes); });
     return outputs.finish() ? kExitOk : kExitFailed;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// The subcommands of korvex-convert. Each takes the arguments after its own
-// name and gives the process's exit status.
+// The subcommands of korvex-convert. Each run function takes the arguments
+// after its own name and gives the process's exit status; each usage text is
+// what "korvex-convert NAME --help" prints. commandline.cpp lists them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvex::cli {
 
 int runFontCommand(const std::vector<std::string>& args);
+std::string_view fontUsage();
+
 int runBitmapCommand(const std::vector<std::string>& args);
+std::string_view bitmapUsage();
 
 } // namespace korvex::cli

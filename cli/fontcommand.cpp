@@ -1,8 +1,8 @@
 // korvex-convert font: recognises each font source and rewrites it into the
 // Korvex font table, exactly as the font converter saves it.
 
-#include "batch.h"
-#include "commands.h"
+#include "cli/batch.h"
+#include "cli/commands.h"
 
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"
@@ -34,14 +34,23 @@ int parseOffset(const std::string& text)
 }
 
 // Converts one file and sends its output.
-void convertOne(const std::string& argument, bool withLabel, int fontOffset, OutputQueue& outputs)
+void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQueue& outputs)
 {
-    FileMessages messages(argument, withLabel);
-    const std::filesystem::path input = pathFromArgument(argument);
+    FileMessages messages(file.argument, withLabel);
+    const std::filesystem::path& input = file.path;
     // Read piece by piece: a large file is never held whole beside its lines.
+    // A stream's bytes are read whole (up to a limit) and split as a file is.
     LineList lines;
-    if (const IoResult read = lines.readFile(input); !read) {
-        messages.add(std::string_view("cannot read " + displayPath(input) + ": " + read.reason));
+    std::string streamBytes;
+    bool isStream = false;
+    IoResult read = readStreamInput(file, streamBytes, isStream);
+    if (read && isStream)
+        lines.readBytes(streamBytes);
+    else if (read)
+        read = lines.readFile(input);
+    std::string().swap(streamBytes);
+    if (!read) {
+        messages.add(std::string_view("cannot read " + file.display() + ": " + read.reason));
         outputs.fail(std::move(messages));
         return;
     }
@@ -50,6 +59,9 @@ void convertOne(const std::string& argument, bool withLabel, int fontOffset, Out
     const RecognitionResult recognition = recognizeFont(lines, info);
     if (recognition.outcome != RecognitionOutcome::Recognised) {
         messages.add(std::u16string_view(recognition.status));
+        // The window shows the fixed text; here follows why.
+        if (!recognition.reason.empty())
+            messages.add(std::string_view(recognition.reason));
         outputs.fail(std::move(messages));
         return;
     }
@@ -58,17 +70,36 @@ void convertOne(const std::string& argument, bool withLabel, int fontOffset, Out
     const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
     if (conversion.outcome != ConversionOutcome::Converted) {
         messages.add(std::u16string_view(status));
+        if (!conversion.reason.empty())
+            messages.add(std::string_view(conversion.reason));
         outputs.fail(std::move(messages));
         return;
     }
     // Written from the lines piece by piece: the converted text is never held
     // a second time as bytes.
-    outputs.send(std::move(messages), input.filename(),
+    outputs.send(std::move(messages), file.outputName,
                  [&lines](const PieceSink& put) { lines.encodeInPieces(FinalBreak::AsRead, put); },
                  utf16ToUtf8(status));
 }
 
 } // namespace
+
+std::string_view fontUsage()
+{
+    return "Usage: korvex-convert font [--offset N] [--quiet] [--output FILE | --output-dir DIR] FILE...\n"
+           "\n"
+           "Rewrites font sources of GLCD Font Creator into the Korvex font table.\n"
+           "  --offset N        the code of the table's first character (32 to 128, default 32)\n"
+           "  --quiet           no messages for fonts converted without fault\n"
+           "  --output FILE     write the converted font to FILE (one FILE only); - is\n"
+           "                    standard output\n"
+           "  --output-dir DIR  write each converted font into DIR under its FILE's name\n"
+           "                    (\"stdin\" for -)\n"
+           "  -h, --help        show this help\n"
+           "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
+           "--output-dir the one FILE's result goes to standard output.\n"
+           "No FILE is ever written over; messages go to standard error.\n";
+}
 
 int runFontCommand(const std::vector<std::string>& args)
 {
@@ -90,12 +121,14 @@ int runFontCommand(const std::vector<std::string>& args)
             throw UsageError("unknown option '" + arg + "' for the font command");
         }
     }
-    checkFiles(files, output);
+    // The output keeps its source's file name.
+    const std::vector<InputFile> inputs
+        = planFiles(files, output, [](const std::filesystem::path& input) { return input.filename(); });
 
     const bool withLabel = files.size() > 1;
-    OutputQueue outputs(output);
-    for (const std::string& file : files)
-        convertOne(file, withLabel, fontOffset, outputs);
+    OutputQueue outputs(output, inputs);
+    for (const InputFile& file : inputs)
+        outputs.convert(file, withLabel, [&] { convertOne(file, withLabel, fontOffset, outputs); });
     return outputs.finish() ? kExitOk : kExitFailed;
 }
 

@@ -9,8 +9,11 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <stdio.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -62,12 +65,81 @@ IoResult writeAndClose(std::FILE* f, const std::function<void(const PieceSink&)>
     return error == 0 ? IoResult::success() : IoResult::failure(errnoReason(error));
 }
 
+// ".kvx", six random letters and digits, ".tmp": beside the target, and short
+// whatever the target's name.
 fs::path temporarySibling(const fs::path& target)
 {
     static std::mt19937 random{std::random_device{}()};
-    fs::path tmp = target;
-    tmp += ".tmp" + std::to_string(random() % 1000000);
-    return tmp;
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".kvx";
+    for (int i = 0; i < 6; ++i)
+        name += kAlphabet[random() % 36];
+    name += ".tmp";
+    return target.parent_path() / name;
+}
+
+// The temporary files not yet renamed or removed, in the system's own
+// encoding so that a signal handler can remove them without converting.
+std::vector<fs::path::string_type> gTemporaryFiles;
+
+std::vector<fs::path::string_type>& temporaryFiles() { return gTemporaryFiles; }
+
+// Holds the termination signals back while the list changes, so that a
+// handler never sees it half changed. Windows runs its console handler on a
+// thread of its own and has no such mask; there the list is changed as is.
+class TerminationSignalsHeld {
+public:
+    TerminationSignalsHeld()
+    {
+#ifndef _WIN32
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        sigaddset(&held, SIGHUP);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+#endif
+    }
+    ~TerminationSignalsHeld()
+    {
+#ifndef _WIN32
+        sigprocmask(SIG_SETMASK, &previous_, nullptr);
+#endif
+    }
+    TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+    TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+
+private:
+#ifndef _WIN32
+    sigset_t previous_{};
+#endif
+};
+
+void listTemporary(const fs::path& tmp)
+{
+    fs::path::string_type name = tmp.native();
+    const TerminationSignalsHeld held;
+    temporaryFiles().push_back(std::move(name));
+}
+
+void unlistTemporary(const fs::path& tmp)
+{
+    const TerminationSignalsHeld held;
+    auto& files = temporaryFiles();
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (*it == tmp.native()) {
+            files.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+// Removes a temporary file and takes it off the list.
+void removeTemporary(const fs::path& tmp)
+{
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    unlistTemporary(tmp);
 }
 
 } // namespace
@@ -175,6 +247,109 @@ IoResult readFileInPieces(const fs::path& path, std::size_t pieceSize,
     return closeAfterReading(f);
 }
 
+bool isStream(const fs::path& path)
+{
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    return !ec && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+IoResult readStream(std::FILE* stream, std::size_t limit, std::string& bytes)
+{
+#ifdef _WIN32
+    _setmode(_fileno(stream), _O_BINARY);
+#endif
+    std::string data;
+    std::string piece(std::size_t{1} << 16, '\0');
+    for (;;) {
+        errno = 0;
+        // One byte more than the limit allows tells a stream that holds more.
+        const std::size_t room = limit - data.size() + 1;
+        const std::size_t got = std::fread(piece.data(), 1, std::min(piece.size(), room), stream);
+        if (got > limit - data.size()) {
+            const std::size_t mib = limit >> 20;
+            return IoResult::failure("it holds more than " + (mib > 0 ? std::to_string(mib) + " MiB" : std::to_string(limit) + " bytes")
+                                     + ", the most read from a pipe; give it as a file");
+        }
+        data.append(piece.data(), got);
+        if (got < std::min(piece.size(), room)) {
+            if (std::ferror(stream))
+                return IoResult::failure(errnoReason(errno ? errno : EIO));
+            break;
+        }
+    }
+    bytes = std::move(data);
+    return IoResult::success();
+}
+
+IoResult readStreamFile(const fs::path& path, std::size_t limit, std::string& bytes)
+{
+    errno = 0;
+    std::FILE* f = openFile(path, "rb");
+    if (!f)
+        return IoResult::failure(errnoReason(errno ? errno : ENOENT));
+    IoResult result;
+    try {
+        result = readStream(f, limit, bytes);
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
+    std::fclose(f);
+    return result;
+}
+
+FilePartReader::~FilePartReader()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+IoResult FilePartReader::open(const fs::path& path)
+{
+    IoResult result;
+    file_ = openForReading(path, result);
+    if (!file_)
+        return result;
+    // The length of what was opened, not of what the path names now.
+#ifdef _WIN32
+    const bool atEnd = _fseeki64(file_, 0, SEEK_END) == 0;
+    const long long end = atEnd ? _ftelli64(file_) : -1;
+#else
+    const bool atEnd = ::fseeko(file_, 0, SEEK_END) == 0;
+    const long long end = atEnd ? static_cast<long long>(::ftello(file_)) : -1;
+#endif
+    if (end < 0)
+        return IoResult::failure(errnoReason(errno ? errno : EIO));
+    size_ = static_cast<std::uint64_t>(end);
+    return IoResult::success();
+}
+
+IoResult FilePartReader::read(std::uint64_t offset, std::size_t length, std::string& bytes)
+{
+    bytes.clear();
+    if (!file_)
+        return IoResult::failure(errnoReason(EBADF));
+    if (offset >= size_ || length == 0)
+        return IoResult::success();
+    if (length > size_ - offset)
+        length = static_cast<std::size_t>(size_ - offset);
+    errno = 0;
+#ifdef _WIN32
+    const bool placed = _fseeki64(file_, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+    const bool placed = ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+    if (!placed)
+        return IoResult::failure(errnoReason(errno ? errno : EIO));
+    bytes.resize(length);
+    const std::size_t got = std::fread(bytes.data(), 1, length, file_);
+    bytes.resize(got);
+    if (std::ferror(file_))
+        return IoResult::failure(errnoReason(errno ? errno : EIO));
+    return IoResult::success();
+}
+
 namespace {
 
 // Where an atomic write of a target goes.
@@ -233,24 +408,28 @@ IoResult writeTemporary(const fs::path& real, const std::function<void(const Pie
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
         tmp = temporarySibling(real);
+        // Listed before it exists: a signal between the two finds nothing to remove.
+        listTemporary(tmp);
         errno = 0;
         f = openFile(tmp, "wbx");
-        if (!f && errno != EEXIST)
-            return IoResult::failure(errnoReason(errno));
+        const int error = errno;
+        if (!f)
+            unlistTemporary(tmp);
+        if (!f && error != EEXIST)
+            return IoResult::failure(errnoReason(error));
     }
     if (!f)
         return IoResult::failure(errnoReason(EEXIST));
 
-    std::error_code ec;
     IoResult written;
     try {
         written = writeAndClose(f, produce, syncToDisk);
     } catch (...) {
-        fs::remove(tmp, ec);
+        removeTemporary(tmp);
         throw;
     }
     if (!written)
-        fs::remove(tmp, ec);
+        removeTemporary(tmp);
     return written;
 }
 
@@ -262,10 +441,12 @@ IoResult moveIntoPlace(const fs::path& tmp, const fs::path& real, bool targetExi
     if (targetExisted)
         fs::permissions(tmp, fs::status(real, ec).permissions(), ec);
     fs::rename(tmp, real, ec);
-    if (!ec)
+    if (!ec) {
+        unlistTemporary(tmp);
         return IoResult::success();
+    }
     IoResult failed = IoResult::failure(ec.message());
-    fs::remove(tmp, ec);
+    removeTemporary(tmp);
     return failed;
 }
 
@@ -307,10 +488,9 @@ IoResult writeFileAtomicallyInPieces(const fs::path& target, const std::function
 
 AtomicWriteBatch::~AtomicWriteBatch()
 {
-    std::error_code ec;
     for (const Entry& e : entries_)
         if (e.waiting)
-            fs::remove(e.temporary, ec);
+            removeTemporary(e.temporary);
 }
 
 void AtomicWriteBatch::add(const fs::path& target, const std::function<void(const PieceSink&)>& produce)
@@ -343,8 +523,7 @@ std::vector<IoResult> AtomicWriteBatch::commit()
             if (it == synced.end())
                 it = synced.insert(synced.end(), {folder, syncFileSystemOf(folder)});
             if (!it->second) {
-                std::error_code ec;
-                fs::remove(e.temporary, ec);
+                removeTemporary(e.temporary);
                 e.result = it->second;
                 e.waiting = false;
             }
@@ -367,6 +546,54 @@ IoResult writeFileAtomically(const fs::path& target, std::string_view bytes)
 {
     return writeFileAtomicallyInPieces(target, [bytes](const PieceSink& put) { put(bytes); });
 }
+
+std::optional<std::string> fileIdentity(const fs::path& path)
+{
+#ifdef _WIN32
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec)
+        return std::nullopt;
+    std::string key = displayPath(real);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::to_string(static_cast<unsigned long long>(info.st_dev)) + ":"
+        + std::to_string(static_cast<unsigned long long>(info.st_ino));
+#endif
+}
+
+std::optional<std::string> standardInputIdentity()
+{
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return std::to_string(static_cast<unsigned long long>(info.st_dev)) + ":"
+        + std::to_string(static_cast<unsigned long long>(info.st_ino));
+#endif
+}
+
+void removeTemporaryFiles() noexcept
+{
+    // Only unlink: no allocation, no locks.
+    for (const auto& name : temporaryFiles()) {
+#ifdef _WIN32
+        _wunlink(name.c_str());
+#else
+        ::unlink(name.c_str());
+#endif
+    }
+}
+
+std::size_t temporaryFileCount() noexcept { return temporaryFiles().size(); }
 
 IoResult writeToStream(std::FILE* stream, std::string_view bytes)
 {

@@ -3,9 +3,11 @@
 // temporary file in the target's folder, which is flushed and then renamed
 // over the target, so a failed write leaves the old file whole.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,45 @@ IoResult readWholeFile(const std::filesystem::path& path, std::string& bytes);
 // consume may have had some of the pieces.
 IoResult readFileInPieces(const std::filesystem::path& path, std::size_t pieceSize,
                           const std::function<void(std::string_view)>& consume);
+
+// The most that is read from a stream (standard input, a pipe, a FIFO, a
+// device): its length is not known before, so what it holds is read into
+// memory, and no more than this.
+constexpr std::size_t kStreamReadLimit = std::size_t{64} << 20;
+
+// Whether the path names something that exists and is read as a stream:
+// neither a regular file nor a folder (a FIFO, /dev/fd/N of a pipe, a device).
+bool isStream(const std::filesystem::path& path);
+
+// Reads an open stream to its end, at most limit bytes. A stream that holds
+// more is refused ("more than 64 MiB ...") as soon as the byte after the
+// limit arrives; nothing beyond it is read or held.
+IoResult readStream(std::FILE* stream, std::size_t limit, std::string& bytes);
+
+// The same for a stream named by a path (a FIFO, process substitution).
+IoResult readStreamFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
+
+// A regular file opened to read parts of it where they lie, so that what a
+// file's headers describe can be judged from its size before the rest is
+// read. The same checks and failures as readWholeFile.
+class FilePartReader {
+public:
+    FilePartReader() = default;
+    FilePartReader(const FilePartReader&) = delete;
+    FilePartReader& operator=(const FilePartReader&) = delete;
+    ~FilePartReader();
+
+    IoResult open(const std::filesystem::path& path);
+    // The file's length when it was opened.
+    std::uint64_t size() const { return size_; }
+    // Reads up to length bytes from offset into bytes (fewer where the file
+    // ends first).
+    IoResult read(std::uint64_t offset, std::size_t length, std::string& bytes);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+};
 
 // Writes bytes as the file's new content. A target that exists and is not a
 // regular file (a device such as /dev/null, a pipe) is written straight into,
@@ -89,5 +130,26 @@ IoResult writeToStream(std::FILE* stream, std::string_view bytes);
 
 // The path as UTF-8 text, for messages.
 std::string displayPath(const std::filesystem::path& path);
+
+// What tells one file from another, links followed: its device and inode
+// number; where the system has none (Windows), its canonical path with ASCII
+// letters folded. Nothing for a path that names no file.
+std::optional<std::string> fileIdentity(const std::filesystem::path& path);
+// The same for the file standard input reads, when it is a regular file
+// (redirected from one); nothing for a pipe or a terminal, or on Windows.
+std::optional<std::string> standardInputIdentity();
+
+// Every temporary file that an atomic write of this process has made and not
+// yet renamed or removed is listed, so that a process ended by a signal can
+// remove them. removeTemporaryFiles() only makes calls that are safe in a
+// signal handler; the list is changed with the termination signals blocked.
+void removeTemporaryFiles() noexcept;
+// How many temporary files are listed now.
+std::size_t temporaryFileCount() noexcept;
+
+// The length of the name of a temporary sibling: short, so that beside an
+// output whose name has the longest length a file system allows (255 bytes)
+// the temporary file can still be made. It begins with ".kvx".
+constexpr std::size_t kTemporaryNameLength = 14;
 
 } // namespace korvex

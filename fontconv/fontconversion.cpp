@@ -214,7 +214,12 @@ ConversionResult convert(LineList& lines, FontTableInfo& info, int fontOffset)
         widths.reserve(chars);
         for (std::size_t i = first; i < first + chars; ++i) {
             std::u16string row = lines.line(i);
-            const auto width = cutRow(row, t, info.bytesPerColumn, i + 1 == first + chars);
+            std::optional<std::int32_t> width;
+            try {
+                width = cutRow(row, t, info.bytesPerColumn, i + 1 == first + chars);
+            } catch (const NumberError& e) {
+                throw NumberError("line " + std::to_string(i + 1) + ": " + e.what());
+            }
             if (!width) {
                 result.outcome = ConversionOutcome::ErrorInTable;
                 return result;
@@ -290,6 +295,15 @@ ConversionResult convertFont(LineList& lines, FontTableInfo& info, int fontOffse
 {
     try {
         return convert(lines, info, fontOffset);
+    } catch (const NumberError& e) {
+        ConversionResult result;
+        result.oldTableSize = info.tableSize;
+        try {
+            result.reason = e.what();
+        } catch (const std::exception&) {
+            result.reason.clear();
+        }
+        return result;
     } catch (const std::exception&) {
         ConversionResult result;
         result.oldTableSize = info.tableSize;

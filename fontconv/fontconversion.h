@@ -33,6 +33,10 @@ struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::ApplicationError;
     std::int32_t oldTableSize = 0; // tableSize before the conversion
     std::int32_t newTableSize = 0; // the converted table's size; 0 unless Converted
+    // Why, in one line for the command line, after an ApplicationError from a
+    // width item that is no number (its line and text); empty otherwise. The
+    // windows show only the status text.
+    std::string reason;
 
     // The status text of the outcome. On Converted: "Font file successfully
     // converted and placed in Clipboard." (Window) or "Font file successfully

@@ -109,6 +109,33 @@ constexpr WarningRow kWarnings[] = {
 };
 constexpr std::size_t kWarningCount = std::size(kWarnings);
 
+// A line as a message quotes it: at most 60 characters.
+std::string quotedLine(std::u16string_view line)
+{
+    constexpr std::size_t kShown = 60;
+    std::string shown = utf16ToUtf8(line.substr(0, kShown));
+    if (line.size() > kShown)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+
+// The table's size as its rows hold it: the data rows from firstRow on that
+// hold an item marker, each of bytesPerChar bytes.
+std::string wrongSizeReason(const LineList& lines, const FontTableInfo& info, std::size_t firstRow, char16_t marker,
+                            std::int64_t bytesPerChar, bool declared)
+{
+    if (info.width < 0 || info.height < 0)
+        return "the font size " + std::to_string(info.width) + " x " + std::to_string(info.height) + " is negative";
+    std::size_t rows = 0;
+    while (firstRow + rows < lines.count() && lines.line(firstRow + rows).find(marker) != npos)
+        ++rows;
+    const std::string counted = std::to_string(static_cast<std::int64_t>(rows) * bytesPerChar) + " bytes ("
+        + std::to_string(rows) + " rows of " + std::to_string(bytesPerChar) + " bytes)";
+    if (!declared)
+        return "the table counts " + counted + ", more than a table can hold";
+    return "the table is declared as " + std::to_string(info.tableSize) + " bytes; its rows hold " + counted;
+}
+
 // A stage either goes on (nothing) or ends recognition with an outcome.
 using StageEnd = std::optional<RecognitionOutcome>;
 
@@ -141,7 +168,7 @@ StageEnd findWarning(const LineList& lines, FontTableInfo& info)
 
 // The FontName line (line 0 is never looked at) and the FontSize line
 // directly below it, "<width> x <height>". sizeLine gets the FontSize line.
-StageEnd readNameAndSize(const LineList& lines, FontTableInfo& info, std::size_t& sizeLine)
+StageEnd readNameAndSize(const LineList& lines, FontTableInfo& info, std::size_t& sizeLine, std::size_t& numberLine)
 {
     const std::size_t count = lines.count();
     std::size_t nameLine = 1;
@@ -154,6 +181,7 @@ StageEnd readNameAndSize(const LineList& lines, FontTableInfo& info, std::size_t
     sizeLine = nameLine + 1;
     if (!containsIgnoringCase(lines.line(sizeLine), u"FontSize"))
         return RecognitionOutcome::NotAFontFile;
+    numberLine = sizeLine;
     const std::u16string_view sizeText = afterColon(lines.line(sizeLine));
     const std::size_t x = sizeText.find(u'x');
     // The x and the one character on each side of it are dropped.
@@ -168,7 +196,8 @@ StageEnd readNameAndSize(const LineList& lines, FontTableInfo& info, std::size_t
 
 // The declaration line, from the FontSize line itself on: the size between
 // its brackets, or mikroC when the brackets are empty ("[]").
-StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t sizeLine, std::size_t& declLine)
+StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t sizeLine, std::size_t& declLine,
+                         std::size_t& numberLine)
 {
     declLine = sizeLine;
     while (declLine < lines.count() && !containsIgnoringCase(lines.line(declLine), u"const"))
@@ -184,8 +213,10 @@ StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t
     const std::size_t c = close == npos ? 0 : close + 1;
     if (o == c)
         info.dialect = CompilerKind::MikroC;
-    else if (o < c)
+    else if (o < c) {
+        numberLine = declLine;
         info.tableSize = readNumber(decl.substr(o - 1, c - o));
+    }
     else
         return RecognitionOutcome::NotAFontFile;
     return std::nullopt;
@@ -216,7 +247,8 @@ StageEnd countItems(const LineList& lines, FontTableInfo& info, std::size_t decl
 
 // The table's size and character count. mikroC gives no size: one character
 // per row up to the closing "};".
-StageEnd readTableSize(const LineList& lines, FontTableInfo& info, std::size_t declLine, std::int64_t bytesPerChar)
+StageEnd readTableSize(const LineList& lines, FontTableInfo& info, std::size_t declLine, std::int64_t bytesPerChar,
+                       std::string& reason)
 {
     if (info.dialect == CompilerKind::MikroC) {
         std::size_t closeLine = declLine + 2;
@@ -225,14 +257,19 @@ StageEnd readTableSize(const LineList& lines, FontTableInfo& info, std::size_t d
         if (closeLine >= lines.count())
             return RecognitionOutcome::NotAFontFile;
         const std::int64_t size = bytesPerChar * static_cast<std::int64_t>(closeLine - declLine - 1);
-        if (size > std::numeric_limits<std::int32_t>::max())
+        if (size > std::numeric_limits<std::int32_t>::max()) {
+            reason = wrongSizeReason(lines, info, declLine + 1, u'x', bytesPerChar, false);
             return RecognitionOutcome::WrongTableSize;
+        }
         info.tableSize = static_cast<std::int32_t>(size);
     }
     // A negative size cannot describe a table: it would give a negative
     // number of characters and a header that no library reads.
-    if (info.tableSize < 0 || info.width < 0 || info.height < 0 || info.tableSize % bytesPerChar != 0)
+    if (info.tableSize < 0 || info.width < 0 || info.height < 0 || info.tableSize % bytesPerChar != 0) {
+        const char16_t marker = info.dialect == CompilerKind::MikroC ? u'x' : u'$';
+        reason = wrongSizeReason(lines, info, declLine + 1, marker, bytesPerChar, true);
         return RecognitionOutcome::WrongTableSize;
+    }
     info.charCount = static_cast<std::int32_t>(info.tableSize / bytesPerChar);
     return std::nullopt;
 }
@@ -247,7 +284,7 @@ RecognitionResult ended(RecognitionOutcome outcome)
     return {outcome, std::u16string(fontMessage(message))};
 }
 
-RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
+RecognitionResult recognize(const LineList& lines, FontTableInfo& info, std::size_t& numberLine)
 {
     // Line numbers are signed 32-bit in the record; a longer list cannot be described.
     if (lines.count() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 2)
@@ -258,17 +295,21 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info)
     std::size_t sizeLine = 0;
     std::size_t declLine = 0;
     std::int64_t bytesPerChar = 0;
+    std::string reason;
     StageEnd end = findWarning(lines, info);
     if (!end)
-        end = readNameAndSize(lines, info, sizeLine);
+        end = readNameAndSize(lines, info, sizeLine, numberLine);
     if (!end)
-        end = readDeclaration(lines, info, sizeLine, declLine);
+        end = readDeclaration(lines, info, sizeLine, declLine, numberLine);
     if (!end)
         end = countItems(lines, info, declLine, bytesPerChar);
     if (!end)
-        end = readTableSize(lines, info, declLine, bytesPerChar);
-    if (end)
-        return ended(*end);
+        end = readTableSize(lines, info, declLine, bytesPerChar, reason);
+    if (end) {
+        RecognitionResult result = ended(*end);
+        result.reason = std::move(reason);
+        return result;
+    }
 
     std::u16string status = info.fontName;
     status += info.fixedWidth ? u" fixed-width" : u" variable-width";
@@ -291,8 +332,18 @@ std::int32_t readNumber(std::u16string_view text)
 
 RecognitionResult recognizeFont(const LineList& lines, FontTableInfo& info)
 {
+    std::size_t numberLine = 0;
     try {
-        return recognize(lines, info);
+        return recognize(lines, info, numberLine);
+    } catch (const NumberError& e) {
+        RecognitionResult failed = ended(RecognitionOutcome::ApplicationError);
+        try {
+            failed.reason = "line " + std::to_string(numberLine + 1) + " (" + quotedLine(lines.line(numberLine))
+                + "): " + e.what();
+        } catch (const std::exception&) {
+            failed.reason.clear();
+        }
+        return failed;
     } catch (const std::exception&) {
         return ended(RecognitionOutcome::ApplicationError);
     }

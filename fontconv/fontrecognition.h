@@ -44,6 +44,11 @@ struct RecognitionResult {
     // lone CR: "<fontName> fixed-width font file read." (or variable-width)
     // and "Set font offset (default is 32 which corresponds to Space char).".
     std::u16string status;
+    // Why, in one line for the command line, after an ApplicationError from a
+    // number ("line 4 (\"//FontSize : 3x8\"): '' is not a valid integer
+    // value") or a WrongTableSize (the declared size and the size counted);
+    // empty otherwise. The windows show only the status.
+    std::string reason;
 };
 
 // Decides whether the lines are such a font source and fills info field by

@@ -8,7 +8,7 @@
 // the limits, bytes that do not hold the picture's pixels in the kind's
 // layout, or an array text that does not hold exactly those bytes.
 
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
 
 #include "bitmapconv/bmpreader.h"
 #include "bitmapconv/packedtext.h"

@@ -6,7 +6,7 @@
 // Besides crashes it stops on a broken promise: a failed conversion that
 // changed more than it may, or a written file that reads back as other lines.
 
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
 
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"

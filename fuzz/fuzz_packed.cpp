@@ -3,7 +3,7 @@
 // byte that chooseControlByte picks and with any other one, and the packed text must
 // hold exactly the encoder's items. Any mismatch stops the run.
 
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
 
 #include "bitmapconv/packedtext.h"
 #include "bitmapconv/pixelpacking.h"

@@ -6,7 +6,7 @@
 // do not allow, or values that do not come back whole after saving them and
 // reading the saved file (what the next start of the program sees).
 
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
 
 #include "common/settings.h"
 

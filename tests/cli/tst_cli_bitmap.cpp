@@ -198,11 +198,15 @@ private slots:
                                          << "Doesn't qualify as area :(\n";
         QTest::newRow("icon without pixels") << QStringList{"--icon", kBmp + "absurd_height_0.bmp"}
                                              << "Doesn't qualify as icon :(\n";
-        QTest::newRow("RLE8") << QStringList{"--screen", kBmp + "rle8_128x64.bmp"} << "Device dependent bitmap!\n";
-        QTest::newRow("empty file") << QStringList{"--icon", kBmp + "bad_empty.bmp"} << "Device dependent bitmap!\n";
-        QTest::newRow("text file") << QStringList{"--icon", kBmp + "bad_text_file.bmp"} << "Error reading file!\n";
+        QTest::newRow("RLE8") << QStringList{"--screen", kBmp + "rle8_128x64.bmp"}
+                              << "Device dependent bitmap!\nit uses RLE8 compression; save it as an uncompressed .bmp\n";
+        QTest::newRow("empty file") << QStringList{"--icon", kBmp + "bad_empty.bmp"}
+                                    << "Device dependent bitmap!\nthe file is empty\n";
+        QTest::newRow("text file") << QStringList{"--icon", kBmp + "bad_text_file.bmp"}
+                                   << "Error reading file!\nthis is a text file, not a .bmp\n";
         QTest::newRow("huge claim") << QStringList{"--icon", kBmp + "absurd_height_2147483647.bmp"}
-                                    << "Error reading file!\n";
+                                    << "Error reading file!\nthe file is cut short: its headers call for 8589934650 "
+                                       "bytes, the file has 94\n";
     }
 
     void refusals()
@@ -254,7 +258,7 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err, frame + ": frame.bmp  8x8\n" + frame + ": Converted to mP array of 8 bytes\n" + bad +
-                            ": Error reading file!\n" + logo + ": logo.bmp  40x8\n" + logo +
+                            ": Error reading file!\n" + bad + ": this is a text file, not a .bmp\n" + logo + ": logo.bmp  40x8\n" + logo +
                             ": Converted to mP array of 40 bytes\n" + noext + ": noext  8x8\n" + noext +
                             ": Converted to mP array of 8 bytes\n");
         QCOMPARE(QDir(outDir).entryList(QDir::Files), (QStringList{"frame.txt", "logo.txt", "noext.txt"}));

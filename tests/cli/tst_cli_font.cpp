@@ -346,11 +346,16 @@ private slots:
         QTest::newRow("binary") << binary << kNotAFont;
         QTest::newRow("rows of nothing but $") << QByteArray("$\r\n$$\r\n$$$$\n$$$$$$$$\r") << kNotAFont;
         QTest::newRow("warning and rows of nothing but $")
-            << warning + "$\r\n$ FontName\r\n$ FontSize\r\n$ const [$]\r\n$$$$\r\n" << "Application error!";
-        QTest::newRow("width item that is no number") << crlf(noNumber, true) << "Application error!";
+            << warning + "$\r\n$ FontName\r\n$ FontSize\r\n$ const [$]\r\n$$$$\r\n"
+            << "Application error!\nline 4 (\"$ FontSize\"): '' is not a valid integer value";
+        QTest::newRow("width item that is no number")
+            << crlf(noNumber, true) << "Application error!\nline 9: '$G2' is not a valid integer value";
         QTest::newRow("row without items") << crlf(noItems, true) << "Error found in font table!";
         QTest::newRow("not enough lines") << crlf(tooFewLines, true) << "Not enough lines in font table!";
-        QTest::newRow("wrong table size") << crlf(wrongSize, true) << "Wrong size of font table or wrong font size!";
+        QTest::newRow("wrong table size")
+            << crlf(wrongSize, true)
+            << "Wrong size of font table or wrong font size!\nthe table is declared as 9 bytes; its rows hold 8 bytes "
+               "(2 rows of 4 bytes)";
         QTest::newRow("first data row of 10 MB")
             << crlf(example1(Pascal).mid(0, 7), true) + QByteArray(10 << 20, '$') + "\r\n        );\r\n" << kNotAFont;
         QTest::newRow("one line of 10 MB") << QByteArray(10 << 20, 'x') << kNotAFont;

@@ -1,13 +1,13 @@
 // Large and hostile input through korvex-convert: a 100 MB font file, a
-// 10 MB line, bitmaps whose headers claim huge sizes, a pipe or a folder
-// given as FILE, and files that are gone by the time they are read. Each run
+// 10 MB line, bitmaps whose headers claim huge sizes, a folder given as
+// FILE, and files that are gone by the time they are read. Each run
 // must end with a clear message and the right status. The large inputs are
 // made here, in a temporary folder, and removed after each case.
 //
 // How fast and how small these runs are is measured by hand (see
 // docs/robustness.md), not here.
 
-#include "robustness.h"
+#include "tests/cli/robustness.h"
 
 #include <QTemporaryDir>
 
@@ -197,7 +197,8 @@ private slots:
     }
 
     // Headers that claim sizes far beyond the file: refused from the header
-    // alone, before any pixel is read or any memory is set aside for them.
+    // alone, before any pixel is read or any memory is set aside for them,
+    // with the window's message and the reason on the line after it.
     void hugeBitmapHeaders_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -206,14 +207,19 @@ private slots:
 
         const QByteArray row4(4, '\0');
         QTest::newRow("2^31-1 x 2^31-1 at 24 bits, 58 bytes")
-            << bmpFile(0x7FFFFFFF, 0x7FFFFFFF, 24, 0, row4) << "--screen" << "Error reading file!";
+            << bmpFile(0x7FFFFFFF, 0x7FFFFFFF, 24, 0, row4) << "--screen"
+            << "Error reading file!\nthe file is cut short: its headers call for 13835058048839712822 bytes, the file has 58";
         QTest::newRow("top-down 2^31-1 rows at 32 bits")
-            << bmpFile(240, -0x7FFFFFFF, 32, 0, row4) << "--area" << "Error reading file!";
-        QTest::newRow("height -2^31") << bmpFile(8, INT32_MIN, 1, 0, row4) << "--icon" << "Error reading file!";
+            << bmpFile(240, -0x7FFFFFFF, 32, 0, row4) << "--area"
+            << "Error reading file!\nthe file is cut short: its headers call for 2061584301174 bytes, the file has 58";
+        QTest::newRow("height -2^31") << bmpFile(8, INT32_MIN, 1, 0, row4) << "--icon"
+                                      << "Error reading file!\nits height is out of range";
         QTest::newRow("pixels at offset 4 GiB - 1")
-            << bmpFile(8, 8, 24, 0, row4, 0xFFFFFFFF) << "--icon" << "Error reading file!";
+            << bmpFile(8, 8, 24, 0, row4, 0xFFFFFFFF) << "--icon"
+            << "Error reading file!\nthe file is cut short: its headers call for 4294967487 bytes, the file has 58";
         QTest::newRow("run-length coded, 2^31-1 x 2^31-1")
-            << bmpFile(0x7FFFFFFF, 0x7FFFFFFF, 8, 1, QByteArray("\0\1", 2)) << "--screen" << "Device dependent bitmap!";
+            << bmpFile(0x7FFFFFFF, 0x7FFFFFFF, 8, 1, QByteArray("\0\1", 2)) << "--screen"
+            << "Device dependent bitmap!\nit uses RLE8 compression; save it as an uncompressed .bmp";
         QTest::newRow("1,000,000 x 1 with all its pixels")
             << bmpFile(1000000, 1, 1, 0, QByteArray(125000, '\xAA')) << "--icon" << "Icon size is too big!";
         QTest::newRow("240 x 1,000,000 with all its pixels (30 MB)")
@@ -235,41 +241,25 @@ private slots:
         QFile::remove(input);
     }
 
-    // A named pipe that nobody writes to, and a folder: refused at once,
-    // without waiting for the pipe.
-    void notARegularFile_data()
+    // A folder given as FILE: refused at once. (A pipe or a FIFO is read as
+    // a stream; see tst_cli_conventions.)
+    void folderAsFile_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<bool>("pipe");
-
-        QTest::newRow("font: pipe") << QStringList{"font"} << true;
-        QTest::newRow("font: folder") << QStringList{"font"} << false;
-        QTest::newRow("bitmap: pipe") << QStringList{"bitmap", "--icon"} << true;
-        QTest::newRow("bitmap: folder") << QStringList{"bitmap", "--icon"} << false;
+        QTest::newRow("font") << QStringList{"font"};
+        QTest::newRow("bitmap") << QStringList{"bitmap", "--icon"};
     }
 
-    void notARegularFile()
+    void folderAsFile()
     {
         QFETCH(QStringList, options);
-        QFETCH(bool, pipe);
-
-        QString input = path("folder");
-        QString reason = systemReason(EISDIR);
-        if (pipe) {
-#ifdef _WIN32
-            QSKIP("no named pipes in the file system");
-#else
-            input = path("pipe");
-            QVERIFY(QFile::exists(input) || ::mkfifo(QFile::encodeName(input).constData(), 0600) == 0);
-            reason = "Not a regular file";
-#endif
-        } else {
-            QDir().mkpath(input);
-        }
+        const QString input = path("folder");
+        QDir().mkpath(input);
         const bool bitmap = options.first() == "bitmap";
         const Run r = runProgram(QStringList(options) << input);
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QString(bitmap ? "Error reading file!\n" : "") + "cannot read " + input + ": " + reason + "\n");
+        QCOMPARE(r.err, QString(bitmap ? "Error reading file!\n" : "") + "cannot read " + input + ": "
+                            + systemReason(EISDIR) + "\n");
         QVERIFY(r.out.isEmpty());
     }
 

@@ -290,7 +290,7 @@ private slots:
     // follows it the same way.
     void statusForTheCommandLine()
     {
-        ConversionResult r{ConversionOutcome::Converted, 51, 25};
+        ConversionResult r{ConversionOutcome::Converted, 51, 25, {}};
         QCOMPARE(QString::fromStdU16String(r.statusText(StatusAudience::CommandLine)),
                  QString("Font file successfully converted.\rFont table size reduced from 51 to 25 bytes."));
         r.newTableSize = 51;

@@ -1,0 +1,133 @@
+#include "bitmapconv/bmpreason.h"
+
+namespace korvex {
+namespace {
+
+constexpr std::string_view kSaveUncompressed = "save it as an uncompressed .bmp";
+
+bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// What a file that is no .bmp is, as its first bytes tell; empty when they
+// tell nothing.
+std::string_view kindOfFile(std::string_view head)
+{
+    if (startsWith(head, "\x89PNG\r\n\x1a\n"))
+        return "a PNG picture";
+    if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a"))
+        return "a GIF picture";
+    if (startsWith(head, "\xFF\xD8\xFF"))
+        return "a JPEG picture";
+    if (startsWith(head, "II*") || startsWith(head, std::string_view("MM\0*", 4)))
+        return "a TIFF picture";
+    if (startsWith(head, "RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
+        return "a WebP picture";
+    // Text: printable ASCII, tabs, line breaks and the bytes of UTF-8.
+    bool text = !head.empty();
+    for (const char c : head) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            text = false;
+    }
+    return text ? "a text file" : "";
+}
+
+std::string compressionName(std::uint32_t compression)
+{
+    switch (compression) {
+    case 0:
+        return "no compression";
+    case 1:
+        return "RLE8 compression";
+    case 2:
+        return "RLE4 compression";
+    case 3:
+        return "bit fields";
+    case 4:
+        return "JPEG compression";
+    case 5:
+        return "PNG compression";
+    case 6:
+        return "alpha bit fields";
+    default:
+        return "compression " + std::to_string(compression);
+    }
+}
+
+std::string cutShort(std::uint64_t needed, std::uint64_t fileSize)
+{
+    return "the file is cut short: its headers call for " + std::to_string(needed) + " bytes, the file has "
+        + std::to_string(fileSize);
+}
+
+std::uint32_t read32(std::string_view head, std::size_t pos)
+{
+    if (head.size() < pos + 4)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data()) + pos;
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpFailure failure,
+                             const BmpHeader& header)
+{
+    if (fileSize == 0)
+        return "the file is empty";
+    if (!startsWith(head, "BM")) {
+        const std::string_view kind = kindOfFile(head);
+        if (!kind.empty())
+            return "this is " + std::string(kind) + ", not a .bmp";
+        return "this is not a .bmp: it does not begin with \"BM\"";
+    }
+    // 14 bytes of file header; the information header's size is at byte 14.
+    constexpr std::uint64_t kFileHeader = 14;
+    switch (failure) {
+    case BmpFailure::None:
+        return {};
+    case BmpFailure::TooShort: {
+        std::uint64_t needed = kFileHeader + 4;
+        if (fileSize >= needed) {
+            needed = kFileHeader + read32(head, 14);
+            if (fileSize >= needed) // a 40-byte header is followed by its three masks
+                needed += 12;
+        }
+        return cutShort(needed, fileSize);
+    }
+    case BmpFailure::PixelsCut: {
+        const std::uint64_t offset = read32(head, 10);
+        const std::uint64_t stride = (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 31) / 32 * 4;
+        return cutShort(offset + stride * static_cast<std::uint64_t>(header.height), fileSize);
+    }
+    case BmpFailure::NoSignature:
+        return "this is not a .bmp: it does not begin with \"BM\"";
+    case BmpFailure::HeaderSize:
+        return "its information header is " + std::to_string(read32(head, 14))
+            + " bytes long; 12, or 40 and more, are read";
+    case BmpFailure::Planes:
+        return "it has a plane count other than 1";
+    case BmpFailure::Compression:
+        return "it uses " + compressionName(header.compression) + "; " + std::string(kSaveUncompressed);
+    case BmpFailure::BitCount:
+        return "it has " + std::to_string(header.bitsPerPixel) + " bits per pixel with "
+            + compressionName(header.compression) + "; " + std::string(kSaveUncompressed)
+            + " of 1, 4, 8, 16, 24 or 32 bits per pixel";
+    case BmpFailure::NegativeWidth:
+        return "its width is negative";
+    case BmpFailure::HeightOutOfRange:
+        return "its height is out of range";
+    case BmpFailure::OffsetInsideHeaders:
+        return "its pixel data would begin at byte " + std::to_string(read32(head, 10)) + ", inside its headers";
+    }
+    return std::string(bmpFailureText(failure));
+}
+
+std::string deviceDependentReason(std::uint64_t fileSize, const BmpHeader& header)
+{
+    if (fileSize == 0)
+        return "the file is empty";
+    return "it uses " + compressionName(header.compression) + "; " + std::string(kSaveUncompressed);
+}
+
+} // namespace korvex

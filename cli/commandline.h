@@ -1,0 +1,34 @@
+#pragma once
+// korvex-convert as a library: the table of subcommands and the whole
+// command line, so that the program's main() and the tests run the same code.
+//
+// A subcommand is one row of the table in commandline.cpp: its name, a line
+// for the overview, its usage text and the function that runs it. What every
+// command's writing shares (usage checks, name clashes, inputs never written
+// over, batches written atomically, running out of memory, interrupts) is in
+// batch.h and interrupts.h.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex::cli {
+
+struct Command {
+    std::string_view name;
+    std::string_view summary; // one line in the overview of "korvex-convert --help"
+    std::string_view (*usage)();
+    // Takes the arguments after the command's name; gives the exit status.
+    // Throws UsageError for a wrong command line.
+    int (*run)(const std::vector<std::string>& args);
+};
+
+// Every subcommand, in the order the overview lists them.
+std::span<const Command> commands();
+
+// Runs the command line (the arguments after the program's name) and gives
+// the exit status: 0 all done, 1 a file failed, 2 a wrong command line.
+int runCommandLine(const std::vector<std::string>& args);
+
+} // namespace korvex::cli
