@@ -2,6 +2,7 @@
 
 #include "batch.h"
 #include "commands.h"
+#include "showcommand.h"
 
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@ constexpr const char* kUsage =
     "  korvex-convert font [--offset N] [--output FILE | --output-dir DIR] FILE...\n"
     "  korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
     "                 [--dialect pascal|basic|c] [--output FILE | --output-dir DIR] FILE...\n"
+    "  korvex-convert show [--output NAME.png|NAME.pbm] [--invert] FILE...\n"
     "  korvex-convert --help | --version\n"
     "\n"
     "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
@@ -21,6 +23,8 @@ constexpr const char* kUsage =
     "bitmap  turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC\n"
     "        (default pascal): a screen or an area in page layout, normal or --packed,\n"
     "        or an icon in column layout.\n"
+    "show    draws an array text or a converted font table on the terminal or into a\n"
+    "        PNG or PBM file (korvex-convert show --help).\n"
     "\n"
     "One FILE is written to standard output, or to --output FILE; several FILEs need\n"
     "--output-dir DIR. Messages go to standard error.\n"
@@ -55,6 +59,8 @@ int main(int argc, char** argv)
             return runFontCommand(rest);
         if (command == "bitmap")
             return runBitmapCommand(rest);
+        if (command == "show")
+            return runShowCommand(rest);
     } catch (const UsageError& e) {
         return usageError(e.what());
     }
