@@ -135,14 +135,14 @@ PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySourc
     const bool paged = c.kind != LoadKind::Icon;
     if (paged && c.height % 8 != 0)
         return refuse(PictureArrayFailure::HeightNotPaged,
-                      "a " + sizeText(c) + " is not in page layout: its height is no multiple of 8");
+                      "the " + sizeText(c) + " is not in page layout: its height is no multiple of 8");
 
     PictureArray array;
     array.comment = c;
     array.dialect = source.dialect;
     array.itemCount = source.items.size();
     const std::size_t needed = paged ? pageByteCount(c.width, c.height) : columnByteCount(c.width, c.height);
-    const std::string takes = "a " + sizeText(c) + " takes " + std::to_string(needed) + " bytes";
+    const std::string takes = "the " + sizeText(c) + " takes " + std::to_string(needed) + " bytes";
 
     // An array named "..._packed" whose items are exactly the picture's bytes
     // and do not unpack to them is a normal array of a file named so.

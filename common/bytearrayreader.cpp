@@ -2,6 +2,7 @@
 
 #include "textcodec.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace korvex {
@@ -61,6 +62,7 @@ struct Declaration {
     CompilerKind dialect = CompilerKind::MikroPascal;
     std::u16string name;
     std::optional<std::size_t> size;
+    std::size_t itemsStart = 0; // where the items begin in the line: after the opening
 };
 
 std::u16string_view lastWord(std::u16string_view s)
@@ -72,20 +74,30 @@ std::u16string_view lastWord(std::u16string_view s)
     return s.substr(start);
 }
 
-// "const ... = (" or "const ... = {", its comment aside.
-std::optional<Declaration> readDeclaration(std::u16string_view line)
+// "const ... = (" or "const ... = {", its comment aside; items may follow
+// the opening on the same line.
+std::optional<Declaration> readDeclaration(std::u16string_view fullLine)
 {
-    line = trim(withoutComment(withoutComment(line, u"//"), u"'"));
+    const std::u16string_view uncommented = withoutComment(withoutComment(fullLine, u"//"), u"'");
+    std::size_t indent = 0;
+    while (indent < uncommented.size() && isBlank(uncommented[indent]))
+        ++indent;
+    const std::u16string_view line = uncommented.substr(indent);
     if (line.size() < 7 || findNoCase(line.substr(0, 6), u"const") != 0 || !isBlank(line[5]))
         return std::nullopt;
-    const char16_t opening = line.back();
-    if (opening != u'(' && opening != u'{')
+    const std::size_t equals = line.find(u'=');
+    if (equals == npos)
         return std::nullopt;
-    const std::u16string_view head = trim(line.substr(0, line.size() - 1));
-    if (head.empty() || head.back() != u'=')
+    std::size_t at = equals + 1;
+    while (at < line.size() && isBlank(line[at]))
+        ++at;
+    if (at == line.size() || (line[at] != u'(' && line[at] != u'{'))
         return std::nullopt;
+    const char16_t opening = line[at];
+    const std::u16string_view head = line.substr(0, equals + 1);
 
     Declaration d;
+    d.itemsStart = indent + at + 1;
     const std::u16string_view body = head.substr(6); // after "const "
     const std::size_t open = body.find(u'[');
     const std::size_t close = body.find(u']');
@@ -134,7 +146,7 @@ std::string byteArrayMessage(const ByteArrayFailureDetail& f)
         return "no constant array in the text (a line \"const ... = (\" or \"const ... = {\")";
     case ByteArrayFailure::NotAnItem:
         return at + "\"" + utf16ToUtf8(f.text) + "\" where an item, a \",\" or the closing \"" + closing
-            + "\" belongs (after " + std::to_string(f.found) + " items)";
+            + "\" belongs";
     case ByteArrayFailure::NotAByte:
         return at + "the item " + utf16ToUtf8(f.text) + " is more than a byte holds";
     case ByteArrayFailure::CutOff:
@@ -165,6 +177,7 @@ ByteArrayReading readByteArray(const LineList& lines)
         return reading;
     }
     const std::size_t declarationLine = first - 1;
+    const std::size_t itemsStart = declaration->itemsStart;
 
     ByteArraySource array;
     array.dialect = declaration->dialect;
@@ -184,7 +197,7 @@ ByteArrayReading readByteArray(const LineList& lines)
     for (std::size_t l = declarationLine; l < lines.count() && !closed; ++l) {
         std::u16string_view row = withoutComment(lines.line(l), comment);
         if (l == declarationLine)
-            row = row.substr(row.find(c ? u'{' : u'(') + 1);
+            row = row.substr(std::min(row.size(), itemsStart));
         failure.line = l + 1;
         std::size_t i = 0;
         while (i < row.size()) {
