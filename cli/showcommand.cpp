@@ -33,7 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kShowHelp =
-    "Usage: korvex-convert show [--output NAME.png|NAME.pbm] [--invert] [--columns N] [--quiet] FILE...\n"
+    "Usage: korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert] [--columns N]\n"
+    "                           [--quiet] FILE...\n"
     "\n"
     "Draws what korvex-convert writes: an array text of the bitmap command (normal,\n"
     "packed or icon, any dialect) as its picture, a font table of the font command\n"
@@ -41,6 +42,7 @@ constexpr const char* kShowHelp =
     "\n"
     "  --output NAME  write the picture to NAME: a PNG for .png, a raw PBM (P4,\n"
     "                 1 = ink) for .pbm; one FILE only\n"
+    "  --scale N      in the file, each pixel N x N pixels (1 to 16, default 1)\n"
     "  --invert       on the terminal, fill the background instead of the ink\n"
     "                 (for light terminals)\n"
     "  --columns N    characters in a row of a font sheet (default: 16 in a file,\n"
@@ -59,6 +61,7 @@ struct ShowOptions {
     bool invert = false;
     bool quiet = false;
     std::optional<int> columns;
+    int scale = 1;
 };
 
 std::string lowerCase(std::string s)
@@ -67,15 +70,16 @@ std::string lowerCase(std::string s)
     return s;
 }
 
-int parseColumns(const std::string& text)
+// A whole number from 1 to most, digits only.
+int parseCount(const std::string& option, const std::string& text, int most)
 {
     int value = 0;
     const bool digits = !text.empty() && text.size() <= 3
         && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits)
         value = std::stoi(text);
-    if (!digits || value < 1 || value > 256)
-        throw UsageError("--columns needs a whole number from 1 to 256, not '" + text + "'");
+    if (!digits || value < 1 || value > most)
+        throw UsageError(option + " needs a whole number from 1 to " + std::to_string(most) + ", not '" + text + "'");
     return value;
 }
 
@@ -161,7 +165,8 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
     if (options.output) {
         IoResult written;
         try {
-            const std::string file = options.format == OutputFormat::Png ? toPng(shown.picture) : toPbm(shown.picture);
+            const OneBitPicture picture = options.scale == 1 ? shown.picture : scaled(shown.picture, options.scale);
+            const std::string file = options.format == OutputFormat::Png ? toPng(picture) : toPbm(picture);
             written = writeFileAtomically(*options.output, file);
         } catch (const std::exception& e) {
             written = IoResult::failure(e.what());
@@ -225,7 +230,9 @@ int runShowCommand(const std::vector<std::string>& args)
             options.quiet = true;
             ++i;
         } else if (auto columns = takeValue(args, i, "--columns")) {
-            options.columns = parseColumns(*columns);
+            options.columns = parseCount("--columns", *columns, 256);
+        } else if (auto scale = takeValue(args, i, "--scale")) {
+            options.scale = parseCount("--scale", *scale, kMaxScale);
         } else if (auto output = takeValue(args, i, "--output")) {
             const std::string name = lowerCase(*output);
             const auto endsWith = [&name](std::string_view end) {
@@ -246,6 +253,8 @@ int runShowCommand(const std::vector<std::string>& args)
         throw UsageError("no FILE given");
     if (options.output && files.size() > 1)
         throw UsageError("--output takes one FILE; without it several FILEs are drawn on the terminal");
+    if (options.scale != 1 && !options.output)
+        throw UsageError("--scale is for --output; the terminal shows each pixel as half a character");
     if (options.output && files.front() != "-") {
         std::error_code ec;
         if (fs::equivalent(*options.output, pathFromArgument(files.front()), ec))

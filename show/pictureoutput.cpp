@@ -42,6 +42,17 @@ void check(int error)
 
 } // namespace
 
+OneBitPicture scaled(const OneBitPicture& picture, int factor)
+{
+    if (factor < 1 || factor > kMaxScale)
+        throw std::invalid_argument("a scale from 1 to 16");
+    OneBitPicture out(picture.width() * factor, picture.height() * factor);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.setInk(x, y, picture.isInk(x / factor, y / factor));
+    return out;
+}
+
 std::string toPbm(const OneBitPicture& picture)
 {
     std::string out = "P4\n" + std::to_string(picture.width()) + " " + std::to_string(picture.height()) + "\n";

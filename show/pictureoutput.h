@@ -7,6 +7,12 @@
 
 namespace korvex {
 
+// The picture enlarged factor times (1 to kMaxScale) in both directions,
+// each pixel becoming a square of factor x factor pixels. Throws
+// std::invalid_argument for another factor.
+constexpr int kMaxScale = 16;
+OneBitPicture scaled(const OneBitPicture& picture, int factor);
+
 // A raw PBM (P4): "P4", width, height, then the rows from the top, 8 pixels
 // a byte from the left, bit 7 first, each row padded to a whole byte; a set
 // bit is ink (black).

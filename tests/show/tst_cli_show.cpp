@@ -103,7 +103,13 @@ private slots:
         QVERIFY(readAll(path("tiny.png")).startsWith("\x89PNG\r\n\x1A\n"));
         // --quiet says nothing.
         QCOMPARE(runConvert({"show", "--quiet", "--output", path("tiny.pbm"), path("tiny.c")}).err, QString());
-        QVERIFY(readAll(path("tiny.pbm")).startsWith("P4\n"));
+        const QByteArray plain = readAll(path("tiny.pbm"));
+        QVERIFY(plain.startsWith("P4\n"));
+        // --scale 3: three times as wide and high.
+        QCOMPARE(runConvert({"show", "-q", "--scale", "3", "--output", path("tiny3.pbm"), path("tiny.c")}).exitCode, 0);
+        const QList<QByteArray> size = plain.split('\n').value(1).split(' ');
+        QCOMPARE(readAll(path("tiny3.pbm")).split('\n').value(1),
+                 QByteArray::number(3 * size.value(0).toInt()) + " " + QByteArray::number(3 * size.value(1).toInt()));
     }
 
     // On the terminal: half blocks on standard output, --invert swapped;
@@ -169,6 +175,10 @@ private slots:
         QTest::addRow("unknown option") << QStringList{"show", "--packed", "a.txt"} << "unknown option '--packed' for the show command";
         QTest::addRow("columns out of range") << QStringList{"show", "--columns", "0", "a.txt"}
                                               << "--columns needs a whole number from 1 to 256, not '0'";
+        QTest::addRow("scale out of range") << QStringList{"show", "--scale", "17", "--output", "x.png", "a.txt"}
+                                            << "--scale needs a whole number from 1 to 16, not '17'";
+        QTest::addRow("scale on the terminal") << QStringList{"show", "--scale", "2", "a.txt"}
+                                               << "--scale is for --output; the terminal shows each pixel as half a character";
     }
 
     void usageErrors()

@@ -266,6 +266,21 @@ private slots:
         QCOMPARE(bytesOf(toPbm(p)), QByteArray("P4\n10 2\n\x80\x40\x00\x80", 12));
     }
 
+    void scaling()
+    {
+        OneBitPicture p(2, 1);
+        p.setInk(1, 0, true);
+        const OneBitPicture big = scaled(p, 3);
+        QCOMPARE(big.width(), 6);
+        QCOMPARE(big.height(), 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x)
+                QCOMPARE(big.isInk(x, y), x >= 3);
+        QCOMPARE(scaled(p, 1), p);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, scaled(p, 0));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, scaled(p, kMaxScale + 1));
+    }
+
     // Two pixel rows a line; an odd last row leaves the lower half empty,
     // inverted or not.
     void halfBlocks()
