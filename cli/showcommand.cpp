@@ -10,6 +10,7 @@
 #include "showdocument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -127,12 +128,12 @@ IoResult readInput(const std::string& argument, std::string& bytes)
     if (argument == "-")
         return readStandardInput(bytes);
     const fs::path path = pathFromArgument(argument);
+    // A file too large for any text that show reads is refused unread.
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (!ec && size > kMaxShowableBytes) {
-        bytes.assign(kMaxShowableBytes + 1, '\0'); // refused by its size, never read
-        return IoResult::success();
-    }
+    if (!ec && size > kMaxShowableBytes)
+        return IoResult::failure("larger than any array text or font table (" + std::to_string(kMaxShowableBytes >> 20)
+                                 + " MiB)");
     return readWholeFile(path, bytes);
 }
 
