@@ -184,7 +184,8 @@ PictureArrayReading readPictureArray(const LineList& lines)
 std::string describe(const PictureArray& array)
 {
     return sizeText(array.comment) + ", " + (array.form == ArrayForm::Packed ? "packed " : "normal ")
-        + std::string(dialectName(array.dialect)) + " array of " + std::to_string(array.itemCount) + " items";
+        + std::string(dialectName(array.dialect)) + " array of " + std::to_string(array.itemCount)
+        + (array.itemCount == 1 ? " item" : " items");
 }
 
 } // namespace korvex

@@ -118,7 +118,8 @@ FontTableReading readFontTable(std::span<const std::uint8_t> items)
             at += 1 + recordSize;
         }
         if (at != items.size())
-            return refuse(true, std::to_string(items.size() - at) + " items after the record of the last character");
+            return refuse(true, std::to_string(items.size() - at) + (items.size() - at == 1 ? " item" : " items")
+                                    + " after the record of the last character");
     }
     FontTableReading reading;
     reading.isFontTable = true;

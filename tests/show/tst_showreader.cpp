@@ -151,7 +151,7 @@ private slots:
                                      << "OK: 40x8 area, packed mikroPascal array of 18 items";
         QTest::addRow("icon, basic")
             << commentBlock("'", "icon", "dot.bmp  1x1") + QStringList{"const dot_bmp as byte [1] = (", "    $01)"}
-            << "OK: 1x1 icon, normal mikroBasic array of 1 items";
+            << "OK: 1x1 icon, normal mikroBasic array of 1 item";
         QTest::addRow("file named _packed, normal array")
             << commentBlock("//", "screen", "x_packed  128x8")
                    + QStringList{"const char x_packed [128] = {", "    " + QString("0x00,").repeated(127) + "0x00};"}
@@ -226,7 +226,7 @@ private slots:
         QTest::addRow("variable font table, items after the last record")
             << QStringList{"const F: array[14] of byte = (", "$82, $02, $00, $08,", "$04, $00, $07, $00,",
                            "$02, $7E, $09, $01, $7F, $00);"}
-            << "1 items after the record of the last character";
+            << "1 item after the record of the last character";
         QTest::addRow("first character without its tag")
             << QStringList{"const F: array[7] of byte = (", "$89, $01, $01, $08, $07, $41, $FF);"}
             << "a font table of type 89 has 06 as its fifth item, not 07";
