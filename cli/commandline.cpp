@@ -19,6 +19,7 @@ namespace {
 const std::array kCommands = {
     Command{"font", "rewrite font sources into the Korvex font table", fontUsage, runFontCommand},
     Command{"bitmap", "turn .bmp pictures into byte arrays", bitmapUsage, runBitmapCommand},
+    Command{"show", "draw an array text or a converted font table", showUsage, runShowCommand},
 };
 
 constexpr std::string_view kOverview =
@@ -27,6 +28,7 @@ constexpr std::string_view kOverview =
     "  korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
     "                 [--dialect pascal|basic|c] [--name NAME]\n"
     "                 [--output FILE | --output-dir DIR] FILE...\n"
+    "  korvex-convert show [--output NAME.png|NAME.pbm] [--invert] FILE...\n"
     "  korvex-convert help [COMMAND] | --help | --version\n"
     "\n"
     "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
@@ -34,6 +36,8 @@ constexpr std::string_view kOverview =
     "bitmap  turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC\n"
     "        (default pascal): a screen or an area in page layout, normal or --packed,\n"
     "        or an icon in column layout.\n"
+    "show    draws an array text or a converted font table on the terminal or into a\n"
+    "        PNG or PBM file.\n"
     "\n"
     "One FILE is written to standard output, or to --output FILE; several FILEs need\n"
     "--output-dir DIR, where each output is named after its FILE. No FILE is ever\n"

@@ -15,4 +15,7 @@ std::string_view fontUsage();
 int runBitmapCommand(const std::vector<std::string>& args);
 std::string_view bitmapUsage();
 
+int runShowCommand(const std::vector<std::string>& args);
+std::string_view showUsage();
+
 } // namespace korvex::cli

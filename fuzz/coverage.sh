@@ -14,7 +14,7 @@ fuzz_build=${1:?usage: fuzz/coverage.sh FUZZ_BUILD COVERAGE_BUILD [TARGET...]}
 cov_build=${2:?usage: fuzz/coverage.sh FUZZ_BUILD COVERAGE_BUILD [TARGET...]}
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bitmap font settings packed)
+[ ${#targets[@]} -gt 0 ] || targets=(bitmap font settings packed show)
 
 tool() { command -v "$1" || command -v "$1-14" || { echo "fuzz/coverage.sh: $1 is missing (Debian's llvm)" >&2; exit 2; }; }
 profdata=$(tool llvm-profdata)

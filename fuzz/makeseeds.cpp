@@ -11,6 +11,7 @@
 //              but the 8-bit one), followed by the byte that picks the offset
 // OUT/settings our own settings seeds, 8-bit and UTF-16 LE
 // OUT/packed   page-byte buffers: empty screens, stripes, every value, runs
+// OUT/show     our own array texts and converted font tables, as they are
 
 #include "common/textcodec.h"
 
@@ -179,6 +180,12 @@ void makeSettingsSeeds(const fs::path& own, const fs::path& out)
     }
 }
 
+void makeShowSeeds(const fs::path& own, const fs::path& out)
+{
+    for (const fs::path& source : filesIn(own / "show", {".txt"}))
+        fs::copy_file(source, out / source.filename());
+}
+
 void makePackedSeeds(const fs::path& out)
 {
     auto put = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -213,7 +220,7 @@ int main(int argc, char** argv)
     const fs::path own = argv[2];
     const fs::path out = argv[3];
     try {
-        for (const char* target : {"bitmap", "font", "settings", "packed"}) {
+        for (const char* target : {"bitmap", "font", "settings", "packed", "show"}) {
             fs::remove_all(out / target);
             fs::create_directories(out / target);
         }
@@ -221,6 +228,7 @@ int main(int argc, char** argv)
         makeFontSeeds(fixtures, own, out / "font");
         makeSettingsSeeds(own, out / "settings");
         makePackedSeeds(out / "packed");
+        makeShowSeeds(own, out / "show");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvex_fuzz_seeds: %s\n", e.what());
         return 1;

@@ -1,0 +1,70 @@
+#pragma once
+// Reading back a constant byte array from source text in one of the three
+// dialects, as the array texts and the converted font tables write it:
+//
+//     const frame_bmp: array [8] of byte = (            mikroPascal
+//     const frame_bmp as byte [8] = (                   mikroBasic
+//     const char frame_bmp [8] = {                      mikroC
+//     const unsigned short Tiny3x5[] = {                mikroC, no size
+//         $FF,$81,$85,$89,$91,$A1,$81,$FF);
+//
+// The first line that begins with "const" and ends with "(" or "{" (its
+// comment aside) is the declaration; the items follow it up to the closing
+// ")" or "}". Items are the dialect's hexadecimal prefix ("$" or "0x") and
+// hexadecimal digits in either case, separated by commas; line breaks,
+// blanks and comments ("//", or "'" in mikroBasic) may stand between them.
+// Whatever stands before the declaration and after the closing is not read.
+
+#include "common/dialect.h"
+#include "common/linelist.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvex {
+
+enum class ByteArrayFailure : std::uint8_t {
+    None,
+    NoDeclaration, // no line "const ... = (" or "const ... = {"
+    NotAnItem,     // text where an item, a comma or the closing belongs
+    NotAByte,      // an item above FF
+    CutOff,        // the text ends before the closing
+    NoItems,       // the closing right after the declaration
+    CountMismatch, // the size between the brackets differs from the items found
+};
+
+struct ByteArrayFailureDetail {
+    ByteArrayFailure kind = ByteArrayFailure::None;
+    std::size_t line = 0;       // line number counted from 1, where the failure lies
+    std::u16string text;        // the text that is no item, or the item that is no byte
+    std::size_t declared = 0;   // CountMismatch, CutOff with a size
+    bool hasDeclared = false;
+    std::size_t found = 0;      // items read
+    char16_t closing = u')';    // the closing that was missing
+};
+
+// One message per kind of failure, such as "declared 128 items, found 120".
+std::string byteArrayMessage(const ByteArrayFailureDetail& failure);
+
+struct ByteArraySource {
+    CompilerKind dialect = CompilerKind::MikroPascal;
+    std::u16string name;                    // the array's name in the declaration
+    std::optional<std::size_t> declaredSize; // the number between "[" and "]", when there is one
+    std::size_t declarationLine = 0;        // counted from 0
+    std::vector<std::uint8_t> items;
+};
+
+struct ByteArrayReading {
+    std::optional<ByteArraySource> array;
+    ByteArrayFailureDetail failure;
+};
+
+// Reads the first constant byte array of lines. The dialect follows from the
+// declaration: "{" is mikroC, "as byte" mikroBasic, anything else
+// mikroPascal. Takes time in proportion to the text.
+ByteArrayReading readByteArray(const LineList& lines);
+
+} // namespace korvex

@@ -1,0 +1,43 @@
+#pragma once
+// What `korvex-convert show` reads: an array text of the bitmap converter
+// (normal, packed or icon, any dialect), drawn as its picture, or a Korvex
+// font table written by the font conversion, drawn as a sheet of its
+// characters (fontsheet.h). Anything else is refused with one line saying
+// why.
+
+#include "bitmapconv/arrayreader.h"
+#include "show/fontsheet.h"
+#include "fontconv/fonttablereader.h"
+#include "bitmapconv/onebitpicture.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvex {
+
+// No array text or font table that this product writes comes near this.
+constexpr std::size_t kMaxShowableBytes = 64U << 20;
+
+// The cells in a row of a font sheet written to a file.
+constexpr int kSheetColumns = 16;
+
+struct Shown {
+    OneBitPicture picture;
+    std::string description; // one line: what was read
+    std::optional<PictureArray> array;    // when the text is an array text
+    std::optional<KorvexFontTable> font;  // when the text is a font table
+    std::optional<SheetLayout> layout;    // the sheet's layout, with font
+};
+
+struct ShowReading {
+    std::optional<Shown> shown;
+    std::string message; // why the text was refused, one line
+};
+
+// Reads a text file's bytes (any encoding a line list reads). Font sheets get
+// at most sheetColumns cells in a row.
+ShowReading readShowable(std::string_view fileBytes, int sheetColumns = kSheetColumns);
+
+} // namespace korvex

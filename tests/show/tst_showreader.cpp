@@ -1,0 +1,324 @@
+// Reading array texts and font tables back: the byte array reader, pixel
+// unpacking, the refusals of show with their messages, and the picture
+// outputs.
+
+#include "common/bytearrayreader.h"
+#include "show/pictureoutput.h"
+#include "bitmapconv/pixelpacking.h"
+#include "bitmapconv/pixelunpacking.h"
+#include "show/showdocument.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <spng.h>
+
+#include <vector>
+
+using namespace korvex;
+
+namespace {
+
+using Items = std::vector<std::uint8_t>;
+
+QByteArray textOf(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toUtf8(); }
+
+QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+QStringList commentBlock(const QString& comment, const QString& title, const QString& nameAndSize)
+{
+    const QString rule = " ------------------------------------------------------";
+    return {comment + rule, comment + " GLCD " + title + " name: " + nameAndSize, comment + " Prepared by Picto2Hex",
+            comment + rule, ""};
+}
+
+// The worked example of the normal text, an 8 x 8 area.
+QStringList frameText(const QString& declaration, const QString& row)
+{
+    return commentBlock("//", "area", "frame.bmp  8x8") + QStringList{declaration, row};
+}
+
+// The worked example of the packed text, a 40 x 8 area.
+QStringList logoText(const QString& size, const QString& row1, const QString& row2)
+{
+    return commentBlock("//", "area", "logo.bmp  40x8")
+        + QStringList{"const logo_bmp_packed: array [" + size + "] of byte = (", row1, row2};
+}
+
+const QString kLogoRow1 = "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,";
+
+OneBitPicture randomPicture(int width, int height, QRandomGenerator& random)
+{
+    OneBitPicture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.setInk(x, y, random.bounded(2) == 1);
+    return p;
+}
+
+// "OK: description" or the refusal's message.
+QString show(const QByteArray& text)
+{
+    const ShowReading r = korvex::readShowable(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    return r.shown ? "OK: " + QString::fromStdString(r.shown->description) : QString::fromStdString(r.message);
+}
+
+} // namespace
+
+class TestShowReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The items of the first constant array, in each dialect and the forms
+    // that the writers and the font conversion give.
+    void byteArray_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("items"); // hexadecimal
+        QTest::addColumn<int>("dialect");
+        QTest::addRow("pascal array text") << frameText("const frame_bmp: array [8] of byte = (",
+                                                        "    $FF,$81,$85,$89,$91,$A1,$81,$FF);")
+                                           << QByteArray("ff818589 91a181ff") << 0;
+        QTest::addRow("basic, comments with $ and a quote")
+            << QStringList{"' $12 before the array", "const Dots2x8 as byte[6] = (", "        $7E, $09,  ' Code for char $",
+                           "        $7F, $49,  ' Code for char '", "        $3E, $41   ' Code for char \"", "        )"}
+            << QByteArray("7e097f493e41") << 1;
+        QTest::addRow("c font table, lower-case digits, blanks of cut items")
+            << QStringList{"const unsigned short Tiny3x5[] = {", "        0x82, 0x02, 0x00, 0x05,",
+                           "        0x04, 0x00, // 1", "        0x06, 0x00, // 2",
+                           "        0x01, 0x1f,            // Code for char 0x20", "        0x01, 0x0a             // ",
+                           "        };", "0x99 after the closing"}
+            << QByteArray("82020005040006000 11f010a").replace(' ', "") << 2;
+        QTest::addRow("items on the declaration line, trailing comma")
+            << QStringList{"const char x [2] = {0x01, 0x02,};"} << QByteArray("0102") << 2;
+    }
+
+    void byteArray()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, items);
+        QFETCH(int, dialect);
+        LineList list;
+        list.readBytes(textOf(lines).toStdString());
+        const ByteArrayReading r = readByteArray(list);
+        QVERIFY2(r.array.has_value(), byteArrayMessage(r.failure).c_str());
+        const QByteArray expected = QByteArray::fromHex(items.replace(' ', ""));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r.array->items.data()), static_cast<qsizetype>(r.array->items.size())),
+                 expected);
+        QCOMPARE(static_cast<int>(r.array->dialect), dialect);
+    }
+
+    // Unpacking gives back the picture packed, in both layouts, for every
+    // height of a band.
+    void unpackingUndoesPacking_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        for (const auto& [w, h] : {std::pair{1, 1}, {1, 8}, {8, 8}, {7, 13}, {10, 12}, {102, 64}, {240, 128}, {240, 127},
+                                   {3, 9}, {128, 16}})
+            QTest::addRow("%dx%d", w, h) << w << h;
+    }
+
+    void unpackingUndoesPacking()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QRandomGenerator random(static_cast<quint32>(width * 1000 + height));
+        const OneBitPicture picture = randomPicture(width, height, random);
+        ByteBuffer bytes{};
+        const std::size_t columns = packColumns(picture, bytes);
+        QCOMPARE(columns, columnByteCount(width, height));
+        QCOMPARE(unpackColumns(std::span(bytes.data(), columns), width, height), picture);
+        if (height % 8 == 0) {
+            const std::size_t pages = packPages(picture, bytes);
+            QCOMPARE(pages, pageByteCount(width, height));
+            QCOMPARE(unpackPages(std::span(bytes.data(), pages), width, height), picture);
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, unpackPages(std::span(bytes.data(), pages - 1), width, height));
+        }
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, unpackColumns(std::span(bytes.data(), columns + 1), width, height));
+    }
+
+    // What show reads, and every refusal with its exact message.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("outcome");
+        const QString decl8 = "const frame_bmp: array [8] of byte = (";
+        const QString row8 = "    $FF,$81,$85,$89,$91,$A1,$81,$FF);";
+
+        QTest::addRow("normal area") << frameText(decl8, row8) << "OK: 8x8 area, normal mikroPascal array of 8 items";
+        QTest::addRow("packed area") << logoText("18", kLogoRow1, "    $08,$00);")
+                                     << "OK: 40x8 area, packed mikroPascal array of 18 items";
+        QTest::addRow("icon, basic")
+            << commentBlock("'", "icon", "dot.bmp  1x1") + QStringList{"const dot_bmp as byte [1] = (", "    $01)"}
+            << "OK: 1x1 icon, normal mikroBasic array of 1 item";
+        QTest::addRow("file named _packed, normal array")
+            << commentBlock("//", "screen", "x_packed  128x8")
+                   + QStringList{"const char x_packed [128] = {", "    " + QString("0x00,").repeated(127) + "0x00};"}
+            << "OK: 128x8 screen, normal mikroC array of 128 items";
+        QTest::addRow("fixed font table")
+            << QStringList{"//WARNING: This font requires Korvex library", "const F: array[8] of byte = (",
+                           "        $81, $02, $02, $08,", "        $7E, $09,  // Code for char  ", "        $7F, $49   // Code for char !",
+                           "        );"}
+            << "OK: font table, 2 characters from 32 (20 hex), fixed-width 2 x 8";
+        QTest::addRow("variable font table from 65")
+            << QStringList{"const unsigned short F[] = {", "0x8A, 0x02, 0x00, 0x08, 0x06, 0x41,", "0x04, 0x00, // 1",
+                           "0x07, 0x00, // 2", "0x02, 0x7E, 0x09,", "0x01, 0x7F", "};"}
+            << "OK: font table, 2 characters from 65 (41 hex), variable-width up to 2 x 8";
+
+        QTest::addRow("count short of the declared size") << frameText(decl8, "    $FF,$81,$85,$89,$91,$A1,$81);")
+                                                          << "declared 8 items, found 7";
+        QTest::addRow("cut off") << frameText(decl8, "    $FF,$81,$85,")
+                                 << "declared 8 items, found 3: the text ends before the closing \")\"";
+        QTest::addRow("cut off without a size")
+            << QStringList{"const unsigned short F[] = {", "0x81, 0x01,"}
+            << "the array is cut off: the text ends after 2 items, before the closing \"}\"";
+        QTest::addRow("too few bytes for the picture")
+            << frameText("const frame_bmp: array [7] of byte = (", "    $FF,$81,$85,$89,$91,$A1,$81);")
+            << "the 8x8 area takes 8 bytes, the array holds 7 items";
+        QTest::addRow("icon with too many bytes")
+            << commentBlock("//", "icon", "i.bmp  10x12")
+                   + QStringList{"const char i_bmp [21] = {", "    " + QString("0x00,").repeated(20) + "0x00};"}
+            << "the 10x12 icon takes 20 bytes, the array holds 21 items";
+        QTest::addRow("packed, cut inside a run") << logoText("17", kLogoRow1, "    $08);")
+                                                  << "the packed array ends inside a run or an escape";
+        QTest::addRow("packed, one byte short") << logoText("18", kLogoRow1, "    $07,$00);")
+                                                << "the 40x8 area takes 40 bytes, the packed array unpacks to 39";
+        QTest::addRow("packed, control byte 0")
+            << logoText("2", "    $00,", "    $00);") << "the packed array's control byte (its first item) is 0";
+        QTest::addRow("area not in pages")
+            << commentBlock("//", "area", "a.bmp  8x12") + QStringList{"const a_bmp: array [1] of byte = (", "    $00);"}
+            << "the 8x12 area is not in page layout: its height is no multiple of 8";
+        QTest::addRow("picture too wide")
+            << commentBlock("//", "area", "a.bmp  300x8") + QStringList{"const a_bmp: array [1] of byte = (", "    $00);"}
+            << "the size 300x8 is outside 1x1 to 240x128";
+        QTest::addRow("item beyond a byte") << frameText(decl8, "    $FF,$81,$85,$89,$91,$A1,$81,$100);")
+                                           << "line 7: the item $100 is more than a byte holds";
+        QTest::addRow("no comma") << frameText(decl8, "    $FF $81,$85,$89,$91,$A1,$81,$FF);")
+                                  << "line 7: \"$81\" where an item, a \",\" or the closing \")\" belongs";
+        QTest::addRow("no digits") << frameText(decl8, "    $FF,$G1,$85,$89,$91,$A1,$81,$FF);")
+                                   << "line 7: \"$G1\" where an item, a \",\" or the closing \")\" belongs";
+        QTest::addRow("no items") << QStringList{"const char x [0] = {", "};"} << "line 2: the array has no items";
+        QTest::addRow("plain text") << QStringList{"hello", "world"}
+                                    << "not an array text or a Korvex font table: no constant array in the text (a line "
+                                       "\"const ... = (\" or \"const ... = {\")";
+        QTest::addRow("font source not converted")
+            << QStringList{"//WARNING: This Font Require X-GLCD Lib.", "//         You can not use it with MikroE GLCD Lib.", "",
+                           "//GLCD FontName : Tiny3x8", "//GLCD FontSize : 3 x 8", "", "const Tiny3x8 : array[8] of byte = (",
+                           "        $03, $7E, $09, $7E,  // Code for char A", "        $02, $7F, $49, $00   // Code for char B",
+                           "        );"}
+            << "a font source not yet converted: convert it with 'korvex-convert font' first";
+        QTest::addRow("neither picture nor font table")
+            << QStringList{"const x: array [2] of byte = (", "    $02,$03);"}
+            << "not an array text (no comment line \"GLCD area name: NAME  WxH\" above the array) or a Korvex font "
+               "table: its first item 02 is no Korvex font table type (81, 82, 89 or 8A)";
+        QTest::addRow("fixed font table, one item too many")
+            << QStringList{"const F: array[9] of byte = (", "$81, $02, $02, $08,", "$7E, $09, $7F, $49, $00);"}
+            << "2 characters of 2 x 8 take 8 items with the header, the array has 9";
+        QTest::addRow("variable font table, wrong offset")
+            << QStringList{"const F: array[13] of byte = (", "$82, $02, $00, $08,", "$04, $00, $08, $00,",
+                           "$02, $7E, $09, $01, $7F);"}
+            << "the offset of character 2 (code 33) is 8, its record begins at 7";
+        QTest::addRow("variable font table, last record cut")
+            << QStringList{"const F: array[13] of byte = (", "$82, $02, $00, $08,", "$04, $00, $07, $00,",
+                           "$02, $7E, $09, $02, $7F);"}
+            << "the record of character 2 (code 33) takes 3 items, the array ends after 2";
+        QTest::addRow("variable font table, items after the last record")
+            << QStringList{"const F: array[14] of byte = (", "$82, $02, $00, $08,", "$04, $00, $07, $00,",
+                           "$02, $7E, $09, $01, $7F, $00);"}
+            << "1 item after the record of the last character";
+        QTest::addRow("first character without its tag")
+            << QStringList{"const F: array[7] of byte = (", "$89, $01, $01, $08, $07, $41, $FF);"}
+            << "a font table of type 89 has 06 as its fifth item, not 07";
+        QTest::addRow("header cut short") << QStringList{"const F: array[3] of byte = (", "$81, $01, $01);"}
+                                          << "the font table's header takes 4 items, the array has 3";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, outcome);
+        QCOMPARE(show(textOf(lines)), outcome);
+    }
+
+    // The packed worked example gives the bytes of the spec's picture, and an
+    // encoding with a byte-order mark reads the same.
+    void packedExamplePicture()
+    {
+        const QByteArray page = QByteArray::fromHex("0000000000000000000000000000000000000000FF8181817E7E7E7E00003C180000000000000000");
+        const OneBitPicture expected = unpackPages(std::span(reinterpret_cast<const std::uint8_t*>(page.constData()), 40), 40, 8);
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : QString::fromUtf8(textOf(logoText("18", kLogoRow1, "    $08,$00);")))) {
+            utf16.append(static_cast<char>(c.unicode() & 0xFF));
+            utf16.append(static_cast<char>(c.unicode() >> 8));
+        }
+        const ShowReading r = korvex::readShowable(std::string_view(utf16.constData(), static_cast<std::size_t>(utf16.size())));
+        QVERIFY2(r.shown.has_value(), r.message.c_str());
+        QCOMPARE(r.shown->picture, expected);
+    }
+
+    void pbm()
+    {
+        OneBitPicture p(10, 2);
+        p.setInk(0, 0, true);
+        p.setInk(9, 0, true);
+        p.setInk(8, 1, true);
+        QCOMPARE(bytesOf(toPbm(p)), QByteArray("P4\n10 2\n\x80\x40\x00\x80", 12));
+    }
+
+    void scaling()
+    {
+        OneBitPicture p(2, 1);
+        p.setInk(1, 0, true);
+        const OneBitPicture big = scaled(p, 3);
+        QCOMPARE(big.width(), 6);
+        QCOMPARE(big.height(), 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x)
+                QCOMPARE(big.isInk(x, y), x >= 3);
+        QCOMPARE(scaled(p, 1), p);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, scaled(p, 0));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, scaled(p, kMaxScale + 1));
+    }
+
+    // Two pixel rows a line; an odd last row leaves the lower half empty,
+    // inverted or not.
+    void halfBlocks()
+    {
+        OneBitPicture p(3, 3);
+        p.setInk(0, 0, true);
+        p.setInk(0, 1, true);
+        p.setInk(1, 1, true);
+        p.setInk(2, 2, true);
+        QCOMPARE(QString::fromStdString(toHalfBlocks(p, false)), QString::fromUtf8("█▄ \n  ▀\n"));
+        QCOMPARE(QString::fromStdString(toHalfBlocks(p, true)), QString::fromUtf8(" ▀█\n▀▀ \n"));
+    }
+
+    // The PNG decodes, through the decoder of the same library, to black ink
+    // on white, 1-bit greyscale.
+    void png()
+    {
+        QRandomGenerator random(7);
+        const OneBitPicture p = randomPicture(13, 5, random);
+        const std::string file = toPng(p);
+        spng_ctx* ctx = spng_ctx_new(0);
+        QVERIFY(ctx != nullptr);
+        QCOMPARE(spng_set_png_buffer(ctx, file.data(), file.size()), 0);
+        spng_ihdr header{};
+        QCOMPARE(spng_get_ihdr(ctx, &header), 0);
+        QCOMPARE(header.width, 13u);
+        QCOMPARE(header.height, 5u);
+        QCOMPARE(int(header.bit_depth), 1);
+        QCOMPARE(int(header.color_type), int(SPNG_COLOR_TYPE_GRAYSCALE));
+        std::vector<unsigned char> rgba(13 * 5 * 4);
+        QCOMPARE(spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0), 0);
+        spng_ctx_free(ctx);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 13; ++x)
+                QCOMPARE(int(rgba[static_cast<std::size_t>((y * 13 + x) * 4)]), p.isInk(x, y) ? 0 : 255);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, toPng(OneBitPicture()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShowReader)
+#include "tst_showreader.moc"
