@@ -9,5 +9,6 @@ namespace korvex::cli {
 
 int runFontCommand(const std::vector<std::string>& args);
 int runBitmapCommand(const std::vector<std::string>& args);
+int runTypefaceCommand(const std::vector<std::string>& args);
 
 } // namespace korvex::cli

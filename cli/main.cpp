@@ -14,6 +14,8 @@ constexpr const char* kUsage =
     "  korvex-convert font [--offset N] [--output FILE | --output-dir DIR] FILE...\n"
     "  korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
     "                 [--dialect pascal|basic|c] [--output FILE | --output-dir DIR] FILE...\n"
+    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--fixed | --variable]\n"
+    "                 [--threshold N] [--dialect pascal|basic|c] [--name NAME] [--output FILE]\n"
     "  korvex-convert --help | --version\n"
     "\n"
     "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
@@ -21,6 +23,8 @@ constexpr const char* kUsage =
     "bitmap  turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC\n"
     "        (default pascal): a screen or an area in page layout, normal or --packed,\n"
     "        or an icon in column layout.\n"
+    "typeface makes a Korvex font table from a TrueType, OpenType, BDF or PCF font;\n"
+    "        'korvex-convert typeface --help' tells more.\n"
     "\n"
     "One FILE is written to standard output, or to --output FILE; several FILEs need\n"
     "--output-dir DIR. Messages go to standard error.\n"
@@ -55,6 +59,8 @@ int main(int argc, char** argv)
             return runFontCommand(rest);
         if (command == "bitmap")
             return runBitmapCommand(rest);
+        if (command == "typeface")
+            return runTypefaceCommand(rest);
     } catch (const UsageError& e) {
         return usageError(e.what());
     }
