@@ -167,7 +167,8 @@ bool takeBitmap(FT_Library library, const FT_Bitmap& bitmap, int threshold, Draw
     glyph.columns = static_cast<int>(bitmap.width);
     glyph.rows = static_cast<int>(bitmap.rows);
     glyph.ink.assign(static_cast<std::size_t>(glyph.columns) * static_cast<std::size_t>(glyph.rows), 0);
-    if (glyph.ink.empty())
+    // A BDF glyph may give a box but no pixels: it has no ink.
+    if (glyph.ink.empty() || !bitmap.buffer)
         return true;
 
     // Two- and four-bit grey become eight-bit grey of as many levels.

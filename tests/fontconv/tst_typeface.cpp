@@ -124,10 +124,19 @@ public:
             && FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes_.constData()), bytes_.size(), 0,
                                   &face_)
                 == 0;
-        FT_Size_RequestRec request{};
-        request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-        request.height = pixels * 64;
-        ok_ = ok_ && FT_Request_Size(face_, &request) == 0;
+        if (!ok_)
+            return;
+        if (FT_IS_SCALABLE(face_)) {
+            FT_Size_RequestRec request{};
+            request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+            request.height = pixels * 64;
+            ok_ = FT_Request_Size(face_, &request) == 0;
+            return;
+        }
+        ok_ = false;
+        for (int i = 0; i < face_->num_fixed_sizes; ++i)
+            if (face_->available_sizes[i].height == pixels)
+                ok_ = FT_Select_Size(face_, i) == 0;
     }
     ~ReferenceFont()
     {
@@ -149,10 +158,13 @@ public:
             return ink;
         const FT_GlyphSlot slot = face_->glyph;
         *advance = int((slot->advance.x + 32) >> 6);
-        for (unsigned y = 0; y < slot->bitmap.rows; ++y)
+        const bool mono = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+        for (unsigned y = 0; y < slot->bitmap.rows; ++y) {
+            const unsigned char* row = slot->bitmap.buffer + y * unsigned(slot->bitmap.pitch);
             for (unsigned x = 0; x < slot->bitmap.width; ++x)
-                if (slot->bitmap.buffer[y * unsigned(slot->bitmap.pitch) + x] >= threshold)
+                if (mono ? (row[x / 8] & (0x80 >> (x % 8))) != 0 : row[x] >= threshold)
                     ink.insert({slot->bitmap_left + int(x), int(y) - slot->bitmap_top});
+        }
         return ink;
     }
 
@@ -307,10 +319,10 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    // Every glyph of the table is FreeType's drawing of it at the threshold,
-    // all on one baseline, each with its origin at the cell's left edge where
-    // its ink allows.
-    void scalableFontAsFreeTypeDrawsIt_data()
+    // Every glyph of the table is FreeType's drawing of it at the threshold
+    // (a bitmap font's own pixels), all on one baseline, each with its origin
+    // at the cell's left edge where its ink allows.
+    void tablesHoldWhatFreeTypeDraws_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("pixels");
@@ -322,9 +334,12 @@ private slots:
         QTest::newRow("DejaVu Sans Mono, 16 pixels") << kDejaVuSansMono << 16 << 128 << true;
         QTest::newRow("DejaVu Sans Mono, 16 pixels, threshold 60") << kDejaVuSansMono << 16 << 60 << true;
         QTest::newRow("DejaVu Sans, 12 pixels, variable width") << kDejaVuSans << 12 << 128 << false;
+        // Bitmap fonts of xfonts-base, where the machine has them.
+        QTest::newRow("6x13, PCF") << QString("/usr/share/fonts/X11/misc/6x13.pcf.gz") << 13 << 128 << true;
+        QTest::newRow("5x7, PCF") << QString("/usr/share/fonts/X11/misc/5x7.pcf.gz") << 7 << 128 << true;
     }
 
-    void scalableFontAsFreeTypeDrawsIt()
+    void tablesHoldWhatFreeTypeDraws()
     {
         QFETCH(QString, path);
         QFETCH(int, pixels);
@@ -332,7 +347,7 @@ private slots:
         QFETCH(bool, fixedWidth);
         const QByteArray font = readFile(path);
         if (font.isEmpty())
-            QSKIP("Debian's fonts-dejavu-core is not installed");
+            QSKIP(qPrintable(path + " is not installed"));
 
         TypefaceRequest request;
         request.pixels = pixels;
@@ -465,6 +480,25 @@ private slots:
         QCOMPARE(table.failure, failure);
         QCOMPARE(QString::fromStdString(typefaceFailureText(table.failure, table.detail)), message);
         QVERIFY(table.lines.empty());
+    }
+
+    // A BDF glyph with a box but no pixels (found by fuzz_typeface) is an
+    // empty cell of its advance.
+    void takesAGlyphWithoutPixels()
+    {
+        QByteArray font = bdfFont(6, 2, kTiny);
+        const QByteArray pixels = "BITMAP\n80\n80\n80\n80\n00\n80\n";
+        QVERIFY(font.contains(pixels));
+        font.replace(pixels, "");
+        TypefaceRequest request;
+        request.pixels = 8;
+        request.first = 33;
+        request.last = 34;
+        const TypefaceTable table = makeTypeface(viewOf(font), request);
+        QCOMPARE(table.failure, TypefaceFailure::None);
+        QCOMPARE(tableOf(table.lines, CompilerKind::MikroPascal).bytes,
+                 (QList<int>{0x8A, 0x02, 0x00, 0x08, 0x06, 0x21, 0x04, 0x00, 0x07, 0x00, 0x02, 0x00, 0x00, 0x04, 0x03,
+                             0x00, 0x03, 0x00}));
     }
 
     // 256 characters is the most; the range may end past 255.
