@@ -78,7 +78,7 @@ std::string characterName(std::uint32_t code)
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
 
 // FreeType's 26.6 fixed point to whole pixels, rounded.
-long wholePixels(FT_Pos value) { return static_cast<long>((value + 32) >> 6); }
+std::int64_t wholePixels(FT_Pos value) { return (static_cast<std::int64_t>(value) + 32) >> 6; }
 
 FT_UInt glyphIndex(FT_Face face, std::uint32_t code)
 {
@@ -146,7 +146,7 @@ TypefaceFailure setSize(FT_Face face, int pixels, std::string& detail)
 // bitmap's corner relative to the origin on the baseline.
 struct DrawnGlyph {
     bool missing = false;
-    long advance = 0; // whole pixels
+    std::int64_t advance = 0; // whole pixels
     int left = 0;     // columns from the origin to the bitmap's first column
     int top = 0;      // rows from the bitmap's first row up to the baseline
     int columns = 0;
@@ -158,7 +158,7 @@ struct DrawnGlyph {
 };
 
 // Far more rows than any cell has: a glyph this tall is not drawn at all.
-constexpr long kMaxGlyphRows = 4L * kMaxTypefacePixels;
+constexpr int kMaxGlyphRows = 4 * kMaxTypefacePixels;
 
 // Reads the pixels of the bitmap FreeType made into glyph.ink. False for a
 // pixel format that holds no coverage.
@@ -185,10 +185,10 @@ bool takeBitmap(FT_Library library, const FT_Bitmap& bitmap, int threshold, Draw
         levels = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY2 ? 4 : 16;
     }
 
-    const auto pitch = static_cast<long>(source->pitch);
+    const auto pitch = static_cast<std::int64_t>(source->pitch);
     const auto rowAt = [source, pitch](int y) {
         // A negative pitch stores the rows from the bottom up.
-        const long row = pitch >= 0 ? y : static_cast<long>(source->rows) - 1 - y;
+        const std::int64_t row = pitch >= 0 ? y : static_cast<std::int64_t>(source->rows) - 1 - y;
         return source->buffer + row * (pitch >= 0 ? pitch : -pitch);
     };
     bool known = true;
@@ -259,7 +259,7 @@ TypefaceFailure drawGlyph(FT_Face face, FT_UInt index, int threshold, DrawnGlyph
     }
     if (slot->bitmap.rows > static_cast<unsigned>(kMaxGlyphRows))
         return TypefaceFailure::GlyphNotDrawn;
-    glyph.advance = std::max(0L, wholePixels(slot->advance.x));
+    glyph.advance = std::max<std::int64_t>(0, wholePixels(slot->advance.x));
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     if (!takeBitmap(slot->library, slot->bitmap, threshold, glyph))
@@ -269,31 +269,31 @@ TypefaceFailure drawGlyph(FT_Face face, FT_UInt index, int threshold, DrawnGlyph
 
 // The width of an empty cell: the space's advance; half the height when the
 // font has no space.
-long spaceAdvance(FT_Face face, int height)
+std::int64_t spaceAdvance(FT_Face face, int height)
 {
     const FT_UInt space = glyphIndex(face, 32);
     if (space != 0 && FT_Load_Glyph(face, space, kLoadFlags) == 0)
-        return std::max(0L, wholePixels(face->glyph->advance.x));
+        return std::max<std::int64_t>(0, wholePixels(face->glyph->advance.x));
     return (height + 1) / 2;
 }
 
 // The baseline's row: the font's ascent, moved as far as needed to keep the
 // ink of every glyph inside the rows, and as little as the ink allows when it
 // cannot all fit.
-long baselineRow(long ascent, const std::vector<DrawnGlyph>& glyphs, int height)
+std::int64_t baselineRow(std::int64_t ascent, const std::vector<DrawnGlyph>& glyphs, int height)
 {
-    long above = LONG_MIN; // rows of ink above the baseline
-    long below = LONG_MIN; // rows of ink from the baseline down
+    std::int64_t above = std::numeric_limits<std::int64_t>::min(); // rows of ink above the baseline
+    std::int64_t below = std::numeric_limits<std::int64_t>::min(); // rows of ink from the baseline down
     for (const DrawnGlyph& g : glyphs) {
         if (!g.hasInk())
             continue;
-        above = std::max(above, static_cast<long>(g.top) - g.inkTop);
-        below = std::max(below, static_cast<long>(g.inkBottom) + 1 - g.top);
+        above = std::max(above, static_cast<std::int64_t>(g.top) - g.inkTop);
+        below = std::max(below, static_cast<std::int64_t>(g.inkBottom) + 1 - g.top);
     }
-    if (above == LONG_MIN)
+    if (above == std::numeric_limits<std::int64_t>::min())
         return ascent;
-    const long lowest = above;          // no ink above the first row
-    const long highest = height - below; // no ink below the last row
+    const std::int64_t lowest = above;          // no ink above the first row
+    const std::int64_t highest = height - below; // no ink below the last row
     if (lowest <= highest)
         return std::clamp(ascent, lowest, highest);
     return std::clamp(ascent, highest, lowest);
@@ -301,22 +301,22 @@ long baselineRow(long ascent, const std::vector<DrawnGlyph>& glyphs, int height)
 
 // The columns a glyph needs: its advance, or its ink's width where that is
 // more.
-long widthOf(const DrawnGlyph& g)
+std::int64_t widthOf(const DrawnGlyph& g)
 {
     if (!g.hasInk())
         return g.advance;
-    return std::max(g.advance, static_cast<long>(g.inkRight) - g.inkLeft + 1);
+    return std::max(g.advance, static_cast<std::int64_t>(g.inkRight) - g.inkLeft + 1);
 }
 
 // The column of a glyph's origin in a cell of the width given: the cell's
 // first column, or as far left or right of it as keeps the ink inside.
-long originColumn(const DrawnGlyph& g, long width)
+std::int64_t originColumn(const DrawnGlyph& g, std::int64_t width)
 {
     if (!g.hasInk())
         return 0;
-    const long inkLeft = static_cast<long>(g.left) + g.inkLeft;
-    const long inkRight = static_cast<long>(g.left) + g.inkRight;
-    return std::clamp(0L, -inkLeft, width - 1 - inkRight);
+    const std::int64_t inkLeft = static_cast<std::int64_t>(g.left) + g.inkLeft;
+    const std::int64_t inkRight = static_cast<std::int64_t>(g.left) + g.inkRight;
+    return std::clamp<std::int64_t>(0, -inkLeft, width - 1 - inkRight);
 }
 
 // Whether the name of a character in a row's comment is that character.
@@ -466,18 +466,18 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
                                                                  : name);
         }
     }
-    const long space = spaceAdvance(face.get(), height);
+    const std::int64_t space = spaceAdvance(face.get(), height);
     for (DrawnGlyph& glyph : glyphs)
         if (glyph.missing)
             glyph.advance = space;
 
-    const long baseline = baselineRow(wholePixels(face->size->metrics.ascender), glyphs, height);
+    const std::int64_t baseline = baselineRow(wholePixels(face->size->metrics.ascender), glyphs, height);
 
     // A variable-width cell is as wide as its glyph needs, a fixed-width
     // cell as wide as the widest.
-    long widest = cells.fixedWidth ? 1 : 0; // a fixed-width table has at least one column
+    std::int64_t widest = cells.fixedWidth ? 1 : 0; // a fixed-width table has at least one column
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const long width = widthOf(glyphs[i]);
+        const std::int64_t width = widthOf(glyphs[i]);
         if (width > kMaxTypefaceCellWidth)
             return fail(TypefaceFailure::GlyphTooWide,
                         characterName(static_cast<std::uint32_t>(request.first + static_cast<int>(i))) + ", "
@@ -491,12 +491,12 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
         cell.code = static_cast<std::uint32_t>(request.first + static_cast<int>(i));
         cell.missing = g.missing;
         cell.width = static_cast<int>(cells.fixedWidth ? widest : widthOf(g));
-        const long origin = originColumn(g, cell.width);
+        const std::int64_t origin = originColumn(g, cell.width);
         cell.ink.assign(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(height), 0);
         if (!g.hasInk())
             continue;
         for (int y = g.inkTop; y <= g.inkBottom; ++y) {
-            const long row = baseline - g.top + y;
+            const std::int64_t row = baseline - g.top + y;
             for (int x = g.inkLeft; x <= g.inkRight; ++x) {
                 if (g.ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.columns) + static_cast<std::size_t>(x)]
                     == 0)
@@ -505,7 +505,7 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
                     cell.cut = true;
                     continue;
                 }
-                const long column = origin + g.left + x;
+                const std::int64_t column = origin + g.left + x;
                 cell.ink[static_cast<std::size_t>(row) * static_cast<std::size_t>(cell.width)
                          + static_cast<std::size_t>(column)]
                     = 1;
