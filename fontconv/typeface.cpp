@@ -147,8 +147,8 @@ TypefaceFailure setSize(FT_Face face, int pixels, std::string& detail)
 struct DrawnGlyph {
     bool missing = false;
     std::int64_t advance = 0; // whole pixels
-    int left = 0;     // columns from the origin to the bitmap's first column
-    int top = 0;      // rows from the bitmap's first row up to the baseline
+    int left = 0;             // columns from the origin to the bitmap's first column
+    int top = 0;              // rows from the bitmap's first row up to the baseline
     int columns = 0;
     int rows = 0;
     std::vector<std::uint8_t> ink; // columns x rows, row by row
@@ -292,7 +292,7 @@ std::int64_t baselineRow(std::int64_t ascent, const std::vector<DrawnGlyph>& gly
     }
     if (above == std::numeric_limits<std::int64_t>::min())
         return ascent;
-    const std::int64_t lowest = above;          // no ink above the first row
+    const std::int64_t lowest = above;           // no ink above the first row
     const std::int64_t highest = height - below; // no ink below the last row
     if (lowest <= highest)
         return std::clamp(ascent, lowest, highest);
