@@ -248,7 +248,8 @@ void OutputQueue::send(FileMessages messages, const fs::path& outputName, const 
     if (written) {
         if (choice_.quiet)
             return;
-        messages.add(std::string_view(done));
+        if (!done.empty())
+            messages.add(std::string_view(done));
     } else {
         allWritten_ = false;
         messages.add("cannot write " + (choice_.file ? displayPath(*choice_.file) : "to standard output") + ": "
@@ -269,7 +270,8 @@ void OutputQueue::flush()
             if (written && choice_.quiet)
                 continue;
             if (written) {
-                w.messages.add(std::string_view(w.done));
+                if (!w.done.empty())
+                    w.messages.add(std::string_view(w.done));
             } else {
                 allWritten_ = false;
                 w.messages.add("cannot write " + w.where + ": " + written.reason);

@@ -117,7 +117,7 @@ public:
     OutputQueue(const OutputChoice& choice, const std::vector<InputFile>& inputs);
     // A file that ends without output.
     void fail(FileMessages messages);
-    // A file's output. Once it is in place, done is added to the messages;
+    // A file's output. Once it is in place, done (unless empty) is added to the messages;
     // otherwise "cannot write <where>: <the system's reason>". An output that
     // would be one of the inputs (the same file, links followed) is refused
     // before anything is written, naming both.

@@ -20,6 +20,8 @@ const std::array kCommands = {
     Command{"font", "rewrite font sources into the Korvex font table", fontUsage, runFontCommand},
     Command{"bitmap", "turn .bmp pictures into byte arrays", bitmapUsage, runBitmapCommand},
     Command{"show", "draw an array text or a converted font table", showUsage, runShowCommand},
+    Command{"typeface", "make a Korvex font table from a TrueType, OpenType, BDF or PCF font", typefaceUsage,
+            runTypefaceCommand},
 };
 
 constexpr std::string_view kOverview =
@@ -29,6 +31,8 @@ constexpr std::string_view kOverview =
     "                 [--dialect pascal|basic|c] [--name NAME]\n"
     "                 [--output FILE | --output-dir DIR] FILE...\n"
     "  korvex-convert show [--output NAME.png|NAME.pbm] [--invert] FILE...\n"
+    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--fixed | --variable]\n"
+    "                 [--threshold N] [--dialect pascal|basic|c] [--name NAME] [--output FILE]\n"
     "  korvex-convert help [COMMAND] | --help | --version\n"
     "\n"
     "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
@@ -38,6 +42,7 @@ constexpr std::string_view kOverview =
     "        or an icon in column layout.\n"
     "show    draws an array text or a converted font table on the terminal or into a\n"
     "        PNG or PBM file.\n"
+    "typeface makes a Korvex font table from a TrueType, OpenType, BDF or PCF font.\n"
     "\n"
     "One FILE is written to standard output, or to --output FILE; several FILEs need\n"
     "--output-dir DIR, where each output is named after its FILE. No FILE is ever\n"

@@ -18,4 +18,7 @@ std::string_view bitmapUsage();
 int runShowCommand(const std::vector<std::string>& args);
 std::string_view showUsage();
 
+int runTypefaceCommand(const std::vector<std::string>& args);
+std::string_view typefaceUsage();
+
 } // namespace korvex::cli

@@ -1,0 +1,182 @@
+// korvex-convert typeface, run as a program.
+
+#include "../support/bdffont.h"
+#include "../support/convertprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kDejaVuSansMono = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+
+// Standard error's lines.
+QStringList errLines(const ConvertRun& r) { return r.err.split('\n', Qt::SkipEmptyParts); }
+
+} // namespace
+
+class TestCliTypeface : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString tiny;     // the 8-pixel BDF font of the tests
+    QString wide;     // the same with a character 300 pixels wide
+    QString notAFont; // a font source of the font tool: text, no font
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        tiny = dir.filePath("tiny.bdf");
+        wide = dir.filePath("wide.bdf");
+        notAFont = dir.filePath("font-source.c");
+        QList<Picture> widePictures = kTiny;
+        widePictures << Picture{36, QStringList(8, QString(300, '#'))};
+        QVERIFY(writeAll(tiny, bdfFont(6, 2, kTiny)));
+        QVERIFY(writeAll(wide, bdfFont(6, 2, widePictures)));
+        QVERIFY(writeAll(notAFont, "//WARNING: This Font Require X-GLCD Lib.\r\n//GLCD FontName : F\r\n"));
+    }
+
+    // Standard output and --output get the same text; --output replaces the
+    // file whole; success is reported on standard error.
+    void writesTheSource()
+    {
+        const ConvertRun toStdout = runConvert({"typeface", tiny, "--size", "8", "--range", "32-35", "--dialect", "c"});
+        QCOMPARE(toStdout.exitCode, 0);
+        QVERIFY(toStdout.out.contains("const unsigned short Tiny4x8[] = {\r\n        0x82, 0x04, 0x00, 0x08,\r\n"));
+        QVERIFY(toStdout.out.endsWith("        };\r\n"));
+        QCOMPARE(errLines(toStdout),
+                 QStringList{tiny + ": Font table made: 4 characters, 4 x 8 pixels, variable-width, 27 bytes."});
+
+        const QString output = dir.filePath("tiny.c");
+        QVERIFY(writeAll(output, QByteArray(100000, 'x')));
+        const ConvertRun toFile = runConvert(
+            {"typeface", tiny, "--size=8", "--range=32-35", "--dialect=c", "--output", output});
+        QCOMPARE(toFile.exitCode, 0);
+        QVERIFY(toFile.out.isEmpty());
+        QCOMPARE(readAll(output), toStdout.out);
+        QVERIFY(QDir(dir.path()).entryList({"*.tmp*"}).isEmpty());
+    }
+
+    // A font and a request that make no table: exit 1, one clear message,
+    // nothing written, the old output whole.
+    void refusesBadInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("no font") << QStringList{"--size", "8"} << "font-source.c" << "not a font that FreeType can read";
+        QTest::newRow("no file") << QStringList{"--size", "8"} << "missing.bdf" << "cannot be read: ";
+        QTest::newRow("a size the font lacks") << QStringList{"--size", "9"} << "tiny.bdf"
+                                               << "the bitmap font has no 9 pixel size; its sizes are 8";
+        QTest::newRow("size 0") << QStringList{"--size", "0"} << "tiny.bdf"
+                                << "no table can be 0 pixels high: the height must be 1 to 255";
+        QTest::newRow("size 300") << QStringList{"--size", "300"} << "tiny.bdf"
+                                  << "no table can be 300 pixels high: the height must be 1 to 255";
+        QTest::newRow("empty range") << QStringList{"--size", "8", "--range", "40-39"} << "tiny.bdf"
+                                     << "the range 40-39 is empty";
+        QTest::newRow("range past 256") << QStringList{"--size", "8", "--range", "32-300"} << "tiny.bdf"
+                                        << "the range 32-300 holds more than 256 characters";
+        QTest::newRow("first below 32") << QStringList{"--size", "8", "--range", "0-127"} << "tiny.bdf"
+                                        << "the first character must be 32 to 128, the table's offset, not 0";
+        QTest::newRow("first above 128") << QStringList{"--size", "8", "--range", "160-255"} << "tiny.bdf"
+                                         << "the first character must be 32 to 128, the table's offset, not 160";
+        QTest::newRow("a glyph 300 pixels wide")
+            << QStringList{"--size", "8", "--range", "32-40"} << "wide.bdf"
+            << "character 36 '$', 300 pixels: a table's characters are at most 255 pixels wide";
+    }
+
+    void refusesBadInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, fontName);
+        QFETCH(QString, message);
+        const QString font = dir.filePath(fontName);
+        const QString output = dir.filePath("kept.c");
+        QVERIFY(writeAll(output, "old text\r\n"));
+        const ConvertRun r = runConvert(QStringList{"typeface", font, "--output", output} + args);
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = errLines(r);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(font + ": " + message), qPrintable(r.err));
+        QCOMPARE(readAll(output), QByteArray("old text\r\n"));
+    }
+
+    // A wrong command line: exit 2 and a hint, nothing read or written.
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no size") << QStringList{"typeface", "tiny.bdf"} << "the typeface command needs --size PIXELS";
+        QTest::newRow("no font") << QStringList{"typeface", "--size", "8"} << "no FONT given";
+        QTest::newRow("two fonts") << QStringList{"typeface", "a.bdf", "b.bdf", "--size", "8"}
+                                   << "the typeface command takes one FONT";
+        QTest::newRow("size not a number") << QStringList{"typeface", "tiny.bdf", "--size", "8px"}
+                                           << "--size needs a whole number, not '8px'";
+        QTest::newRow("range without a dash") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--range", "32"}
+                                              << "--range needs FIRST-LAST";
+        QTest::newRow("range of letters") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--range", "A-Z"}
+                                          << "--range needs a whole number, not 'A'";
+        QTest::newRow("fixed and variable") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--fixed", "--variable"}
+                                            << "choose one of --fixed and --variable";
+        QTest::newRow("threshold 0") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--threshold", "0"}
+                                     << "--threshold needs a whole number from 1 to 255, not '0'";
+        QTest::newRow("unknown dialect") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--dialect", "ada"}
+                                         << "--dialect takes pascal, basic or c, not 'ada'";
+        QTest::newRow("output folder") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--output-dir", "x"}
+                                       << "--output-dir is for several files; the typeface command writes one: use --output";
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const ConvertRun r = runConvert(args, dir.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith("korvex-convert: " + message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // Characters the font lacks: one warning line that names them all.
+    void warnsOnceAboutMissingCharacters()
+    {
+        const ConvertRun r = runConvert({"typeface", tiny, "--size", "8", "--range", "33-127"});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = errLines(r);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], tiny + ": warning: the font has no glyph for 36-127; each is an empty cell as wide as the space");
+        QVERIFY(lines[1].startsWith(tiny + ": Font table made: 95 characters"));
+    }
+
+    void listsSizes()
+    {
+        const ConvertRun bitmap = runConvert({"typeface", tiny, "--list-sizes"});
+        QCOMPARE(bitmap.exitCode, 0);
+        QCOMPARE(bitmap.out, QByteArray("8\n"));
+        QVERIFY(bitmap.err.isEmpty());
+        if (QFile::exists(kDejaVuSansMono)) {
+            const ConvertRun scalable = runConvert({"typeface", kDejaVuSansMono, "--list-sizes"});
+            QCOMPARE(scalable.exitCode, 0);
+            QCOMPARE(scalable.out, QByteArray("scalable: every size from 1 to 255 pixels\n"));
+        }
+        const ConvertRun none = runConvert({"typeface", notAFont, "--list-sizes"});
+        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.err, notAFont + ": not a font that FreeType can read\n");
+    }
+
+    void help()
+    {
+        const ConvertRun r = runConvert({"typeface", "--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("Usage:\n  korvex-convert typeface FONT --size PIXELS"));
+        QVERIFY(r.err.isEmpty());
+        const ConvertRun all = runConvert({"--help"});
+        QVERIFY(all.out.contains("korvex-convert typeface FONT --size PIXELS"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCliTypeface)
+#include "tst_cli_typeface.moc"
