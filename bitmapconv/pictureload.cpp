@@ -71,8 +71,38 @@ OneBitPicture reduceToOneBit(const BmpReader& reader)
     return OneBitPicture(width, height, std::move(pixels));
 }
 
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind)
+namespace {
+
+LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
 {
+    LoadResult result;
+    PngReader reader(fileBytes);
+    if (!reader.readable()) {
+        result.pngFailure = reader.failure();
+        return result;
+    }
+    result.width = reader.width();
+    result.height = reader.height();
+    // Refused from the header alone, before any pixel is decoded.
+    result.outcome = acceptance(kind, false, result.width, result.height);
+    if (!result.accepted())
+        return result;
+    std::vector<std::uint32_t> luminance(static_cast<std::size_t>(result.width * result.height));
+    if (const PngFailure failure = reader.decodeLuminance(luminance); failure != PngFailure::None) {
+        result.outcome = LoadOutcome::ReadError;
+        result.pngFailure = failure;
+        return result;
+    }
+    result.picture = reduceLuminance(static_cast<int>(result.width), static_cast<int>(result.height), luminance, reduction);
+    return result;
+}
+
+} // namespace
+
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
+{
+    if (isPng(fileBytes))
+        return loadPng(fileBytes, kind, reduction);
     LoadResult result;
     const BmpReader reader(fileBytes);
     if (!reader.readable()) {
@@ -83,12 +113,17 @@ LoadResult loadPicture(std::string_view fileBytes, LoadKind kind)
     result.width = reader.width();
     result.height = reader.height();
     result.outcome = acceptance(kind, reader.deviceDependent(), result.width, result.height);
-    if (result.accepted())
-        result.picture = reduceToOneBit(reader);
+    if (result.accepted()) {
+        if (reduction.rule == GreyRule::PureWhite)
+            result.picture = reduceToOneBit(reader);
+        else
+            result.picture = reduceLuminance(static_cast<int>(result.width), static_cast<int>(result.height),
+                                             bmpLuminance(reader), reduction);
+    }
     return result;
 }
 
-LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind)
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction)
 {
     std::string bytes;
     if (const IoResult read = readWholeFile(path, bytes); !read) {
@@ -96,7 +131,7 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind)
         result.ioReason = read.reason;
         return result;
     }
-    return loadPicture(bytes, kind);
+    return loadPicture(bytes, kind, reduction);
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)
