@@ -5,6 +5,7 @@
 #include "commands.h"
 
 #include "arraytext.h"
+#include "greyreduction.h"
 #include "linelist.h"
 #include "pictureconversion.h"
 #include "pictureload.h"
@@ -22,6 +23,7 @@ struct BitmapOptions {
     ArrayForm form = ArrayForm::Normal;
     bool invert = false;
     CompilerKind dialect = CompilerKind::MikroPascal;
+    GreyReduction reduction; // --threshold or --dither; the pure-white rule without them
 };
 
 CompilerKind parseDialect(const std::string& text)
@@ -33,6 +35,32 @@ CompilerKind parseDialect(const std::string& text)
     if (text == "c")
         return CompilerKind::MikroC;
     throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
+}
+
+int parseThreshold(const std::string& text)
+{
+    const bool digits = !text.empty() && text.size() <= 3 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(text) > 255)
+        throw UsageError("--threshold takes a number from 0 to 255, not '" + text + "'");
+    return std::stoi(text);
+}
+
+GreyRule parseDither(const std::string& text)
+{
+    if (const auto rule = ditherRuleNamed(text))
+        return *rule;
+    throw UsageError("--dither takes floyd-steinberg or atkinson, not '" + text + "'");
+}
+
+void setReduction(BitmapOptions& options, GreyReduction reduction)
+{
+    const auto dithers = [](GreyRule rule) { return rule == GreyRule::FloydSteinberg || rule == GreyRule::Atkinson; };
+    const GreyRule chosen = options.reduction.rule;
+    if ((chosen == GreyRule::Threshold && dithers(reduction.rule)) ||
+        (dithers(chosen) && reduction.rule == GreyRule::Threshold))
+        throw UsageError("choose one of --threshold and --dither");
+    options.reduction = reduction;
 }
 
 void setKind(BitmapOptions& options, LoadKind kind)
@@ -61,7 +89,7 @@ void convertOne(const std::string& argument, bool withLabel, const BitmapOptions
 {
     FileMessages messages(argument, withLabel);
     const std::filesystem::path input = pathFromArgument(argument);
-    LoadResult load = loadPictureFile(input, *options.kind);
+    LoadResult load = loadPictureFile(input, *options.kind, options.reduction);
     if (!load.accepted()) {
         std::string message(load.message());
         if (!load.ioReason.empty())
@@ -120,6 +148,10 @@ int runBitmapCommand(const std::vector<std::string>& args)
             ++i;
         } else if (auto dialect = takeValue(args, i, "--dialect")) {
             options.dialect = parseDialect(*dialect);
+        } else if (auto threshold = takeValue(args, i, "--threshold")) {
+            setReduction(options, {GreyRule::Threshold, parseThreshold(*threshold)});
+        } else if (auto dither = takeValue(args, i, "--dither")) {
+            setReduction(options, {parseDither(*dither), 0});
         } else if (!takeOutputOption(args, i, output)) {
             throw UsageError("unknown option '" + arg + "' for the bitmap command");
         }

@@ -19,7 +19,7 @@ add_executable(korvex-pngtwins makepngtwins.cpp)
 set_target_properties(korvex-pngtwins PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 target_link_libraries(korvex-pngtwins PRIVATE korvex_pngwriting korvex_bitmapcore)
 file(GLOB _korvex_bmp_fixtures CONFIGURE_DEPENDS "${KORVEX_FIXTURE_DIR}/bmp/*.bmp")
-set(KORVEX_PNG_TWIN_DIR "${CMAKE_CURRENT_BINARY_DIR}/pngtwins")
+set(KORVEX_PNG_TWIN_DIR "${CMAKE_CURRENT_BINARY_DIR}/pngtwins" CACHE INTERNAL "The PNG twins of the bitmap fixtures")
 add_custom_command(OUTPUT "${KORVEX_PNG_TWIN_DIR}/made"
   COMMAND korvex-pngtwins "${KORVEX_FIXTURE_DIR}/bmp" "${KORVEX_PNG_TWIN_DIR}"
   COMMAND ${CMAKE_COMMAND} -E touch "${KORVEX_PNG_TWIN_DIR}/made"
