@@ -5,6 +5,7 @@
 
 #include <spng.h>
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -78,19 +79,112 @@ constexpr std::uint32_t overWhite(std::uint32_t colour, std::uint32_t alpha)
     return static_cast<std::uint32_t>((colour * std::uint64_t{alpha} + full * (full - alpha) + full / 2) / full);
 }
 
-template <typename Sample, std::uint32_t Scale>
-void luminanceOfRgba(const std::vector<Sample>& rgba, std::span<std::uint32_t> luminance)
+std::uint32_t overWhiteLuminance(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha)
 {
-    for (std::size_t i = 0; i < luminance.size(); ++i) {
-        const Sample* pixel = rgba.data() + 4 * i;
-        const std::uint32_t alpha = pixel[3] * Scale;
-        if (alpha == 65535) {
-            luminance[i] = luminance16(pixel[0] * Scale, pixel[1] * Scale, pixel[2] * Scale);
-        } else {
-            luminance[i] = luminance16(overWhite(pixel[0] * Scale, alpha), overWhite(pixel[1] * Scale, alpha),
-                                       overWhite(pixel[2] * Scale, alpha));
+    if (alpha == 65535)
+        return luminance16(red, green, blue);
+    return luminance16(overWhite(red, alpha), overWhite(green, alpha), overWhite(blue, alpha));
+}
+
+// Where a picture's samples lie in the rows that libspng gives.
+struct PixelLayout {
+    std::uint8_t colourType;
+    std::uint8_t bitDepth;
+    std::size_t rowBytes;
+};
+
+// Sample i of a row: 16 bits in host order, 8 bits a byte, or packed from
+// the high bits of each byte.
+std::uint32_t sampleAt(const unsigned char* row, std::size_t i, unsigned bitDepth)
+{
+    if (bitDepth == 16) {
+        std::uint16_t sample = 0;
+        std::memcpy(&sample, row + 2 * i, 2);
+        return sample;
+    }
+    if (bitDepth == 8)
+        return row[i];
+    const std::size_t bit = i * bitDepth;
+    return (row[bit / 8] >> (8 - bitDepth - bit % 8)) & ((1u << bitDepth) - 1);
+}
+
+// The luminance of every pixel, laid over white by its alpha channel or its
+// tRNS chunk. Samples are brought to 16 bits exactly (the maximum of each
+// depth divides 65535). False when a palette index lies beyond the palette.
+bool luminanceOfSamples(const PixelLayout& layout, std::span<const unsigned char> samples, const spng_trns* trns,
+                        const spng_plte& palette, std::size_t width, std::span<std::uint32_t> luminance)
+{
+    const unsigned depth = layout.bitDepth;
+    const std::uint32_t scale = 65535u / ((1u << depth) - 1u);
+    const std::size_t height = luminance.size() / width;
+
+    // Grey and palette pictures of up to 8 bits: one luminance per sample value.
+    std::array<std::uint32_t, 256> table{};
+    std::array<bool, 256> known{};
+    if (layout.colourType == SPNG_COLOR_TYPE_GRAYSCALE && depth <= 8) {
+        for (std::uint32_t v = 0; v < (1u << depth); ++v) {
+            const bool clear = trns && trns->gray == v;
+            table[v] = clear ? kWhiteLuminance : luminance16(v * scale, v * scale, v * scale);
+            known[v] = true;
+        }
+    } else if (layout.colourType == SPNG_COLOR_TYPE_INDEXED) {
+        for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
+            const spng_plte_entry& entry = palette.entries[i];
+            const std::uint32_t alpha = trns && i < trns->n_type3_entries ? trns->type3_alpha[i] : 255;
+            table[i] = overWhiteLuminance(entry.red * 257u, entry.green * 257u, entry.blue * 257u, alpha * 257u);
+            known[i] = true;
         }
     }
+
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned char* row = samples.data() + y * layout.rowBytes;
+        std::uint32_t* out = luminance.data() + y * width;
+        switch (layout.colourType) {
+        case SPNG_COLOR_TYPE_GRAYSCALE:
+            if (depth <= 8) {
+                for (std::size_t x = 0; x < width; ++x)
+                    out[x] = table[sampleAt(row, x, depth)];
+            } else {
+                for (std::size_t x = 0; x < width; ++x) {
+                    const std::uint32_t v = sampleAt(row, x, depth);
+                    out[x] = trns && trns->gray == v ? kWhiteLuminance : luminance16(v, v, v);
+                }
+            }
+            break;
+        case SPNG_COLOR_TYPE_INDEXED:
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t index = sampleAt(row, x, depth);
+                if (!known[index])
+                    return false;
+                out[x] = table[index];
+            }
+            break;
+        case SPNG_COLOR_TYPE_TRUECOLOR:
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t r = sampleAt(row, 3 * x, depth);
+                const std::uint32_t g = sampleAt(row, 3 * x + 1, depth);
+                const std::uint32_t b = sampleAt(row, 3 * x + 2, depth);
+                const bool clear = trns && trns->red == r && trns->green == g && trns->blue == b;
+                out[x] = clear ? kWhiteLuminance : luminance16(r * scale, g * scale, b * scale);
+            }
+            break;
+        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t v = sampleAt(row, 2 * x, depth) * scale;
+                out[x] = overWhiteLuminance(v, v, v, sampleAt(row, 2 * x + 1, depth) * scale);
+            }
+            break;
+        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = overWhiteLuminance(sampleAt(row, 4 * x, depth) * scale, sampleAt(row, 4 * x + 1, depth) * scale,
+                                            sampleAt(row, 4 * x + 2, depth) * scale,
+                                            sampleAt(row, 4 * x + 3, depth) * scale);
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -159,7 +253,8 @@ PngReader::PngReader(std::string_view file) : context_(spng_ctx_new(0))
     }
     width_ = header.width;
     height_ = header.height;
-    sixteenBits_ = header.bit_depth == 16;
+    colourType_ = header.color_type;
+    bitDepth_ = header.bit_depth;
 }
 
 PngReader::~PngReader() = default;
@@ -175,26 +270,30 @@ PngFailure PngReader::decodeLuminance(std::span<std::uint32_t> luminance)
         throw std::invalid_argument("PNG pixels cannot be decoded into this buffer");
     decoded_ = true;
     spng_ctx* context = context_.get();
-    const int format = sixteenBits_ ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    // The samples as the file holds them (16-bit ones in host order, smaller
+    // ones packed from the high bits of each byte), interlaced pictures put in
+    // place: no scaling, so that only a sample at its depth's maximum is full
+    // intensity, and at most 240 x 128 x 8 bytes.
     std::size_t size = 0;
-    if (const int error = spng_decoded_image_size(context, format, &size); error != 0)
+    if (const int error = spng_decoded_image_size(context, SPNG_FMT_PNG, &size); error != 0)
         return decodeFailure(error);
-    const std::size_t sampleSize = sixteenBits_ ? 2 : 1;
-    if (size != luminance.size() * 4 * sampleSize)
+    const auto height = static_cast<std::size_t>(height_);
+    if (size == 0 || size % height != 0 || size > luminance.size() * 8)
         return PngFailure::BadHeader;
-    int error = 0;
-    if (sixteenBits_) {
-        std::vector<std::uint16_t> rgba(luminance.size() * 4);
-        error = spng_decode_image(context, rgba.data(), size, format, SPNG_DECODE_TRNS);
-        if (error == 0)
-            luminanceOfRgba<std::uint16_t, 1>(rgba, luminance);
-    } else {
-        std::vector<std::uint8_t> rgba(luminance.size() * 4);
-        error = spng_decode_image(context, rgba.data(), size, format, SPNG_DECODE_TRNS);
-        if (error == 0)
-            luminanceOfRgba<std::uint8_t, 257>(rgba, luminance);
-    }
-    return error == 0 ? PngFailure::None : decodeFailure(error);
+    std::vector<unsigned char> samples(size, 0);
+    if (const int error = spng_decode_image(context, samples.data(), size, SPNG_FMT_PNG, 0); error != 0)
+        return decodeFailure(error);
+
+    spng_trns trns{};
+    const bool transparent = spng_get_trns(context, &trns) == 0;
+    spng_plte palette{};
+    if (colourType_ == SPNG_COLOR_TYPE_INDEXED && spng_get_plte(context, &palette) != 0)
+        return PngFailure::BadChunk;
+    const PixelLayout layout{colourType_, bitDepth_, size / height};
+    return luminanceOfSamples(layout, samples, transparent ? &trns : nullptr, palette,
+                              static_cast<std::size_t>(width_), luminance)
+               ? PngFailure::None
+               : PngFailure::BadPixels;
 }
 
 } // namespace korvex

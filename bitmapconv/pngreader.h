@@ -79,7 +79,8 @@ private:
     PngFailure failure_ = PngFailure::None;
     std::int64_t width_ = 0;
     std::int64_t height_ = 0;
-    bool sixteenBits_ = false;
+    std::uint8_t colourType_ = 0; // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+    std::uint8_t bitDepth_ = 0;
     bool decoded_ = false;
 };
 

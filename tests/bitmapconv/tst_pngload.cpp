@@ -227,6 +227,9 @@ private slots:
         PngPicture greyKey = png(0, 8, 4, {0, 40, 255, 40});
         greyKey.transparentColour = std::array<std::uint16_t, 3>{40, 0, 0};
         QTest::newRow("grey 8 bits with a transparent grey") << greyKey << "#...";
+        PngPicture greyKey2 = png(0, 2, 4, {0, 1, 2, 3});
+        greyKey2.transparentColour = std::array<std::uint16_t, 3>{1, 0, 0};
+        QTest::newRow("grey 2 bits with a transparent grey") << greyKey2 << "#.#.";
         PngPicture greyKey16 = png(0, 16, 3, {0, 400, 401});
         greyKey16.transparentColour = std::array<std::uint16_t, 3>{400, 0, 0};
         QTest::newRow("grey 16 bits with a transparent grey") << greyKey16 << "#.#";
@@ -355,6 +358,10 @@ private slots:
         indexed.palette = {{0, 0, 0, 255}, {255, 255, 255, 255}};
         const std::string withPalette = writePng(indexed);
         const std::size_t plte = withPalette.find("PLTE") - 4;
+        PngPicture beyond = png(3, 8, 8, std::vector<std::uint16_t>(64, 0));
+        beyond.samples[9] = 5;
+        beyond.palette = {{0, 0, 0, 255}, {255, 255, 255, 255}};
+        QTest::newRow("palette index beyond the palette") << bytes(writePng(beyond)) << PngFailure::BadPixels;
         QTest::newRow("palette picture without PLTE")
             << bytes(withPalette.substr(0, plte) + withPalette.substr(plte + 12 + 6)) << PngFailure::BadChunk;
     }
