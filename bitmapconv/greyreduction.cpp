@@ -11,61 +11,7 @@ namespace {
 // Error diffusion keeps the error of three rows: the current one and the two
 // below it (Atkinson reaches two rows down), each with two spare columns on
 // either side for the error that falls off the picture's edges.
-class DiffusionRows {
-public:
-    explicit DiffusionRows(int width)
-        : stride_(static_cast<std::size_t>(width) + 4), error_(3 * stride_, 0)
-    {
-    }
-
-    std::int64_t* row(int y) { return error_.data() + static_cast<std::size_t>(y % 3) * stride_ + 2; }
-
-    // Row y + 2 reuses the buffer of row y - 1, which is finished.
-    void startRow(int y)
-    {
-        std::int64_t* after = row(y + 2) - 2;
-        std::fill(after, after + stride_, 0);
-    }
-
-private:
-    std::size_t stride_;
-    std::vector<std::int64_t> error_;
-};
-
-void diffuse(int width, int height, std::span<const std::uint32_t> luminance, GreyRule rule,
-             std::vector<std::uint8_t>& ink)
-{
-    constexpr std::int64_t white = kWhiteLuminance;
-    constexpr std::int64_t half = white / 2;
-    DiffusionRows rows(width);
-    for (int y = 0; y < height; ++y) {
-        rows.startRow(y);
-        std::int64_t* current = rows.row(y);
-        std::int64_t* next = rows.row(y + 1);
-        std::int64_t* after = rows.row(y + 2);
-        const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x) {
-            const std::int64_t value = static_cast<std::int64_t>(luminance[first + static_cast<std::size_t>(x)]) + current[x];
-            const bool background = value >= half;
-            ink[first + static_cast<std::size_t>(x)] = background ? 0 : 1;
-            const std::int64_t error = value - (background ? white : 0);
-            if (rule == GreyRule::FloydSteinberg) {
-                current[x + 1] += error * 7 / 16;
-                next[x - 1] += error * 3 / 16;
-                next[x] += error * 5 / 16;
-                next[x + 1] += error / 16;
-            } else {
-                const std::int64_t eighth = error / 8;
-                current[x + 1] += eighth;
-                current[x + 2] += eighth;
-                next[x - 1] += eighth;
-                next[x] += eighth;
-                next[x + 1] += eighth;
-                after[x] += eighth;
-            }
-        }
-    }
-}
+constexpr std::size_t kSpare = 2;
 
 } // namespace
 
@@ -78,30 +24,87 @@ std::optional<GreyRule> ditherRuleNamed(std::string_view name)
     return std::nullopt;
 }
 
+GreyReducer::GreyReducer(int width, int height, const GreyReduction& reduction)
+    : width_(width), height_(height), reduction_(reduction)
+{
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("negative picture size");
+    ink_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (reduction.rule == GreyRule::FloydSteinberg || reduction.rule == GreyRule::Atkinson)
+        error_.assign(3 * (static_cast<std::size_t>(width) + 2 * kSpare), 0);
+}
+
+void GreyReducer::addRow(std::span<const std::uint32_t> luminance)
+{
+    if (rows_ >= height_ || luminance.size() != static_cast<std::size_t>(width_))
+        throw std::invalid_argument("one row of luminances expected");
+    const int y = rows_++;
+    std::uint8_t* ink = ink_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    switch (reduction_.rule) {
+    case GreyRule::PureWhite:
+        for (std::size_t x = 0; x < luminance.size(); ++x)
+            ink[x] = luminance[x] < kWhiteLuminance ? 1 : 0;
+        return;
+    case GreyRule::Threshold: {
+        const std::uint32_t below = thresholdLuminance(std::clamp(reduction_.threshold, 0, 255));
+        for (std::size_t x = 0; x < luminance.size(); ++x)
+            ink[x] = luminance[x] < below ? 1 : 0;
+        return;
+    }
+    case GreyRule::FloydSteinberg:
+    case GreyRule::Atkinson:
+        break;
+    }
+
+    constexpr std::int64_t white = kWhiteLuminance;
+    constexpr std::int64_t half = white / 2;
+    const std::size_t stride = static_cast<std::size_t>(width_) + 2 * kSpare;
+    const auto errorRow = [&](int row) { return error_.data() + static_cast<std::size_t>(row % 3) * stride + kSpare; };
+    std::int64_t* current = errorRow(y);
+    std::int64_t* next = errorRow(y + 1);
+    std::int64_t* after = errorRow(y + 2);
+    // Row y + 2 reuses the buffer of row y - 1, which is finished.
+    std::fill(after - kSpare, after - kSpare + stride, 0);
+    for (int x = 0; x < width_; ++x) {
+        const std::int64_t value = static_cast<std::int64_t>(luminance[static_cast<std::size_t>(x)]) + current[x];
+        const bool background = value >= half;
+        ink[x] = background ? 0 : 1;
+        const std::int64_t error = value - (background ? white : 0);
+        if (reduction_.rule == GreyRule::FloydSteinberg) {
+            current[x + 1] += error * 7 / 16;
+            next[x - 1] += error * 3 / 16;
+            next[x] += error * 5 / 16;
+            next[x + 1] += error / 16;
+        } else {
+            const std::int64_t eighth = error / 8;
+            current[x + 1] += eighth;
+            current[x + 2] += eighth;
+            next[x - 1] += eighth;
+            next[x] += eighth;
+            next[x + 1] += eighth;
+            after[x] += eighth;
+        }
+    }
+}
+
+OneBitPicture GreyReducer::finish()
+{
+    if (rows_ != height_)
+        throw std::invalid_argument("rows missing");
+    return OneBitPicture(width_, height_, std::move(ink_));
+}
+
 OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32_t> luminance,
                               const GreyReduction& reduction)
 {
     if (width < 0 || height < 0 ||
         luminance.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         throw std::invalid_argument("one luminance per pixel expected");
-    std::vector<std::uint8_t> ink(luminance.size());
-    switch (reduction.rule) {
-    case GreyRule::PureWhite:
-        std::transform(luminance.begin(), luminance.end(), ink.begin(),
-                       [](std::uint32_t l) -> std::uint8_t { return l < kWhiteLuminance ? 1 : 0; });
-        break;
-    case GreyRule::Threshold: {
-        const std::uint32_t below = thresholdLuminance(std::clamp(reduction.threshold, 0, 255));
-        std::transform(luminance.begin(), luminance.end(), ink.begin(),
-                       [below](std::uint32_t l) -> std::uint8_t { return l < below ? 1 : 0; });
-        break;
-    }
-    case GreyRule::FloydSteinberg:
-    case GreyRule::Atkinson:
-        diffuse(width, height, luminance, reduction.rule, ink);
-        break;
-    }
-    return OneBitPicture(width, height, std::move(ink));
+    GreyReducer reducer(width, height, reduction);
+    for (int y = 0; y < height; ++y)
+        reducer.addRow(luminance.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                         static_cast<std::size_t>(width)));
+    return reducer.finish();
 }
 
 std::vector<std::uint32_t> bmpLuminance(const BmpReader& reader)

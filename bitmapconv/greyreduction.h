@@ -58,6 +58,30 @@ constexpr std::uint32_t thresholdLuminance(int threshold)
     return static_cast<std::uint32_t>(threshold) * 257u * 10000u;
 }
 
+// Reduces a picture to one bit per pixel by rule, fed one row of luminances
+// at a time from the top, so that no luminance of the whole picture need be
+// held.
+class GreyReducer {
+public:
+    // Throws std::invalid_argument for a negative size.
+    GreyReducer(int width, int height, const GreyReduction& reduction);
+
+    // The next row, width luminances; throws std::invalid_argument for a row
+    // of another length or beyond the last.
+    void addRow(std::span<const std::uint32_t> luminance);
+
+    // The picture, once every row is in; throws std::invalid_argument before.
+    OneBitPicture finish();
+
+private:
+    int width_;
+    int height_;
+    int rows_ = 0;
+    GreyReduction reduction_;
+    std::vector<std::uint8_t> ink_;
+    std::vector<std::int64_t> error_; // error diffusion: three rows of error, see addRow
+};
+
 // Reduces a picture given as one luminance per pixel, row by row from the
 // top, to one bit per pixel by rule. Error diffusion runs left to right on
 // every row, from the top row down; a pixel whose luminance with the error it

@@ -87,13 +87,15 @@ LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReductio
     result.outcome = acceptance(kind, false, result.width, result.height);
     if (!result.accepted())
         return result;
-    std::vector<std::uint32_t> luminance(static_cast<std::size_t>(result.width * result.height));
-    if (const PngFailure failure = reader.decodeLuminance(luminance); failure != PngFailure::None) {
+    GreyReducer reducer(static_cast<int>(result.width), static_cast<int>(result.height), reduction);
+    const PngFailure failure =
+        reader.decodeLuminanceRows([&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
+    if (failure != PngFailure::None) {
         result.outcome = LoadOutcome::ReadError;
         result.pngFailure = failure;
         return result;
     }
-    result.picture = reduceLuminance(static_cast<int>(result.width), static_cast<int>(result.height), luminance, reduction);
+    result.picture = reducer.finish();
     return result;
 }
 

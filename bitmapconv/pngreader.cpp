@@ -5,6 +5,7 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -108,84 +109,91 @@ std::uint32_t sampleAt(const unsigned char* row, std::size_t i, unsigned bitDept
     return (row[bit / 8] >> (8 - bitDepth - bit % 8)) & ((1u << bitDepth) - 1);
 }
 
-// The luminance of every pixel, laid over white by its alpha channel or its
-// tRNS chunk. Samples are brought to 16 bits exactly (the maximum of each
-// depth divides 65535). False when a palette index lies beyond the palette.
-bool luminanceOfSamples(const PixelLayout& layout, std::span<const unsigned char> samples, const spng_trns* trns,
-                        const spng_plte& palette, std::size_t width, std::span<std::uint32_t> luminance)
-{
-    const unsigned depth = layout.bitDepth;
-    const std::uint32_t scale = 65535u / ((1u << depth) - 1u);
-    const std::size_t height = luminance.size() / width;
-
-    // Grey and palette pictures of up to 8 bits: one luminance per sample value.
-    std::array<std::uint32_t, 256> table{};
-    std::array<bool, 256> known{};
-    if (layout.colourType == SPNG_COLOR_TYPE_GRAYSCALE && depth <= 8) {
-        for (std::uint32_t v = 0; v < (1u << depth); ++v) {
-            const bool clear = trns && trns->gray == v;
-            table[v] = clear ? kWhiteLuminance : luminance16(v * scale, v * scale, v * scale);
-            known[v] = true;
-        }
-    } else if (layout.colourType == SPNG_COLOR_TYPE_INDEXED) {
-        for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
-            const spng_plte_entry& entry = palette.entries[i];
-            const std::uint32_t alpha = trns && i < trns->n_type3_entries ? trns->type3_alpha[i] : 255;
-            table[i] = overWhiteLuminance(entry.red * 257u, entry.green * 257u, entry.blue * 257u, alpha * 257u);
-            known[i] = true;
+// The luminance of each pixel of a row of samples, laid over white by its
+// alpha channel or its tRNS chunk. Samples are brought to 16 bits exactly (the
+// maximum of each depth divides 65535).
+class RowLuminance {
+public:
+    RowLuminance(std::uint8_t colourType, unsigned bitDepth, const spng_trns* trns, const spng_plte& palette)
+        : colourType_(colourType), depth_(bitDepth), scale_(65535u / ((1u << bitDepth) - 1u)), trns_(trns)
+    {
+        // Grey and palette pictures of up to 8 bits: one luminance per sample value.
+        if (colourType == SPNG_COLOR_TYPE_GRAYSCALE && bitDepth <= 8) {
+            for (std::uint32_t v = 0; v < (1u << bitDepth); ++v) {
+                const bool clear = trns && trns->gray == v;
+                table_[v] = clear ? kWhiteLuminance : luminance16(v * scale_, v * scale_, v * scale_);
+                known_[v] = true;
+            }
+        } else if (colourType == SPNG_COLOR_TYPE_INDEXED) {
+            for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
+                const spng_plte_entry& entry = palette.entries[i];
+                const std::uint32_t alpha = trns && i < trns->n_type3_entries ? trns->type3_alpha[i] : 255;
+                table_[i] = overWhiteLuminance(entry.red * 257u, entry.green * 257u, entry.blue * 257u, alpha * 257u);
+                known_[i] = true;
+            }
         }
     }
 
-    for (std::size_t y = 0; y < height; ++y) {
-        const unsigned char* row = samples.data() + y * layout.rowBytes;
-        std::uint32_t* out = luminance.data() + y * width;
-        switch (layout.colourType) {
+    // False when a palette index lies beyond the palette.
+    bool convert(const unsigned char* row, std::span<std::uint32_t> out) const
+    {
+        const std::size_t width = out.size();
+        const unsigned depth = depth_;
+        const std::uint32_t scale = scale_;
+        switch (colourType_) {
         case SPNG_COLOR_TYPE_GRAYSCALE:
             if (depth <= 8) {
                 for (std::size_t x = 0; x < width; ++x)
-                    out[x] = table[sampleAt(row, x, depth)];
+                    out[x] = table_[sampleAt(row, x, depth)];
             } else {
                 for (std::size_t x = 0; x < width; ++x) {
                     const std::uint32_t v = sampleAt(row, x, depth);
-                    out[x] = trns && trns->gray == v ? kWhiteLuminance : luminance16(v, v, v);
+                    out[x] = trns_ && trns_->gray == v ? kWhiteLuminance : luminance16(v, v, v);
                 }
             }
-            break;
+            return true;
         case SPNG_COLOR_TYPE_INDEXED:
             for (std::size_t x = 0; x < width; ++x) {
                 const std::uint32_t index = sampleAt(row, x, depth);
-                if (!known[index])
+                if (!known_[index])
                     return false;
-                out[x] = table[index];
+                out[x] = table_[index];
             }
-            break;
+            return true;
         case SPNG_COLOR_TYPE_TRUECOLOR:
             for (std::size_t x = 0; x < width; ++x) {
                 const std::uint32_t r = sampleAt(row, 3 * x, depth);
                 const std::uint32_t g = sampleAt(row, 3 * x + 1, depth);
                 const std::uint32_t b = sampleAt(row, 3 * x + 2, depth);
-                const bool clear = trns && trns->red == r && trns->green == g && trns->blue == b;
+                const bool clear = trns_ && trns_->red == r && trns_->green == g && trns_->blue == b;
                 out[x] = clear ? kWhiteLuminance : luminance16(r * scale, g * scale, b * scale);
             }
-            break;
+            return true;
         case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
             for (std::size_t x = 0; x < width; ++x) {
                 const std::uint32_t v = sampleAt(row, 2 * x, depth) * scale;
                 out[x] = overWhiteLuminance(v, v, v, sampleAt(row, 2 * x + 1, depth) * scale);
             }
-            break;
+            return true;
         case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
             for (std::size_t x = 0; x < width; ++x)
                 out[x] = overWhiteLuminance(sampleAt(row, 4 * x, depth) * scale, sampleAt(row, 4 * x + 1, depth) * scale,
                                             sampleAt(row, 4 * x + 2, depth) * scale,
                                             sampleAt(row, 4 * x + 3, depth) * scale);
-            break;
+            return true;
         default:
             return false;
         }
     }
-    return true;
-}
+
+private:
+    std::uint8_t colourType_;
+    unsigned depth_;
+    std::uint32_t scale_;
+    const spng_trns* trns_;
+    std::array<std::uint32_t, 256> table_{};
+    std::array<bool, 256> known_{};
+};
 
 } // namespace
 
@@ -264,24 +272,32 @@ bool PngReader::decodable() const
     return readable() && width_ >= 1 && height_ >= 1 && width_ <= kMaxPictureWidth && height_ <= kMaxPictureHeight;
 }
 
-PngFailure PngReader::decodeLuminance(std::span<std::uint32_t> luminance)
+PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
 {
-    if (!decodable() || decoded_ || luminance.size() != static_cast<std::size_t>(width_ * height_))
-        throw std::invalid_argument("PNG pixels cannot be decoded into this buffer");
+    if (!decodable() || decoded_)
+        throw std::invalid_argument("PNG pixels cannot be decoded");
     decoded_ = true;
     spng_ctx* context = context_.get();
     // The samples as the file holds them (16-bit ones in host order, smaller
-    // ones packed from the high bits of each byte), interlaced pictures put in
-    // place: no scaling, so that only a sample at its depth's maximum is full
-    // intensity, and at most 240 x 128 x 8 bytes.
+    // ones packed from the high bits of each byte): no scaling, so that only a
+    // sample at its depth's maximum is full intensity. A plain picture is
+    // decoded one row at a time; an interlaced one whole, at most 240 x 128 x 8
+    // bytes, since its passes fill every row bit by bit.
     std::size_t size = 0;
     if (const int error = spng_decoded_image_size(context, SPNG_FMT_PNG, &size); error != 0)
         return decodeFailure(error);
+    const auto width = static_cast<std::size_t>(width_);
     const auto height = static_cast<std::size_t>(height_);
-    if (size == 0 || size % height != 0 || size > luminance.size() * 8)
+    if (size == 0 || size % height != 0 || size > width * height * 8)
         return PngFailure::BadHeader;
-    std::vector<unsigned char> samples(size, 0);
-    if (const int error = spng_decode_image(context, samples.data(), size, SPNG_FMT_PNG, 0); error != 0)
+    const std::size_t rowBytes = size / height;
+    spng_ihdr header{};
+    spng_get_ihdr(context, &header);
+    const bool interlaced = header.interlace_method != SPNG_INTERLACE_NONE;
+    std::vector<unsigned char> samples(interlaced ? size : rowBytes, 0);
+    if (const int error = spng_decode_image(context, interlaced ? samples.data() : nullptr, interlaced ? size : 0,
+                                            SPNG_FMT_PNG, interlaced ? 0 : SPNG_DECODE_PROGRESSIVE);
+        error != 0)
         return decodeFailure(error);
 
     spng_trns trns{};
@@ -289,11 +305,32 @@ PngFailure PngReader::decodeLuminance(std::span<std::uint32_t> luminance)
     spng_plte palette{};
     if (colourType_ == SPNG_COLOR_TYPE_INDEXED && spng_get_plte(context, &palette) != 0)
         return PngFailure::BadChunk;
-    const PixelLayout layout{colourType_, bitDepth_, size / height};
-    return luminanceOfSamples(layout, samples, transparent ? &trns : nullptr, palette,
-                              static_cast<std::size_t>(width_), luminance)
-               ? PngFailure::None
-               : PngFailure::BadPixels;
+    const RowLuminance rows(colourType_, bitDepth_, transparent ? &trns : nullptr, palette);
+    std::vector<std::uint32_t> luminance(width);
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned char* row = samples.data();
+        if (interlaced) {
+            row += y * rowBytes;
+        } else if (const int error = spng_decode_row(context, samples.data(), rowBytes);
+                   error != 0 && !(error == SPNG_EOI && y + 1 == height)) {
+            return decodeFailure(error);
+        }
+        if (!rows.convert(row, luminance))
+            return PngFailure::BadPixels;
+        sink(luminance);
+    }
+    return PngFailure::None;
+}
+
+PngFailure PngReader::decodeLuminance(std::span<std::uint32_t> luminance)
+{
+    if (luminance.size() != static_cast<std::size_t>(width_ * height_))
+        throw std::invalid_argument("PNG pixels cannot be decoded into this buffer");
+    std::size_t at = 0;
+    return decodeLuminanceRows([&](std::span<const std::uint32_t> row) {
+        std::copy(row.begin(), row.end(), luminance.begin() + static_cast<std::ptrdiff_t>(at));
+        at += row.size();
+    });
 }
 
 } // namespace korvex

@@ -12,6 +12,7 @@
 // it is too big.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -67,9 +68,15 @@ public:
     // channel, tRNS chunk or transparent palette entry) and gives its
     // luminance (greyreduction.h), row by row from the top. Only once, for a
     // decodable picture, with width x height entries; throws
-    // std::invalid_argument otherwise. Returns the failure, PngFailure::None
+    // std::invalid_argument otherwise. Rows already given stand when a later
+    // row fails. Returns the failure, PngFailure::None
     // when every pixel was decoded.
     PngFailure decodeLuminance(std::span<std::uint32_t> luminance);
+
+    // The same one row at a time: sink gets each row's width luminances,
+    // from the top row down, while the next row is still undecoded.
+    using LuminanceRowSink = std::function<void(std::span<const std::uint32_t>)>;
+    PngFailure decodeLuminanceRows(const LuminanceRowSink& sink);
 
 private:
     struct ContextFree {
