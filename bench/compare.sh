@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Whole-process comparison of korvex-convert with the tools that users reach
 # for to get a C array out of a bitmap: ImageMagick (convert in.bmp out.xbm)
-# and netpbm (bmptopnm in.bmp | pbmtoxbm). Makes its own test pictures, times
+# and netpbm (bmptopnm in.bmp | pbmtoxbm), and for PNG pictures netpbm's
+# pngtopnm in.png | pbmtoxbm. Makes its own test pictures, times
 # every command with hyperfine in one run per comparison (so the ratios come
 # from the same machine state), measures peak memory with GNU time, and writes
 # a summary with medians, ratios and the goals.
 #
-#   bench/compare.sh [--quick] [--no-font] [RESULTS_DIR]
+#   bench/compare.sh [--quick] [--no-font] [--png-only] [RESULTS_DIR]
 #
 # --quick    fewer runs (a rough look)
 # --no-font  skip korvex-convert font on a 100 MB font file
+# --png-only only the PNG pictures against netpbm
 # RESULTS_DIR defaults to build-bench/compare; it gets the pictures, the
 # hyperfine JSON files and summary.md. KORVEX_IM_FILES sets how many files the
 # ImageMagick loop converts (50, or 10 with --quick).
@@ -24,11 +26,13 @@ root=$(pwd)
 
 quick=0
 font=1
+png_only=0
 results="$root/build-bench/compare"
 for arg in "$@"; do
   case "$arg" in
     --quick) quick=1 ;;
     --no-font) font=0 ;;
+    --png-only) png_only=1; font=0 ;;
     -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "compare.sh: unknown option $arg" >&2; exit 2 ;;
     *) results=$(realpath -m "$arg") ;;
@@ -92,6 +96,37 @@ check_outputs() {
     fail "ImageMagick and netpbm made different pictures of $bmp"
 }
 
+# The same noise as PNG pictures, written by netpbm: a 1-bit greyscale PNG
+# (what pnmtopng makes of a black-and-white picture) and an 8-bit RGB one.
+bmptopnm -quiet "$work/screen1.bmp" | pnmtopng >"$work/screen1.png" 2>/dev/null
+bmptopnm -quiet "$work/screen24.bmp" | pnmtopng -force >"$work/screen24.png" 2>/dev/null
+# netpbm's shortest way from each PNG to a one-bit array: pngtopnm gives a PBM
+# for the 1-bit greyscale PNG, which pbmtoxbm takes as it is; for RGB it gives
+# a PPM, which needs grey and a threshold first, as the 24-bit bitmap does.
+netpbm_png1="pngtopnm $work/screen1.png | pbmtoxbm"
+netpbm_png24="pngtopnm $work/screen24.png | ppmtopgm | pgmtopbm -threshold | pbmtoxbm"
+for depth in 1 24; do
+  # korvex-convert gives a PNG the same array as its bitmap, name aside.
+  [ "$("$kc" bitmap --screen "$work/screen$depth.png" 2>/dev/null | grep '^ ')" = \
+    "$("$kc" bitmap --screen "$work/screen$depth.bmp" 2>/dev/null | grep '^ ')" ] ||
+    fail "korvex-convert read screen$depth.png otherwise than screen$depth.bmp"
+done
+for depth in 1 24; do
+  netpbm_png="netpbm_png$depth"
+  sh -c "${!netpbm_png}" >"$work/out/check-png$depth.xbm" && grep -q '_width 240' "$work/out/check-png$depth.xbm" ||
+    fail "no XBM from netpbm for screen$depth.png"
+done
+
+png_file() {
+  local depth=$1 netpbm=$2 out="$work/out"
+  hyperfine "${one_runs[@]}" --export-json "$results/png-${depth}bit.json" \
+    -n "korvex-convert PNG ${depth}-bit" "$kc bitmap --screen $work/screen$depth.png >$out/kp$depth.txt" \
+    -n "netpbm PNG ${depth}-bit" "$netpbm >$out/np$depth.xbm"
+}
+png_file 1 "$netpbm_png1"
+png_file 24 "$netpbm_png24"
+
+if [ $png_only -eq 0 ]; then
 netpbm1="bmptopnm -quiet $work/screen1.bmp | pbmtoxbm"
 # A 24-bit picture is a colour picture to netpbm: grey first, then a plain
 # threshold at one half to one bit per pixel, then XBM.
@@ -157,6 +192,17 @@ peak() { "$gnu_time" -f '%M' -o "$work/peak.txt" "$@" >/dev/null 2>&1; cat "$wor
   echo "ImageMagick convert 24-bit	$(peak "$im_convert" "$work/screen24.bmp" "$work/out/p24.xbm")"
 } >"$results/peak-memory.tsv"
 
+fi # png_only
+
+# Peak memory of a PNG conversion (the gnu_time wrapper as above).
+peak() { "$gnu_time" -f '%M' -o "$work/peak.txt" "$@" >/dev/null 2>&1; cat "$work/peak.txt"; }
+[ $png_only -eq 1 ] && : >"$results/peak-memory.tsv"
+{
+  echo "korvex-convert PNG 1-bit	$(peak "$kc" bitmap --screen --output "$work/out/pp1.txt" "$work/screen1.png")"
+  echo "korvex-convert PNG 24-bit	$(peak "$kc" bitmap --screen --output "$work/out/pp24.txt" "$work/screen24.png")"
+  echo "pngtopnm PNG 24-bit	$(peak pngtopnm "$work/screen24.png")"
+} >>"$results/peak-memory.tsv"
+
 # ---- A 100 MB font file ----
 if [ $font -eq 1 ]; then
   "$gen" font 100 "$work/font100.c"
@@ -206,8 +252,23 @@ lines += [f"- {k}: {v}" for k, v in machine.items()] + [""]
 verdicts = []
 
 for depth in (1, 24):
+    m = medians(f"png-{depth}bit.json")
+    p = cpu(f"png-{depth}bit.json")
+    if m:
+        k, n = m[f"korvex-convert PNG {depth}-bit"], m[f"netpbm PNG {depth}-bit"]
+        kp, np_ = p[f"korvex-convert PNG {depth}-bit"], p[f"netpbm PNG {depth}-bit"]
+        kind = "1-bit greyscale" if depth == 1 else "8-bit RGB"
+        lines += [f"## One {kind} 240 x 128 PNG", "",
+                  "| command | median | ratio to korvex-convert | processor time | ratio |", "|---|---|---|---|---|"]
+        lines += [f"| {c} | {ms(t)} | {t / k:.1f} | {ms(p[c])} | {p[c] / kp:.1f} |" for c, t in m.items()] + [""]
+        verdicts.append(f"one {kind} PNG: {n / k:.1f} x faster than netpbm (goal 2): "
+                        f"{'met' if n / k >= 2 else 'MISSED'} (processor time: {np_ / kp:.1f} x)")
+
+for depth in (1, 24):
     m = medians(f"one-file-{depth}bpp.json")
     p = cpu(f"one-file-{depth}bpp.json")
+    if not m:
+        continue
     k = m[f"korvex-convert {depth}-bit"]
     kp = p[f"korvex-convert {depth}-bit"]
     lines += [f"## One {depth}-bit 240 x 128 file", "",
@@ -224,15 +285,18 @@ for depth in (1, 24):
                     f" than netpbm, {m[f'ImageMagick {depth}-bit'] / o:.1f} x faster than ImageMagick")
 
 m = medians("batch.json")
-k = m["korvex-convert, one call"]
-lines += ["## A batch of 1,000 one-bit files", "",
-          "| command | median | for 1,000 files | ratio to korvex-convert |", "|---|---|---|---|"]
-for c, t in m.items():
+k = m.get("korvex-convert, one call", 0)
+if k:
+    lines += ["## A batch of 1,000 one-bit files", "",
+              "| command | median | for 1,000 files | ratio to korvex-convert |", "|---|---|---|---|"]
+for c, t in m.items() if k else []:
     # "..., loop over N files": scaled to 1,000 files.
     files = int(c.split(" over ")[1].split()[0]) if " over " in c else 1000
     lines.append(f"| {c} | {ms(t)} | {ms(t * 1000 / files)} | {t * 1000 / files / k:.1f} |")
-lines.append("")
-verdicts.append(f"batch of 1,000 files: {ms(k)} (goal under 300 ms): {'met' if k < 0.3 else 'MISSED'}")
+if k:
+    lines.append("")
+if k:
+    verdicts.append(f"batch of 1,000 files: {ms(k)} (goal under 300 ms): {'met' if k < 0.3 else 'MISSED'}")
 t = m.get("korvex-convert, one call, into tmpfs")
 if t is not None:
     verdicts.append(f"batch of 1,000 files into tmpfs, without the disk: {ms(t)} (goal under 300 ms): "
@@ -241,7 +305,9 @@ if t is not None:
 lines += ["## Peak memory (maximum resident set size)", "", "| command | KiB |", "|---|---|"]
 peaks = dict(l.rstrip("\n").split("\t") for l in open(os.path.join(res, "peak-memory.tsv")))
 lines += [f"| {c} | {v} |" for c, v in peaks.items()] + [""]
-for c in ("korvex-convert 1-bit", "korvex-convert 24-bit"):
+for c in ("korvex-convert 1-bit", "korvex-convert 24-bit", "korvex-convert PNG 24-bit"):
+    if c not in peaks:
+        continue
     v = int(peaks[c])
     verdicts.append(f"peak memory, {c}: {v / 1024:.1f} MiB (goal under 8 MiB): {'met' if v < 8192 else 'MISSED'}")
 

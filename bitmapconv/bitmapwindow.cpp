@@ -47,7 +47,11 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QS
 
 } // namespace
 
-QStringList loadDialogFilters() { return {QStringLiteral("bitmap (*.bmp)")}; }
+QStringList loadDialogFilters()
+{
+    return {QStringLiteral("bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"),
+            QStringLiteral("Pictures (*.bmp *.png)")};
+}
 
 QStringList saveDialogFilters() { return {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}; }
 

@@ -1,6 +1,8 @@
 #include "bitmapconv/pictureload.h"
 
 #include "bitmapconv/bmpreason.h"
+#include "bitmapconv/greyreduction.h"
+#include "bitmapconv/pngreader.h"
 #include "common/fileio.h"
 #include "common/textcodec.h"
 
@@ -81,7 +83,8 @@ using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t leng
 // The load of a file whose first bytes are head and whose length is fileSize:
 // judged from these alone; the colour table and the rows are read through
 // readPart only for an accepted picture.
-LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart)
+LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
+                        const GreyReduction& reduction)
 {
     LoadResult result;
     BmpHeader header;
@@ -119,22 +122,57 @@ LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind 
         failed.ioReason = read ? std::string(bmpFailureText(BmpFailure::PixelsCut)) : read.reason;
         return failed;
     }
-    result.picture = reduceToOneBit(reader);
+    if (reduction.rule == GreyRule::PureWhite)
+        result.picture = reduceToOneBit(reader);
+    else
+        result.picture = reduceLuminance(static_cast<int>(result.width), static_cast<int>(result.height),
+                                         bmpLuminance(reader), reduction);
+    return result;
+}
+
+LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
+{
+    LoadResult result;
+    PngReader reader(fileBytes);
+    if (!reader.readable()) {
+        result.pngFailure = reader.failure();
+        result.reason = std::string(pngFailureText(result.pngFailure));
+        return result;
+    }
+    result.width = reader.width();
+    result.height = reader.height();
+    // Refused from the header alone, before any pixel is decoded.
+    result.outcome = acceptance(kind, false, result.width, result.height);
+    if (!result.accepted())
+        return result;
+    GreyReducer reducer(static_cast<int>(result.width), static_cast<int>(result.height), reduction);
+    const PngFailure failure =
+        reader.decodeLuminanceRows([&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
+    if (failure != PngFailure::None) {
+        result.outcome = LoadOutcome::ReadError;
+        result.pngFailure = failure;
+        result.reason = std::string(pngFailureText(failure));
+        return result;
+    }
+    result.picture = reducer.finish();
     return result;
 }
 
 } // namespace
 
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind)
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
 {
+    if (isPng(fileBytes))
+        return loadPng(fileBytes, kind, reduction);
     return judgeAndLoad(fileBytes.substr(0, kBmpHeadSize), fileBytes.size(), kind,
                         [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
                             bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
                             return IoResult::success();
-                        });
+                        },
+                        reduction);
 }
 
-LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind)
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction)
 {
     FilePartReader file;
     std::string head;
@@ -146,9 +184,31 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind)
         result.ioReason = read.reason;
         return result;
     }
-    return judgeAndLoad(head, file.size(), kind, [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
-        return file.read(offset, length, bytes);
-    });
+    if (isPng(head)) {
+        // The size is judged from the header (the first 33 bytes); only an
+        // accepted picture's file is read whole.
+        LoadResult result;
+        {
+            const PngReader header(head);
+            result.width = header.width();
+            result.height = header.height();
+            if (header.readable() && acceptance(kind, false, result.width, result.height) != LoadOutcome::Accepted) {
+                result.outcome = acceptance(kind, false, result.width, result.height);
+                return result;
+            }
+        }
+        std::string bytes;
+        if (const IoResult whole = readWholeFile(path, bytes); !whole) {
+            LoadResult failed;
+            failed.ioReason = whole.reason;
+            return failed;
+        }
+        return loadPng(bytes, kind, reduction);
+    }
+    return judgeAndLoad(
+        head, file.size(), kind,
+        [&file](std::uint64_t offset, std::size_t length, std::string& bytes) { return file.read(offset, length, bytes); },
+        reduction);
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)

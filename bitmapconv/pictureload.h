@@ -4,8 +4,10 @@
 // accepted picture to one bit per pixel.
 
 #include "bitmapconv/bmpreader.h"
+#include "bitmapconv/greyreduction.h"
 #include "bitmapconv/loadkind.h"
 #include "bitmapconv/onebitpicture.h"
+#include "bitmapconv/pngreader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +58,7 @@ struct LoadResult {
     // failure kind, or BmpFailure::None with ioReason set when the file itself
     // could not be read.
     BmpFailure readFailure = BmpFailure::None;
+    PngFailure pngFailure = PngFailure::None; // the same for a PNG file
     std::string ioReason; // the system's reason, from loadPictureFile only
     // Why a ReadError or DeviceDependent file is refused, in one line for the
     // command line ("the file is cut short: ..."); the windows show only
@@ -72,16 +75,20 @@ struct LoadResult {
     std::u16string_view message() const { return loadMessage(outcome); }
 };
 
-// Reads a file's bytes as a bitmap and applies the acceptance rules of kind.
-// Pixels are decoded only for an accepted picture.
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind);
+// Reads a file's bytes as a bitmap, or as a PNG picture when they begin with
+// the PNG signature, and applies the acceptance rules of kind. Pixels are
+// decoded only for an accepted picture, and reduced to one bit by reduction
+// (by default the pure-white rule). A PNG pixel is first laid over white by
+// its transparency.
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction = {});
 
 // The same for a file on disk, judged from its headers and its length before
-// any pixel is read: only an accepted picture's colour table and rows are
-// read, so a file of any size or claimed size costs the same little memory.
+// any pixel is read: only an accepted picture's colour table and rows (or, for
+// a PNG, its whole file) are read, so a file of any size or claimed size costs
+// the same little memory.
 // A file that cannot be read (missing, a folder, no permission) gives
 // ReadError with the system's reason in ioReason.
-LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind);
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction = {});
 
 // The status line after an accepted load: the file name (extension included),
 // two spaces, then width "x" height, as in "logo.bmp  128x64".

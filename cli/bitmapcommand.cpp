@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 
 #include "bitmapconv/arraytext.h"
+#include "bitmapconv/greyreduction.h"
 #include "common/linelist.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/pictureload.h"
@@ -24,6 +25,7 @@ struct BitmapOptions {
     bool invert = false;
     CompilerKind dialect = CompilerKind::MikroPascal;
     std::optional<std::string> name; // --name: the picture's name in the array text
+    GreyReduction reduction; // --threshold or --dither; the pure-white rule without them
 };
 
 CompilerKind parseDialect(const std::string& text)
@@ -35,6 +37,32 @@ CompilerKind parseDialect(const std::string& text)
     if (text == "c")
         return CompilerKind::MikroC;
     throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
+}
+
+int parseThreshold(const std::string& text)
+{
+    const bool digits = !text.empty() && text.size() <= 3 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(text) > 255)
+        throw UsageError("--threshold takes a number from 0 to 255, not '" + text + "'");
+    return std::stoi(text);
+}
+
+GreyRule parseDither(const std::string& text)
+{
+    if (const auto rule = ditherRuleNamed(text))
+        return *rule;
+    throw UsageError("--dither takes floyd-steinberg or atkinson, not '" + text + "'");
+}
+
+void setReduction(BitmapOptions& options, GreyReduction reduction)
+{
+    const auto dithers = [](GreyRule rule) { return rule == GreyRule::FloydSteinberg || rule == GreyRule::Atkinson; };
+    const GreyRule chosen = options.reduction.rule;
+    if ((chosen == GreyRule::Threshold && dithers(reduction.rule)) ||
+        (dithers(chosen) && reduction.rule == GreyRule::Threshold))
+        throw UsageError("choose one of --threshold and --dither");
+    options.reduction = reduction;
 }
 
 void setKind(BitmapOptions& options, LoadKind kind)
@@ -71,7 +99,8 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
         load.ioReason = read.reason;
     else
-        load = isStream ? loadPicture(streamBytes, *options.kind) : loadPictureFile(input, *options.kind);
+        load = isStream ? loadPicture(streamBytes, *options.kind, options.reduction)
+                       : loadPictureFile(input, *options.kind, options.reduction);
     std::string().swap(streamBytes);
     if (!load.accepted()) {
         std::string message = utf16ToUtf8(load.message());
@@ -117,15 +146,20 @@ std::string_view bitmapUsage()
 {
     return "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
            "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
+           "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
            "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
-           "Turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC.\n"
+           "Turns .bmp and .png pictures into byte arrays for mikroPascal, mikroBasic or\n"
+           "mikroC. Transparent pixels are laid over white; then only pure white is\n"
+           "background, unless --threshold or --dither says otherwise.\n"
            "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"
            "  --area            any width, a height that is a multiple of 8, page layout\n"
            "  --icon            up to 240 x 128, column layout\n"
            "  --packed          the packed form (screens and areas)\n"
            "  --invert          ink becomes background and background ink\n"
            "  --dialect D       pascal (default), basic or c\n"
+           "  --threshold N     ink where the luminance (Rec. 709) is below N (0 to 255)\n"
+           "  --dither D        floyd-steinberg or atkinson: grey spread into dots\n"
            "  --name NAME       the picture's name in the array text (one FILE only);\n"
            "                    without it the FILE's name, or \"stdin\" for -\n"
            "  --quiet           no messages for pictures converted without fault\n"
@@ -167,6 +201,10 @@ int runBitmapCommand(const std::vector<std::string>& args)
             if (name->empty())
                 throw UsageError("--name needs a name");
             options.name = *name;
+        } else if (auto threshold = takeValue(args, i, "--threshold")) {
+            setReduction(options, {GreyRule::Threshold, parseThreshold(*threshold)});
+        } else if (auto dither = takeValue(args, i, "--dither")) {
+            setReduction(options, {parseDither(*dither), 0});
         } else if (!takeOutputOption(args, i, output)) {
             throw UsageError("unknown option '" + arg + "' for the bitmap command");
         }

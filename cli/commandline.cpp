@@ -18,7 +18,7 @@ namespace {
 // ---- The table of subcommands: one row each ----
 const std::array kCommands = {
     Command{"font", "rewrite font sources into the Korvex font table", fontUsage, runFontCommand},
-    Command{"bitmap", "turn .bmp pictures into byte arrays", bitmapUsage, runBitmapCommand},
+    Command{"bitmap", "turn .bmp and .png pictures into byte arrays", bitmapUsage, runBitmapCommand},
     Command{"show", "draw an array text or a converted font table", showUsage, runShowCommand},
     Command{"typeface", "make a Korvex font table from a TrueType, OpenType, BDF or PCF font", typefaceUsage,
             runTypefaceCommand},
@@ -29,6 +29,7 @@ constexpr std::string_view kOverview =
     "  korvex-convert font [--offset N] [--output FILE | --output-dir DIR] FILE...\n"
     "  korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
     "                 [--dialect pascal|basic|c] [--name NAME]\n"
+    "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
     "                 [--output FILE | --output-dir DIR] FILE...\n"
     "  korvex-convert show [--output NAME.png|NAME.pbm] [--invert] FILE...\n"
     "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--fixed | --variable]\n"
@@ -37,9 +38,12 @@ constexpr std::string_view kOverview =
     "\n"
     "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
     "        --offset is the code of the table's first character (32 to 128, default 32).\n"
-    "bitmap  turns .bmp pictures into byte arrays for mikroPascal, mikroBasic or mikroC\n"
-    "        (default pascal): a screen or an area in page layout, normal or --packed,\n"
-    "        or an icon in column layout.\n"
+    "bitmap  turns .bmp and .png pictures into byte arrays for mikroPascal,\n"
+    "        mikroBasic or mikroC (default pascal): a screen or an area in page\n"
+    "        layout, normal or --packed, or an icon in column layout. Only pure white\n"
+    "        is background, unless --threshold N (0 to 255: ink where the luminance\n"
+    "        is below N) or --dither spreads grey into dots; transparent pixels are\n"
+    "        laid over white first.\n"
     "show    draws an array text or a converted font table on the terminal or into a\n"
     "        PNG or PBM file.\n"
     "typeface makes a Korvex font table from a TrueType, OpenType, BDF or PCF font.\n"

@@ -4,7 +4,7 @@
 # prints the lines, branches and functions of the cores that they reached.
 #
 #   cmake --preset fuzz-coverage && cmake --build --preset fuzz-coverage
-#   fuzz/coverage.sh build-fuzz build-fuzzcov [bitmap|font|settings|packed ...]
+#   fuzz/coverage.sh build-fuzz build-fuzzcov [bitmap|font|settings|packed|show|typeface|png ...]
 #
 # The first folder is the fuzz build whose corpora (fuzz/corpus/T) and seeds
 # (fuzz/seeds/T) are measured; the report of each target and of all together
@@ -14,7 +14,7 @@ fuzz_build=${1:?usage: fuzz/coverage.sh FUZZ_BUILD COVERAGE_BUILD [TARGET...]}
 cov_build=${2:?usage: fuzz/coverage.sh FUZZ_BUILD COVERAGE_BUILD [TARGET...]}
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bitmap font settings packed show)
+[ ${#targets[@]} -gt 0 ] || targets=(bitmap font settings packed show typeface png)
 
 tool() { command -v "$1" || command -v "$1-14" || { echo "fuzz/coverage.sh: $1 is missing (Debian's llvm)" >&2; exit 2; }; }
 profdata=$(tool llvm-profdata)

@@ -2,7 +2,7 @@
 # Runs fuzz targets of a fuzz build, each for SECONDS seconds, one after the
 # other:
 #
-#   fuzz/run.sh BUILD_DIR SECONDS [bitmap|font|settings|packed|show|typeface ...]
+#   fuzz/run.sh BUILD_DIR SECONDS [bitmap|font|settings|packed|show|typeface|png ...]
 #
 # Each target reads the seeds that the build made (BUILD_DIR/fuzz/seeds/T)
 # and grows its own corpus in BUILD_DIR/fuzz/corpus/T. A finding stops the
@@ -13,7 +13,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
 seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bitmap font settings packed show typeface)
+[ ${#targets[@]} -gt 0 ] || targets=(bitmap font settings packed show typeface png)
 dir="$build/fuzz"
 mkdir -p "$dir/findings"
 for t in "${targets[@]}"; do
@@ -25,6 +25,7 @@ for t in "${targets[@]}"; do
     font) options+=(-dict="$dir/font.dict") ;;
     packed) options+=(-max_len=3840) ;;
     typeface) options+=(-dict="$dir/typeface.dict") ;;
+    png) options+=(-dict="$dir/png.dict") ;;
     settings) ;;
     show) options+=(-dict="$dir/show.dict" -max_len=65536) ;;
     *) echo "fuzz/run.sh: unknown target '$t'" >&2; exit 2 ;;

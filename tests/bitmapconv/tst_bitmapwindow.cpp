@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +37,7 @@ Q_DECLARE_METATYPE(korvex::CompilerKind)
 namespace {
 
 const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kTwins = QStringLiteral(KORVEX_PNG_TWIN_DIR "/");
 const QString kFrame = kBmp + "size_8x8_frame_1bpp.bmp";
 const QString kShapes = kBmp + "size_128x64_shapes_1bpp.bmp";
 const QString kArrow = kBmp + "size_7x5_arrow_1bpp.bmp";
@@ -252,7 +254,8 @@ private slots:
         QCOMPARE(run.dialogs.requests.size(), 1);
         QCOMPARE(run.dialogs.requests[0].kind, qtglue::FileDialogRequest::Open);
         QCOMPARE(run.dialogs.requests[0].folder, run.path("prog"));
-        QCOMPARE(run.dialogs.requests[0].filters, QStringList{"bitmap (*.bmp)"});
+        QCOMPARE(run.dialogs.requests[0].filters,
+                 (QStringList{"bitmap (*.bmp)", "PNG image (*.png)", "Pictures (*.bmp *.png)"}));
     }
 
     // A settings file picks the compiler item, the dialect texts and the place.
@@ -324,6 +327,14 @@ private slots:
         QTest::newRow("icon 240x128") << "icon" << "size_240x128_noise_24bpp.bmp" << "size_240x128_noise_24bpp.bmp  240x128";
         QTest::newRow("icon 241x10 too big") << "icon" << "size_241x10_1bpp_core.bmp" << "Icon size is too big!";
         QTest::newRow("icon of width 0") << "icon" << "absurd_width_0.bmp" << "Doesn't qualify as icon :(";
+        // PNG twins of the fixtures, made at build time (transparent where the bitmap is white).
+        QTest::newRow("screen PNG 128x64") << "screen" << kTwins + "size_128x64_shapes_1bpp.png"
+                                           << "size_128x64_shapes_1bpp.png  128x64";
+        QTest::newRow("screen PNG 300x60 too big") << "screen" << kTwins + "size_300x60_8bpp.png" << "Bitmap size is too big!";
+        QTest::newRow("screen PNG of width 100") << "screen" << kTwins + "size_100x64_greyramp_8bpp.png" << screenShape;
+        QTest::newRow("area PNG 200x12") << "area" << kTwins + "size_200x12_topdown_24bpp.png" << "Doesn't qualify as area :(";
+        QTest::newRow("icon PNG 7x5") << "icon" << kTwins + "size_7x5_arrow_1bpp.png" << "size_7x5_arrow_1bpp.png  7x5";
+        QTest::newRow("icon PNG 241x10 too big") << "icon" << kTwins + "size_241x10_1bpp_core.png" << "Icon size is too big!";
     }
     void loads()
     {
@@ -333,13 +344,13 @@ private slots:
 
         Run run;
         BitmapWindow& w = run.start();
-        const QString path = kBmp + file;
+        const QString path = QFileInfo(file).isAbsolute() ? file : kBmp + file;
         const LoadKind kind = kindOf(command);
         run.load(command, path);
         QCOMPARE(run.label1(), status);
         QVERIFY(run.label2().isEmpty());
         QCOMPARE(w.currentFile(), path);
-        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_FIXTURE_DIR "/bmp"));
+        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), path.left(path.lastIndexOf('/')));
 
         const LoadResult core = loadPictureFile(toPath(path), kind);
         QString mismatch;
@@ -530,6 +541,24 @@ private slots:
                          "const frame_bmp: array [8] of byte = (\n"
                          "    $FF,$81,$85,$89,$91,$A1,$81,$FF);\n"));
         QCOMPARE(run.label2(), QString("Converted to mP array of 8 bytes and copied to Clipboard"));
+    }
+
+    // A PNG picture is named after its file, as a bitmap is.
+    void frameAsAreaFromPng()
+    {
+        Run run;
+        BitmapWindow& w = run.start();
+        run.load("area", run.copy(kTwins + "size_8x8_frame_1bpp.png", "pics/frame.png"));
+        QCOMPARE(run.label1(), QString("frame.png  8x8"));
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("// ------------------------------------------------------\n"
+                         "// GLCD area name: frame.png  8x8\n"
+                         "// Prepared by Picto2Hex\n"
+                         "// ------------------------------------------------------\n"
+                         "\n"
+                         "const frame_png: array [8] of byte = (\n"
+                         "    $FF,$81,$85,$89,$91,$A1,$81,$FF);\n"));
     }
 
     // "&Packed" with an icon loaded does nothing at all.

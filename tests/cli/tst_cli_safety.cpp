@@ -285,8 +285,8 @@ private slots:
         font.replace("FontSize : 3 x 5", "FontSize : 3x8");
 
         QTest::newRow("empty file") << QByteArray() << "bitmap" << "Device dependent bitmap!\nthe file is empty\n";
-        QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x08\0\0\0\x08", 24) << "bitmap"
-                             << "Error reading file!\nthis is a PNG picture, not a .bmp\n";
+        QTest::newRow("PNG cut in its header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x08\0\0\0\x08", 24) << "bitmap"
+                             << "Error reading file!\nPNG header (IHDR) missing or invalid\n";
         QTest::newRow("GIF") << QByteArray("GIF89a\x08\0\x08\0\x80\0\0", 13) << "bitmap"
                              << "Error reading file!\nthis is a GIF picture, not a .bmp\n";
         QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << "bitmap"

@@ -1,0 +1,99 @@
+#pragma once
+// How the colours of a picture become ink and background: the pure-white rule
+// of the load commands, a threshold on luminance, or error diffusion
+// (Floyd-Steinberg, Atkinson) on the same luminance.
+//
+// Luminance uses the Rec. 709 weights, 0.2126 red + 0.7152 green + 0.0722
+// blue, in whole numbers: colours on a 16-bit scale (0 to 65535; an 8-bit
+// value c is c x 257) times 2126, 7152 and 722. White is 655,350,000 and only
+// pure white reaches it, since every weight is positive. Comparing whole
+// numbers keeps a threshold exact for 8-bit and 16-bit colours alike.
+
+#include "bitmapconv/onebitpicture.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace korvex {
+
+class BmpReader;
+
+enum class GreyRule : std::uint8_t {
+    PureWhite,      // only pure white is background (the load commands' rule)
+    Threshold,      // ink when the luminance is below the threshold
+    FloydSteinberg, // error diffusion to 4 neighbours: 7/16, 3/16, 5/16, 1/16
+    Atkinson,       // error diffusion of 6/8 of the error to 6 neighbours, 1/8 each
+};
+
+struct GreyReduction {
+    GreyRule rule = GreyRule::PureWhite;
+    int threshold = 0; // GreyRule::Threshold: 0 to 255 on the 8-bit scale
+    friend bool operator==(const GreyReduction&, const GreyReduction&) = default;
+};
+
+// The name of a dithering rule on the command line ("floyd-steinberg",
+// "atkinson"), and back; nothing for any other name.
+std::optional<GreyRule> ditherRuleNamed(std::string_view name);
+
+constexpr std::uint32_t kWhiteLuminance = 655'350'000; // 65535 x (2126 + 7152 + 722)
+
+constexpr std::uint32_t luminance16(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return 2126 * red + 7152 * green + 722 * blue;
+}
+
+constexpr std::uint32_t luminance8(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return luminance16(red * 257, green * 257, blue * 257);
+}
+
+// The luminance that a threshold of 0 to 255 stands for: a pixel is ink when
+// its luminance is below it. A threshold of 255 makes every colour but pure
+// white ink, as the pure-white rule does.
+constexpr std::uint32_t thresholdLuminance(int threshold)
+{
+    return static_cast<std::uint32_t>(threshold) * 257u * 10000u;
+}
+
+// Reduces a picture to one bit per pixel by rule, fed one row of luminances
+// at a time from the top, so that no luminance of the whole picture need be
+// held.
+class GreyReducer {
+public:
+    // Throws std::invalid_argument for a negative size.
+    GreyReducer(int width, int height, const GreyReduction& reduction);
+
+    // The next row, width luminances; throws std::invalid_argument for a row
+    // of another length or beyond the last.
+    void addRow(std::span<const std::uint32_t> luminance);
+
+    // The picture, once every row is in; throws std::invalid_argument before.
+    OneBitPicture finish();
+
+private:
+    int width_;
+    int height_;
+    int rows_ = 0;
+    GreyReduction reduction_;
+    std::vector<std::uint8_t> ink_;
+    std::vector<std::int64_t> error_; // error diffusion: three rows of error, see addRow
+};
+
+// Reduces a picture given as one luminance per pixel, row by row from the
+// top, to one bit per pixel by rule. Error diffusion runs left to right on
+// every row, from the top row down; a pixel whose luminance with the error it
+// received is at least half of white becomes background. Throws
+// std::invalid_argument when luminance does not hold width x height entries.
+OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32_t> luminance,
+                              const GreyReduction& reduction);
+
+// The luminance of every pixel of a readable, not device-dependent bitmap,
+// row by row from the top. A pixel without a colour (its colour-table index
+// lies beyond the table) counts as black, as it is ink under the pure-white
+// rule.
+std::vector<std::uint32_t> bmpLuminance(const BmpReader& reader);
+
+} // namespace korvex
