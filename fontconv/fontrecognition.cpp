@@ -281,7 +281,7 @@ RecognitionResult ended(RecognitionOutcome outcome)
         message = FontMessage::NotAFontFile;
     else if (outcome == RecognitionOutcome::WrongTableSize)
         message = FontMessage::WrongTableSize;
-    return {outcome, std::u16string(fontMessage(message))};
+    return {outcome, std::u16string(fontMessage(message)), {}};
 }
 
 RecognitionResult recognize(const LineList& lines, FontTableInfo& info, std::size_t& numberLine)
@@ -314,7 +314,7 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info, std::siz
     std::u16string status = info.fontName;
     status += info.fixedWidth ? u" fixed-width" : u" variable-width";
     status += u" font file read.\rSet font offset (default is 32 which corresponds to Space char).";
-    return {RecognitionOutcome::Recognised, std::move(status)};
+    return {RecognitionOutcome::Recognised, std::move(status), {}};
 }
 
 } // namespace
