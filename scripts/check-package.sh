@@ -7,12 +7,15 @@
 #    dpkg-shlibdeps; lintian finds no error in it.
 # 2. The package is unpacked into a temporary root (dpkg-deb -x). From there:
 #    korvex-convert shows the project version and converts a font source and a
-#    picture of the fixtures (byte for byte as the programs in
-#    REFERENCE_BIN_DIR do, when given); both windows start on the offscreen
-#    platform and run until they are stopped, without a word on standard error.
-# 3. The desktop entries, their icons, the AppStream metainfo and the manual
-#    page are in place and pass desktop-file-validate, appstreamcli validate and
-#    man's warnings.
+#    picture of the fixtures, draws the picture's array into a PNG with show and
+#    reads that PNG back into the same array (libspng both ways), and makes a
+#    font table from DejaVu Sans Mono with typeface (FreeType), each byte for
+#    byte as the programs in REFERENCE_BIN_DIR do, when given; both windows
+#    start on the offscreen platform and run until they are stopped, without a
+#    word on standard error.
+# 3. The desktop entries, their icons, the AppStream metainfo and a manual page
+#    for each program are in place and pass desktop-file-validate,
+#    appstreamcli validate and man's warnings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reference_bin=${1:-}
@@ -50,7 +53,17 @@ mkdir -p "$work"
 "$bin/korvex-convert" font --offset 65 --output "$work/font.c" "$fixtures/fonts/01_mC_Tiny3x5.c"
 "$bin/korvex-convert" bitmap --screen --packed --dialect c --output "$work/shapes.txt" \
   "$fixtures/bmp/size_128x64_shapes_1bpp.bmp"
+# show writes a PNG through libspng and bitmap reads it back through libspng:
+# named as the fixture, the picture gives the fixture's array again.
+"$bin/korvex-convert" show --quiet --output "$work/shapes.png" "$work/shapes.txt"
+"$bin/korvex-convert" bitmap --screen --packed --dialect c --name size_128x64_shapes_1bpp.bmp \
+  --output "$work/shapes-again.txt" "$work/shapes.png"
+cmp "$work/shapes.txt" "$work/shapes-again.txt" || fail "the PNG drawn by show does not read back into its array"
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+"$bin/korvex-convert" typeface "$dejavu" --size 16 --dialect c --quiet --output "$work/typeface.c"
 if [ -n "$reference_bin" ]; then
+  "$reference_bin/korvex-convert" typeface "$dejavu" --size 16 --dialect c --quiet --output "$work/typeface-reference.c"
+  cmp "$work/typeface.c" "$work/typeface-reference.c" || fail "the packaged korvex-convert makes another font table"
   "$reference_bin/korvex-convert" font --offset 65 --output "$work/font-reference.c" "$fixtures/fonts/01_mC_Tiny3x5.c"
   "$reference_bin/korvex-convert" bitmap --screen --packed --dialect c --output "$work/shapes-reference.txt" \
     "$fixtures/bmp/size_128x64_shapes_1bpp.bmp"
@@ -93,9 +106,11 @@ for entry in "${entries[@]}"; do
   [ -f "$share/metainfo/$id.metainfo.xml" ] || fail "no metainfo for $id"
 done
 appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml >&2 || fail "appstreamcli validate failed"
-page="$share/man/man1/korvex-convert.1.gz"
-[ -f "$page" ] || fail "no manual page"
-warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "man warns: $warnings"
+for program in korvex-convert Korvex_fonts Picto2Hex; do
+  page="$share/man/man1/$program.1.gz"
+  [ -f "$page" ] || fail "no manual page for $program"
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns about $program.1: $warnings"
+done
 [ -f "$share/doc/korvex-tools/copyright" ] || fail "no copyright file"
 echo "---- the package is good: $deb" >&2
