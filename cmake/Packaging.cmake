@@ -97,9 +97,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "font and bitmap converters for monochrome
 set(CPACK_PACKAGE_DESCRIPTION
   "Tools for programmers of microcontroller projects that drive monochrome graphic
 LCDs with the Korvex display library: Korvex_fonts rewrites font sources of
-GLCD Font Creator into the Korvex font table; Picto2Hex turns pictures into
-byte arrays for mikroPascal, mikroBasic or mikroC; korvex-convert does both
-conversions on the command line, for batch work and build scripts.")
+GLCD Font Creator into the Korvex font table; Picto2Hex turns BMP and PNG
+pictures into byte arrays for mikroPascal, mikroBasic or mikroC.
+korvex-convert does both conversions on the command line, for batch work and
+build scripts, and more: threshold and dithering for grey pictures, font tables
+made from TrueType, OpenType, BDF and PCF fonts (typeface), and arrays and font
+tables drawn back as pictures on the terminal or into PNG and PBM files (show).")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 # The package installs into /usr (CPack's default for DEB), whatever prefix
 # the build was configured for.
