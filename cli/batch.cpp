@@ -159,7 +159,7 @@ void print(std::string_view text)
 // Writes to standard output piece by piece and flushes; the first failure wins.
 IoResult writeToStandardOutput(const Producer& produce)
 {
-    IoResult result;
+    IoResult result = IoResult::success();
     produce([&result](std::string_view piece) {
         if (result)
             result = writeToStream(stdout, piece);
