@@ -7,6 +7,7 @@
 #include "bitmapconv/arraytext.h"
 #include "bitmapconv/greyreduction.h"
 #include "common/linelist.h"
+#include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/pictureload.h"
 #include "common/textcodec.h"
@@ -127,7 +128,7 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     } catch (const std::bad_alloc&) {
         throw; // the file's failure, told as such by the queue
     } catch (const std::exception&) {
-        messages.add(std::string_view("Application error!"));
+        messages.add(kApplicationErrorText);
         outputs.fail(std::move(messages));
         return;
     }
