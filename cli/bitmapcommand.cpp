@@ -29,17 +29,6 @@ struct BitmapOptions {
     GreyReduction reduction; // --threshold or --dither; the pure-white rule without them
 };
 
-CompilerKind parseDialect(const std::string& text)
-{
-    if (text == "pascal")
-        return CompilerKind::MikroPascal;
-    if (text == "basic")
-        return CompilerKind::MikroBasic;
-    if (text == "c")
-        return CompilerKind::MikroC;
-    throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
-}
-
 int parseThreshold(const std::string& text)
 {
     const bool digits = !text.empty() && text.size() <= 3 &&
@@ -180,14 +169,10 @@ int runBitmapCommand(const std::vector<std::string>& args)
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size();) {
+        if (takeOperand(args, i, optionsEnded, files))
+            continue;
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
-            ++i;
-        } else if (arg == "--") {
-            optionsEnded = true;
-            ++i;
-        } else if (arg == "--screen" || arg == "--area" || arg == "--icon") {
+        if (arg == "--screen" || arg == "--area" || arg == "--icon") {
             setKind(options, arg == "--screen" ? LoadKind::Screen : arg == "--area" ? LoadKind::Area : LoadKind::Icon);
             ++i;
         } else if (arg == "--packed") {
