@@ -2,6 +2,7 @@
 // Why a file is refused, in one line for the command line: the windows show
 // only the fixed load message ("Error reading file!", "Device dependent
 // bitmap!"); korvex-convert adds this line after it.
+// UTF-8: only the command line prints them (common/messages.h).
 
 #include "bitmapconv/bmpreader.h"
 

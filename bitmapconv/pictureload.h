@@ -63,6 +63,7 @@ struct LoadResult {
     // Why a ReadError or DeviceDependent file is refused, in one line for the
     // command line ("the file is cut short: ..."); the windows show only
     // message().
+    // UTF-8: only the command line prints it (common/messages.h).
     std::string reason;
     // The size of the picture read (also for a refused picture); 0 by 0 when
     // the file cannot be read.

@@ -35,6 +35,7 @@ enum class PngFailure : std::uint8_t {
 };
 
 // The short text of a failure kind; an empty text for PngFailure::None.
+// UTF-8: only the command line prints it (common/messages.h).
 std::string_view pngFailureText(PngFailure failure);
 
 // Whether the bytes begin with the 8-byte PNG signature.

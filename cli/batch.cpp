@@ -26,6 +26,34 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
     return std::nullopt;
 }
 
+bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& optionsEnded,
+                 std::vector<std::string>& operands)
+{
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        operands.push_back(arg);
+        ++i;
+        return true;
+    }
+    if (arg == "--") {
+        optionsEnded = true;
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+CompilerKind parseDialect(const std::string& text)
+{
+    if (text == "pascal")
+        return CompilerKind::MikroPascal;
+    if (text == "basic")
+        return CompilerKind::MikroBasic;
+    if (text == "c")
+        return CompilerKind::MikroC;
+    throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
+}
+
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice)
 {
     if (args[i] == "--quiet") {
@@ -159,7 +187,7 @@ void print(std::string_view text)
 // Writes to standard output piece by piece and flushes; the first failure wins.
 IoResult writeToStandardOutput(const Producer& produce)
 {
-    IoResult result;
+    IoResult result = IoResult::success();
     produce([&result](std::string_view piece) {
         if (result)
             result = writeToStream(stdout, piece);

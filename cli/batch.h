@@ -2,6 +2,7 @@
 // What the subcommands share: usage errors, where the output goes, and how
 // messages reach standard error.
 
+#include "common/dialect.h"
 #include "common/fileio.h"
 
 #include <filesystem>
@@ -44,6 +45,15 @@ bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, Outp
 // The value of an option at args[i] ("--name X" or "--name=X"), advancing i;
 // nothing when args[i] is not that option. A missing value is a usage error.
 std::optional<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name);
+
+// Takes args[i] when it is no option, advancing i: an operand (a FILE, "-",
+// or any argument after "--") is added to operands, and "--" itself ends the
+// options. False when args[i] is an option for the command to read.
+bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& optionsEnded,
+                 std::vector<std::string>& operands);
+
+// The value of --dialect: pascal, basic or c.
+CompilerKind parseDialect(const std::string& text);
 
 // Checks the files against the output choice: at least one file; several
 // files need --output-dir; --output and --output-dir exclude each other;

@@ -7,6 +7,7 @@
 #include "bitmapconv/arraytext.h"
 #include "bitmapconv/greyreduction.h"
 #include "common/linelist.h"
+#include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/pictureload.h"
 #include "common/textcodec.h"
@@ -27,17 +28,6 @@ struct BitmapOptions {
     std::optional<std::string> name; // --name: the picture's name in the array text
     GreyReduction reduction; // --threshold or --dither; the pure-white rule without them
 };
-
-CompilerKind parseDialect(const std::string& text)
-{
-    if (text == "pascal")
-        return CompilerKind::MikroPascal;
-    if (text == "basic")
-        return CompilerKind::MikroBasic;
-    if (text == "c")
-        return CompilerKind::MikroC;
-    throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
-}
 
 int parseThreshold(const std::string& text)
 {
@@ -127,7 +117,7 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     } catch (const std::bad_alloc&) {
         throw; // the file's failure, told as such by the queue
     } catch (const std::exception&) {
-        messages.add(std::string_view("Application error!"));
+        messages.add(kApplicationErrorText);
         outputs.fail(std::move(messages));
         return;
     }
@@ -179,14 +169,10 @@ int runBitmapCommand(const std::vector<std::string>& args)
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size();) {
+        if (takeOperand(args, i, optionsEnded, files))
+            continue;
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
-            ++i;
-        } else if (arg == "--") {
-            optionsEnded = true;
-            ++i;
-        } else if (arg == "--screen" || arg == "--area" || arg == "--icon") {
+        if (arg == "--screen" || arg == "--area" || arg == "--icon") {
             setKind(options, arg == "--screen" ? LoadKind::Screen : arg == "--area" ? LoadKind::Area : LoadKind::Icon);
             ++i;
         } else if (arg == "--packed") {

@@ -108,14 +108,10 @@ int runFontCommand(const std::vector<std::string>& args)
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size();) {
+        if (takeOperand(args, i, optionsEnded, files))
+            continue;
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
-            ++i;
-        } else if (arg == "--") {
-            optionsEnded = true;
-            ++i;
-        } else if (auto offset = takeValue(args, i, "--offset")) {
+        if (auto offset = takeValue(args, i, "--offset")) {
             fontOffset = parseOffset(*offset);
         } else if (!takeOutputOption(args, i, output)) {
             throw UsageError("unknown option '" + arg + "' for the font command");

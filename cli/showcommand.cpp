@@ -164,6 +164,20 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
         return false;
     }
     Shown& shown = *reading.shown;
+    // After the picture is written where it goes ("to standard output"):
+    // the failure, or unless quiet what was shown.
+    const auto reportWrite = [&](const IoResult& written, const std::string& where) {
+        if (!written) {
+            messages.add(std::string_view("cannot write " + where + ": " + written.reason));
+            print();
+            return false;
+        }
+        if (!options.quiet) {
+            messages.add(std::string_view(shown.description));
+            print();
+        }
+        return true;
+    };
 
     if (options.output) {
         IoResult written;
@@ -174,16 +188,7 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
         } catch (const std::exception& e) {
             written = IoResult::failure(e.what());
         }
-        if (!written) {
-            messages.add(std::string_view("cannot write " + displayPath(*options.output) + ": " + written.reason));
-            print();
-            return false;
-        }
-        if (!options.quiet) {
-            messages.add(std::string_view(shown.description));
-            print();
-        }
-        return true;
+        return reportWrite(written, displayPath(*options.output));
     }
 
     // On the terminal a font sheet takes as many characters a row as fit.
@@ -197,16 +202,7 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
     if (withLabel)
         text = (first ? "==> " : "\n==> ") + argument + " <==\n";
     text += toHalfBlocks(shown.picture, options.invert);
-    if (const IoResult written = writeToStream(stdout, text); !written) {
-        messages.add(std::string_view("cannot write to standard output: " + written.reason));
-        print();
-        return false;
-    }
-    if (!options.quiet) {
-        messages.add(std::string_view(shown.description));
-        print();
-    }
-    return true;
+    return reportWrite(writeToStream(stdout, text), "to standard output");
 }
 
 } // namespace
@@ -219,14 +215,10 @@ int runShowCommand(const std::vector<std::string>& args)
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size();) {
+        if (takeOperand(args, i, optionsEnded, files))
+            continue;
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
-            ++i;
-        } else if (arg == "--") {
-            optionsEnded = true;
-            ++i;
-        } else if (arg == "--help" || arg == "-h") {
+        if (arg == "--help" || arg == "-h") {
             return writeToStream(stdout, kShowHelp) ? kExitOk : kExitFailed;
         } else if (arg == "--invert") {
             options.invert = true;

@@ -75,17 +75,6 @@ void parseRange(const std::string& text, TypefaceRequest& request)
     request.last = parseWholeNumber(text.substr(dash + 1), "--range");
 }
 
-CompilerKind parseDialect(const std::string& text)
-{
-    if (text == "pascal")
-        return CompilerKind::MikroPascal;
-    if (text == "basic")
-        return CompilerKind::MikroBasic;
-    if (text == "c")
-        return CompilerKind::MikroC;
-    throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
-}
-
 void setWidth(TypefaceRequest& request, TypefaceWidth width)
 {
     if (request.width != TypefaceWidth::FontDefault && request.width != width)
@@ -96,18 +85,16 @@ void setWidth(TypefaceRequest& request, TypefaceWidth width)
 TypefaceOptions parseOptions(const std::vector<std::string>& args)
 {
     TypefaceOptions options;
+    std::vector<std::string> fonts;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size();) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            if (options.font)
+        if (takeOperand(args, i, optionsEnded, fonts)) {
+            if (fonts.size() > 1)
                 throw UsageError("the typeface command takes one FONT");
-            options.font = arg;
-            ++i;
-        } else if (arg == "--") {
-            optionsEnded = true;
-            ++i;
-        } else if (arg == "--fixed" || arg == "--variable") {
+            continue;
+        }
+        const std::string& arg = args[i];
+        if (arg == "--fixed" || arg == "--variable") {
             setWidth(options.request, arg == "--fixed" ? TypefaceWidth::Fixed : TypefaceWidth::Variable);
             ++i;
         } else if (arg == "--list-sizes") {
@@ -134,8 +121,9 @@ TypefaceOptions parseOptions(const std::vector<std::string>& args)
             throw UsageError("unknown option '" + arg + "' for the typeface command");
         }
     }
-    if (!options.font)
+    if (fonts.empty())
         throw UsageError("no FONT given");
+    options.font = fonts.front();
     if (!options.listSizes && !options.sizeGiven)
         throw UsageError("the typeface command needs --size PIXELS");
     return options;

@@ -2,13 +2,15 @@
 # One Qt Test executable, registered with CTest. Every test runs headless
 # (offscreen platform) and finds the shared fixtures through
 # KORVEX_FIXTURE_DIR, both as a compile definition and in its environment.
+# korvex_common gives every test the project root as its include folder
+# ("tests/support/convertprocess.h").
 function(korvex_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES
     AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test korvex_common ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     KORVEX_FIXTURE_DIR="${KORVEX_FIXTURE_DIR}"
     KORVEX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")

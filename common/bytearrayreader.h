@@ -47,6 +47,7 @@ struct ByteArrayFailureDetail {
 };
 
 // One message per kind of failure, such as "declared 128 items, found 120".
+// UTF-8: only the command line prints it (common/messages.h).
 std::string byteArrayMessage(const ByteArrayFailureDetail& failure);
 
 struct ByteArraySource {

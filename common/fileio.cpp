@@ -354,7 +354,7 @@ namespace {
 
 // Where an atomic write of a target goes.
 struct WriteTarget {
-    IoResult refusal;    // a failure: nothing may be written
+    IoResult usable = IoResult::success(); // a failure: nothing may be written
     fs::path real;       // the file itself, links followed
     bool exists = false;
     bool direct = false; // an existing device or pipe: written straight in
@@ -368,14 +368,14 @@ WriteTarget resolveTarget(const fs::path& target)
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         t.real = fs::weakly_canonical(target, ec);
         if (ec) {
-            t.refusal = IoResult::failure(ec.message());
+            t.usable = IoResult::failure(ec.message());
             return t;
         }
     }
     const auto status = fs::status(t.real, ec);
     t.exists = !ec && fs::exists(status);
     if (t.exists && fs::is_directory(status)) {
-        t.refusal = IoResult::failure(errnoReason(EISDIR));
+        t.usable = IoResult::failure(errnoReason(EISDIR));
     } else if (t.exists && !fs::is_regular_file(status)) {
         t.direct = true;
     } else if (t.exists) {
@@ -386,7 +386,7 @@ WriteTarget resolveTarget(const fs::path& target)
         if (probe)
             std::fclose(probe);
         else
-            t.refusal = IoResult::failure(errnoReason(errno));
+            t.usable = IoResult::failure(errnoReason(errno));
     }
     return t;
 }
@@ -476,8 +476,8 @@ IoResult syncFileSystemOf(const fs::path&) { return IoResult::success(); }
 IoResult writeFileAtomicallyInPieces(const fs::path& target, const std::function<void(const PieceSink&)>& produce)
 {
     const WriteTarget t = resolveTarget(target);
-    if (!t.refusal)
-        return t.refusal;
+    if (!t.usable)
+        return t.usable;
     if (t.direct)
         return writeDirect(t.real, produce);
     fs::path tmp;
@@ -499,8 +499,8 @@ void AtomicWriteBatch::add(const fs::path& target, const std::function<void(cons
     Entry e;
     e.target = t.real;
     e.targetExisted = t.exists;
-    if (!t.refusal) {
-        e.result = t.refusal;
+    if (!t.usable) {
+        e.result = t.usable;
     } else if (t.direct) {
         e.result = writeDirect(t.real, produce);
     } else {

@@ -14,12 +14,14 @@
 
 namespace korvex {
 
-// Success, or the system's reason for a failure ("Permission denied").
+// The outcome of reading or writing a file: success(), or failure() with the
+// system's reason ("Permission denied"). A result made by neither is a
+// failure without a reason, so that nothing counts as done by default.
 struct IoResult {
-    bool ok = true;
+    bool ok = false; // true only through success()
     std::string reason;
 
-    static IoResult success() { return {}; }
+    static IoResult success() { return {true, {}}; }
     static IoResult failure(std::string why) { return {false, std::move(why)}; }
     explicit operator bool() const { return ok; }
 };

@@ -36,6 +36,7 @@ struct ConversionResult {
     // Why, in one line for the command line, after an ApplicationError from a
     // width item that is no number (its line and text); empty otherwise. The
     // windows show only the status text.
+    // UTF-8: only the command line prints it (common/messages.h).
     std::string reason;
 
     // The status text of the outcome. On Converted: "Font file successfully

@@ -48,6 +48,7 @@ struct RecognitionResult {
     // number ("line 4 (\"//FontSize : 3x8\"): '' is not a valid integer
     // value") or a WrongTableSize (the declared size and the size counted);
     // empty otherwise. The windows show only the status.
+    // UTF-8: only the command line prints it (common/messages.h).
     std::string reason;
 };
 

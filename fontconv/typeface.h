@@ -143,6 +143,7 @@ TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& re
 
 // The message of a failure, with its detail: "the font has no 14 pixel size
 // (it has 10, 13)".
+// UTF-8: only the command line prints it (common/messages.h).
 std::string typefaceFailureText(TypefaceFailure failure, const std::string& detail);
 
 // Codes as short text, runs joined: "127, 160-255".

@@ -7,7 +7,7 @@
 // CI; so when the tests run as root, the writing process drops to the user
 // nobody first, and the permission bits stop it as they stop any user.
 
-#include "../support/convertprocess.h"
+#include "tests/support/convertprocess.h"
 #include "common/fileio.h"
 
 #include <QByteArray>

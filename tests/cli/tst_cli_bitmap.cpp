@@ -1,6 +1,6 @@
 // korvex-convert bitmap, run as a program.
 
-#include "../support/convertprocess.h"
+#include "tests/support/convertprocess.h"
 #include "tests/support/testbitmaps.h"
 
 #include <QDir>

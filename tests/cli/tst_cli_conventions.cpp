@@ -3,7 +3,7 @@
 // --help and -h print the usage asked for, --quiet leaves out the messages of
 // files converted without fault, and ./run.sh keeps the caller's folder.
 
-#include "../support/convertprocess.h"
+#include "tests/support/convertprocess.h"
 
 #include "cli/commandline.h"
 

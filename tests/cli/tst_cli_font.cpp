@@ -1,6 +1,6 @@
 // korvex-convert font, run as a program.
 
-#include "../support/convertprocess.h"
+#include "tests/support/convertprocess.h"
 
 #include <QDir>
 #include <QFile>

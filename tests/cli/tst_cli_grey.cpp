@@ -1,7 +1,7 @@
 // korvex-convert bitmap with PNG pictures, --threshold and --dither, run as a
 // program.
 
-#include "../support/convertprocess.h"
+#include "tests/support/convertprocess.h"
 
 #include "bitmapconv/pictureconversion.h"
 #include "tests/support/pngwriting.h"

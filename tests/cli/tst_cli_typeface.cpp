@@ -1,7 +1,7 @@
 // korvex-convert typeface, run as a program.
 
-#include "../support/bdffont.h"
-#include "../support/convertprocess.h"
+#include "tests/support/bdffont.h"
+#include "tests/support/convertprocess.h"
 
 #include <QDir>
 #include <QFile>

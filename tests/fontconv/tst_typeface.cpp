@@ -4,7 +4,7 @@
 
 #include "fontconv/typeface.h"
 
-#include "../support/bdffont.h"
+#include "tests/support/bdffont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 // korvex-convert show, run as a program: what the bitmap and font commands
 // write comes back as pictures, on the terminal and in files.
 
-#include "../support/convertprocess.h"
+#include "tests/support/convertprocess.h"
 
 #include "bitmapconv/pictureload.h"
 #include "show/pictureoutput.h"
