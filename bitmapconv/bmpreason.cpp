@@ -78,8 +78,8 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
     if (!startsWith(head, "BM")) {
         const std::string_view kind = kindOfFile(head);
         if (!kind.empty())
-            return "this is " + std::string(kind) + ", not a .bmp";
-        return "this is not a .bmp: it does not begin with \"BM\"";
+            return "this is " + std::string(kind) + ", not a .bmp or PNG picture";
+        return "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
     }
     // 14 bytes of file header; the information header's size is at byte 14.
     constexpr std::uint64_t kFileHeader = 14;
@@ -101,7 +101,7 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
         return cutShort(offset + stride * static_cast<std::uint64_t>(header.height), fileSize);
     }
     case BmpFailure::NoSignature:
-        return "this is not a .bmp: it does not begin with \"BM\"";
+        return "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
     case BmpFailure::HeaderSize:
         return "its information header is " + std::to_string(read32(head, 14))
             + " bytes long; 12, or 40 and more, are read";

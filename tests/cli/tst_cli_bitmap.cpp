@@ -203,7 +203,7 @@ private slots:
         QTest::newRow("empty file") << QStringList{"--icon", kBmp + "bad_empty.bmp"}
                                     << "Device dependent bitmap!\nthe file is empty\n";
         QTest::newRow("text file") << QStringList{"--icon", kBmp + "bad_text_file.bmp"}
-                                   << "Error reading file!\nthis is a text file, not a .bmp\n";
+                                   << "Error reading file!\nthis is a text file, not a .bmp or PNG picture\n";
         QTest::newRow("huge claim") << QStringList{"--icon", kBmp + "absurd_height_2147483647.bmp"}
                                     << "Error reading file!\nthe file is cut short: its headers call for 8589934650 "
                                        "bytes, the file has 94\n";
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err, frame + ": frame.bmp  8x8\n" + frame + ": Converted to mP array of 8 bytes\n" + bad +
-                            ": Error reading file!\n" + bad + ": this is a text file, not a .bmp\n" + logo + ": logo.bmp  40x8\n" + logo +
+                            ": Error reading file!\n" + bad + ": this is a text file, not a .bmp or PNG picture\n" + logo + ": logo.bmp  40x8\n" + logo +
                             ": Converted to mP array of 40 bytes\n" + noext + ": noext  8x8\n" + noext +
                             ": Converted to mP array of 8 bytes\n");
         QCOMPARE(QDir(outDir).entryList(QDir::Files), (QStringList{"frame.txt", "logo.txt", "noext.txt"}));

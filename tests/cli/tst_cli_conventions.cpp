@@ -193,7 +193,7 @@ private slots:
             << QStringList{"bitmap", "--quiet", "--screen", "--output-dir", "out", "frame.bmp", "text.bmp"} << nothing
             << none << nothing
             << "frame.bmp: Doesn't look like GLCD screen :(\ntext.bmp: Error reading file!\ntext.bmp: this is a text "
-               "file, not a .bmp\n"
+               "file, not a .bmp or PNG picture\n"
             << 1;
     }
 

@@ -519,7 +519,7 @@ private slots:
     {
         const Run r = run({"--help"});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY(r.out.contains("korvex-convert font [--offset N] [--output FILE | --output-dir DIR] FILE..."));
+        QVERIFY(r.out.contains("korvex-convert font [--offset N] [--quiet] [--output FILE | --output-dir DIR] FILE..."));
     }
 };
 
