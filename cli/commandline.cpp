@@ -21,7 +21,7 @@ const std::array kCommands = {
     Command{"bitmap", "turn .bmp and .png pictures into byte arrays", bitmapUsage, runBitmapCommand},
     Command{"show", "draw an array text or a converted font table", showUsage, runShowCommand},
     Command{"typeface", "make a Korvex font table from a TrueType, OpenType, BDF or PCF font", typefaceUsage,
-            runTypefaceCommand},
+            runTypefaceProgram},
 };
 
 constexpr std::string_view kOverview =
@@ -81,7 +81,7 @@ const Command* findCommand(std::string_view name)
 // "--help" or "-h" among a command's options (before "--") asks for its usage.
 bool asksForHelp(const std::vector<std::string>& args)
 {
-    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i)
         if (isHelp(args[i]))
             return true;
     return false;
@@ -110,11 +110,16 @@ int runCommandLine(const std::vector<std::string>& args)
     const Command* command = findCommand(name);
     if (!command)
         return usageError("unknown command '" + name + "'");
+    return runCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()));
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& args)
+{
     if (asksForHelp(args))
-        return printToStandardOutput(command->usage());
+        return printToStandardOutput(command.usage());
     removeTemporaryFilesOnInterrupt();
     try {
-        return command->run(std::vector<std::string>(args.begin() + 1, args.end()));
+        return command.run(args);
     } catch (const UsageError& e) {
         return usageError(e.what());
     } catch (const std::bad_alloc&) {

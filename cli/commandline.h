@@ -31,4 +31,9 @@ std::span<const Command> commands();
 // the exit status: 0 all done, 1 a file failed, 2 a wrong command line.
 int runCommandLine(const std::vector<std::string>& args);
 
+// Runs one command with the arguments after its name: its usage for -h or
+// --help, else the command itself, with the interrupt clean-up set and a
+// usage error printed with its one-line hint.
+int runCommand(const Command& command, const std::vector<std::string>& args);
+
 } // namespace korvex::cli

@@ -20,5 +20,7 @@ std::string_view showUsage();
 
 int runTypefaceCommand(const std::vector<std::string>& args);
 std::string_view typefaceUsage();
+// Runs the typeface command in its own program, korvex-convert-typeface.
+int runTypefaceProgram(const std::vector<std::string>& args);
 
 } // namespace korvex::cli

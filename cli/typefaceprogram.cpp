@@ -1,0 +1,131 @@
+// korvex-convert typeface runs in a program of its own, korvex-convert-typeface,
+// so that FreeType and the libraries it brings are loaded only when a font is
+// made: every other command starts without them (a third of the start-up time
+// of a one-picture call). The helper lies beside korvex-convert in a build
+// folder and in the installed libexec folder (KORVEX_HELPER_DIR, relative to
+// the folder of korvex-convert) once installed.
+
+#include "cli/batch.h"
+#include "cli/commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#ifndef KORVEX_HELPER_DIR
+#define KORVEX_HELPER_DIR "."
+#endif
+
+namespace korvex::cli {
+namespace {
+
+constexpr const char* kTypefaceUsage =
+    "Usage:\n"
+    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--fixed | --variable]\n"
+    "                 [--threshold N] [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
+    "                 [--output FILE]\n"
+    "  korvex-convert typeface FONT --list-sizes\n"
+    "\n"
+    "Draws the characters FIRST to LAST (default 32-127; FIRST 32 to 128, at most 256\n"
+    "characters) of a TrueType, OpenType, BDF or PCF font with FreeType, PIXELS high\n"
+    "(the font's ascent plus descent), and writes them as a Korvex font table in the\n"
+    "font source of mikroPascal, mikroBasic or mikroC (default pascal), to standard\n"
+    "output or to --output FILE (FONT - is standard input, --output - standard\n"
+    "output).\n"
+    "\n"
+    "  --size PIXELS     height of the characters, 1 to 255; a bitmap font needs one\n"
+    "                    of its own sizes (--list-sizes prints them)\n"
+    "  --fixed           every character as wide as the widest (default for fonts\n"
+    "                    whose characters all have the same advance)\n"
+    "  --variable        every character as wide as its advance (default for others)\n"
+    "  --threshold N     anti-aliased coverage from N on (1 to 255, default 128) is ink;\n"
+    "                    bitmap fonts are taken pixel for pixel\n"
+    "  --name NAME       the font's name in the source; the array is named after it\n"
+    "                    (default: the font's family and style with its cell size)\n"
+    "  --quiet           no message when the table is written without fault\n"
+    "\n"
+    "A character that the font lacks gets an empty cell as wide as the space.\n"
+    "Exit status: 0 written, 1 the font or the request failed, 2 wrong command line.\n";
+
+constexpr const char* kHelperName = "korvex-convert-typeface";
+
+// The running program's own file; empty when the system cannot tell.
+std::filesystem::path runningProgram()
+{
+    std::error_code error;
+#ifdef _WIN32
+    wchar_t buffer[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
+    if (length == 0 || length == std::size(buffer))
+        return {};
+    return std::filesystem::path(std::wstring(buffer, length));
+#else
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self;
+#endif
+}
+
+// Where the helper is: beside the program (a build folder) or in the
+// installed helper folder; just its name, to be found on the PATH, when neither
+// holds it.
+std::filesystem::path helperProgram()
+{
+    std::string name = kHelperName;
+#ifdef _WIN32
+    name += ".exe";
+#endif
+    const std::filesystem::path program = runningProgram();
+    if (!program.empty()) {
+        const std::filesystem::path folder = program.parent_path();
+        for (const std::filesystem::path& candidate :
+             {folder / name, (folder / KORVEX_HELPER_DIR / name).lexically_normal()}) {
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error))
+                return candidate;
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+std::string_view typefaceUsage() { return kTypefaceUsage; }
+
+int runTypefaceProgram(const std::vector<std::string>& args)
+{
+    const std::filesystem::path helper = helperProgram();
+    const std::string helperText = helper.string();
+    std::vector<const char*> argv;
+    argv.push_back(helperText.c_str());
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+#ifdef _WIN32
+    const intptr_t status = _spawnvp(_P_WAIT, helperText.c_str(), argv.data());
+    if (status != -1)
+        return static_cast<int>(status);
+#else
+    // The helper takes this process's place: its messages, output, exit status
+    // and signals are the command's own.
+    if (helper.has_parent_path())
+        execv(helperText.c_str(), const_cast<char* const*>(argv.data()));
+    else
+        execvp(helperText.c_str(), const_cast<char* const*>(argv.data()));
+#endif
+    const std::string reason = std::strerror(errno);
+    std::fprintf(stderr, "korvex-convert: cannot start %s: %s\n", helperText.c_str(), reason.c_str());
+    return kExitFailed;
+}
+
+} // namespace korvex::cli
