@@ -27,17 +27,7 @@ const QString kTwinDir = QStringLiteral(KORVEX_PNG_TWIN_DIR "/");
 
 std::filesystem::path pathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
-QString inkRows(const OneBitPicture& picture)
-{
-    QString rows;
-    for (int y = 0; y < picture.height(); ++y) {
-        if (y > 0)
-            rows += '/';
-        for (int x = 0; x < picture.width(); ++x)
-            rows += picture.isInk(x, y) ? '#' : '.';
-    }
-    return rows;
-}
+QString inkRows(const OneBitPicture& picture) { return QString::fromStdString(test::inkRows(picture)); }
 
 // One picture of colours 0xRRGGBB, row by row, as a 24-bit bitmap and as an
 // 8-bit RGB PNG.

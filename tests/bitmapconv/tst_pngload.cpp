@@ -8,6 +8,7 @@
 #include "bitmapconv/pixelpacking.h"
 #include "bitmapconv/pngreader.h"
 #include "tests/support/pngwriting.h"
+#include "tests/support/testbitmaps.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,7 @@ QString toHex(const ByteBuffer& bytes, std::size_t count)
 }
 
 // A picture as rows of '#' (ink) and '.' (background), separated by '/'.
-QString inkRows(const OneBitPicture& picture)
-{
-    QString rows;
-    for (int y = 0; y < picture.height(); ++y) {
-        if (y > 0)
-            rows += '/';
-        for (int x = 0; x < picture.width(); ++x)
-            rows += picture.isInk(x, y) ? '#' : '.';
-    }
-    return rows;
-}
+QString inkRows(const OneBitPicture& picture) { return QString::fromStdString(test::inkRows(picture)); }
 
 std::string_view bytesOf(const std::string& file) { return file; }
 

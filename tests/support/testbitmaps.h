@@ -174,4 +174,17 @@ inline OneBitPicture pictureOfBand(const std::vector<std::uint8_t>& bytes)
     return p;
 }
 
+// A picture as rows of '#' (ink) and '.' (background), separated by '/'.
+inline std::string inkRows(const OneBitPicture& picture)
+{
+    std::string rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (y > 0)
+            rows += '/';
+        for (int x = 0; x < picture.width(); ++x)
+            rows += picture.isInk(x, y) ? '#' : '.';
+    }
+    return rows;
+}
+
 } // namespace korvex::test
