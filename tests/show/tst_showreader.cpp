@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(show(textOf(lines)), outcome);
     }
 
-    // The packed worked example gives the bytes of the spec's picture, and an
+    // The packed example gives the bytes of its 40 x 8 picture, and an
     // encoding with a byte-order mark reads the same.
     void packedExamplePicture()
     {
