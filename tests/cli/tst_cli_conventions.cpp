@@ -42,9 +42,8 @@ ConvertRun runWithInput(const QStringList& args, const QString& folder, const QB
     QProcess p;
     p.setWorkingDirectory(folder);
     p.start(kConvertProgram, args);
-    ConvertRun r;
     if (!p.waitForStarted())
-        return r;
+        return {};
     // Written in pieces, as a pipe takes them; the program may stop reading.
     for (qsizetype at = 0; at < input.size() && p.state() == QProcess::Running; at += 1 << 20) {
         p.write(input.mid(at, 1 << 20));
@@ -52,12 +51,7 @@ ConvertRun runWithInput(const QStringList& args, const QString& folder, const QB
         }
     }
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return finishedRun(p);
 }
 
 } // namespace

@@ -16,6 +16,19 @@ struct ConvertRun {
 
 inline const QString kConvertProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
 
+// What a started korvex-convert gave once it ends: its exit status (-1 when
+// it did not end normally within two minutes), standard output and error.
+inline ConvertRun finishedRun(QProcess& p)
+{
+    ConvertRun r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 // Runs korvex-convert with args, in workingDir when given, with its standard
 // output sent to stdoutFile when given.
 inline ConvertRun runConvert(const QStringList& args, const QString& workingDir = {}, const QString& stdoutFile = {})
@@ -26,13 +39,7 @@ inline ConvertRun runConvert(const QStringList& args, const QString& workingDir 
     if (!stdoutFile.isEmpty())
         p.setStandardOutputFile(stdoutFile);
     p.start(kConvertProgram, args);
-    ConvertRun r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return finishedRun(p);
 }
 
 // A file's bytes, or "<missing>" when it cannot be read.
