@@ -3,7 +3,7 @@
 #include "bitmapconv/packedtext.h"
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelunpacking.h"
-#include "common/textcodec.h"
+#include "common/textchars.h"
 
 #include <array>
 #include <string_view>
@@ -30,7 +30,7 @@ constexpr std::array<Title, 3> kTitles = {{
 std::optional<int> numberBefore(std::u16string_view s, std::size_t end, std::size_t& start)
 {
     start = end;
-    while (start > 0 && s[start - 1] >= u'0' && s[start - 1] <= u'9')
+    while (start > 0 && isDecimalDigit(s[start - 1]))
         --start;
     if (start == end || end - start > kMaxSizeDigits)
         return std::nullopt;
@@ -171,14 +171,6 @@ PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySourc
     PictureArrayReading reading;
     reading.array = std::move(array);
     return reading;
-}
-
-PictureArrayReading readPictureArray(const LineList& lines)
-{
-    const ByteArrayReading read = readByteArray(lines);
-    if (!read.array)
-        return refuse(PictureArrayFailure::Array, byteArrayMessage(read.failure));
-    return readPictureArray(lines, *read.array);
 }
 
 std::string describe(const PictureArray& array)

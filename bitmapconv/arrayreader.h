@@ -37,7 +37,6 @@ std::optional<PictureComment> findPictureComment(const LineList& lines, std::siz
 
 enum class PictureArrayFailure : std::uint8_t {
     None,
-    Array,           // the byte array itself cannot be read (see ByteArrayFailure)
     NoComment,       // no comment line naming the picture and its size
     SizeOutOfRange,  // a size outside 1..240 x 1..128
     HeightNotPaged,  // a screen or an area whose height is no multiple of 8
@@ -62,9 +61,6 @@ struct PictureArrayReading {
 
 // Reads the picture of an array text that readByteArray has read.
 PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySource& source);
-
-// The same from the lines alone.
-PictureArrayReading readPictureArray(const LineList& lines);
 
 // "8x8 area, normal mikroPascal array of 8 items", for messages.
 std::string describe(const PictureArray& array);

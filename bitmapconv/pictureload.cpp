@@ -192,10 +192,9 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
             const PngReader header(head);
             result.width = header.width();
             result.height = header.height();
-            if (header.readable() && acceptance(kind, false, result.width, result.height) != LoadOutcome::Accepted) {
-                result.outcome = acceptance(kind, false, result.width, result.height);
+            result.outcome = acceptance(kind, false, result.width, result.height);
+            if (header.readable() && !result.accepted())
                 return result;
-            }
         }
         std::string bytes;
         if (const IoResult whole = readWholeFile(path, bytes); !whole) {

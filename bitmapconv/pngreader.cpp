@@ -322,15 +322,4 @@ PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
     return PngFailure::None;
 }
 
-PngFailure PngReader::decodeLuminance(std::span<std::uint32_t> luminance)
-{
-    if (luminance.size() != static_cast<std::size_t>(width_ * height_))
-        throw std::invalid_argument("PNG pixels cannot be decoded into this buffer");
-    std::size_t at = 0;
-    return decodeLuminanceRows([&](std::span<const std::uint32_t> row) {
-        std::copy(row.begin(), row.end(), luminance.begin() + static_cast<std::ptrdiff_t>(at));
-        at += row.size();
-    });
-}
-
 } // namespace korvex

@@ -67,15 +67,12 @@ public:
 
     // Decodes the pixels, lays each over white by its transparency (alpha
     // channel, tRNS chunk or transparent palette entry) and gives its
-    // luminance (greyreduction.h), row by row from the top. Only once, for a
-    // decodable picture, with width x height entries; throws
+    // luminance (greyreduction.h) one row at a time: sink gets each row's
+    // width luminances, from the top row down, while the next row is still
+    // undecoded. Only once, for a decodable picture; throws
     // std::invalid_argument otherwise. Rows already given stand when a later
-    // row fails. Returns the failure, PngFailure::None
-    // when every pixel was decoded.
-    PngFailure decodeLuminance(std::span<std::uint32_t> luminance);
-
-    // The same one row at a time: sink gets each row's width luminances,
-    // from the top row down, while the next row is still undecoded.
+    // row fails. Returns the failure, PngFailure::None when every pixel was
+    // decoded.
     using LuminanceRowSink = std::function<void(std::span<const std::uint32_t>)>;
     PngFailure decodeLuminanceRows(const LuminanceRowSink& sink);
 

@@ -62,6 +62,8 @@ inline QStringList snapshot(const QString& folder)
 struct ChildSetup {
     bool dropToNobody = false;   // root only: run as nobody
     long long fileSizeLimit = -1; // the largest file it may write, in bytes; -1 for no limit
+    long long addressSpaceLimit = -1; // the most memory it may map, in bytes; -1 for no limit
+    QString workingDir;               // where it runs; empty for the test's own folder
 #ifndef _WIN32
     uid_t uid = 65534;
     gid_t gid = 65534;
@@ -111,6 +113,11 @@ inline void applyInChild(const ChildSetup& setup)
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(125);
     }
+    if (setup.addressSpaceLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(setup.addressSpaceLimit), static_cast<rlim_t>(setup.addressSpaceLimit)};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(125);
+    }
     if (setup.dropToNobody) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(setup.gid) != 0 || ::setuid(setup.uid) != 0)
             ::_exit(126);
@@ -127,6 +134,8 @@ inline Run runProgram(const QStringList& args, const ChildSetup& setup = {}, con
     QProcess p;
     if (!stdoutFile.isEmpty())
         p.setStandardOutputFile(stdoutFile);
+    if (!setup.workingDir.isEmpty())
+        p.setWorkingDirectory(setup.workingDir);
 #ifndef _WIN32
     p.setChildProcessModifier([setup] { applyInChild(setup); });
 #endif

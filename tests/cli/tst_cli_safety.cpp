@@ -18,7 +18,6 @@
 
 #ifndef _WIN32
 #include <signal.h>
-#include <sys/resource.h>
 #endif
 
 using namespace robust;
@@ -75,31 +74,6 @@ QStringList temporaryFilesIn(const QString& folder)
     return found;
 }
 
-#ifndef _WIN32
-// Runs korvex-convert with an address-space limit set in the child.
-Run runWithMemoryLimit(const QStringList& args, const QString& workingDir, rlim_t bytes)
-{
-    QProcess p;
-    p.setWorkingDirectory(workingDir);
-    p.setChildProcessModifier([bytes] {
-        const rlimit limit{bytes, bytes};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0)
-            ::_exit(125);
-    });
-    p.start(kConvertProgram, args);
-    Run r;
-    if (!p.waitForFinished(600000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    if (p.exitStatus() == QProcess::NormalExit)
-        r.exitCode = p.exitCode();
-    return r;
-}
-#endif
 
 } // namespace
 
@@ -420,7 +394,10 @@ private slots:
         const QStringList args = font ? QStringList{"font", "--output-dir", "out", "a.c", "big.c", "c.c"}
                                       : QStringList{"bitmap", "--icon", "--output-dir", "out", "a.bmp", "big.bmp",
                                                     "c.bmp"};
-        const Run r = runWithMemoryLimit(args, folder, 200u * 1024 * 1024);
+        ChildSetup limited;
+        limited.addressSpaceLimit = 200ll * 1024 * 1024;
+        limited.workingDir = folder;
+        const Run r = runProgram(args, limited);
         QFile::remove(big.fileName());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
