@@ -254,8 +254,8 @@ void OutputQueue::fail(FileMessages messages)
 void OutputQueue::send(FileMessages messages, const fs::path& outputName, const Producer& produce,
                        std::string done)
 {
-    if (choice_.dir || choice_.file) {
-        const fs::path target = choice_.dir ? *choice_.dir / outputName : *choice_.file;
+    const fs::path target = choice_.dir ? *choice_.dir / outputName : choice_.file.value_or(fs::path());
+    if (!target.empty()) {
         if (const std::string* input = inputAt(target)) {
             messages.add("not written: the output " + displayPath(target) + " is the input " + *input);
             fail(std::move(messages));
@@ -264,7 +264,6 @@ void OutputQueue::send(FileMessages messages, const fs::path& outputName, const 
     }
     if (choice_.dir) {
         // Into a folder: written with the others, in place at the next flush.
-        const fs::path target = *choice_.dir / outputName;
         batch_.add(target, produce);
         waiting_.push_back({std::move(messages), std::move(done), displayPath(target), true});
         if (batch_.size() >= kFilesPerFlush)

@@ -218,9 +218,7 @@ int runShowCommand(const std::vector<std::string>& args)
         if (takeOperand(args, i, optionsEnded, files))
             continue;
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            return writeToStream(stdout, kShowHelp) ? kExitOk : kExitFailed;
-        } else if (arg == "--invert") {
+        if (arg == "--invert") {
             options.invert = true;
             ++i;
         } else if (arg == "--quiet" || arg == "-q") {

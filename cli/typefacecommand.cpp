@@ -125,12 +125,6 @@ std::string madeText(const TypefaceTable& table)
 
 int runTypefaceCommand(const std::vector<std::string>& args)
 {
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            break;
-        if (arg == "--help" || arg == "-h")
-            return writeToStream(stdout, typefaceUsage()) ? kExitOk : kExitFailed;
-    }
     const TypefaceOptions options = parseOptions(args);
 
     const std::vector<InputFile> inputs =

@@ -7,8 +7,6 @@
 #     cmake --workflow --preset package     # build-package/korvex-tools_<version>_amd64.deb
 #
 # The data files live in packaging/; the version comes from project().
-include(GNUInstallDirs)
-
 set(KORVEX_PACKAGE_NAME korvex-tools)
 set(_korvex_packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(_korvex_generated "${PROJECT_BINARY_DIR}/packaging")

@@ -1,5 +1,7 @@
 #include "fontconv/typeface.h"
 
+#include "common/textchars.h"
+
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"
 #include "common/textcodec.h"
@@ -325,14 +327,7 @@ bool nameableInComment(std::uint32_t code)
     return (code > 32 && code < 127) || (code > 0xA0 && code != 0xAD);
 }
 
-std::string hexCode(std::uint32_t code)
-{
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = "U+";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        text += kDigits[(code >> shift) & 0xF];
-    return text;
-}
+std::u16string hexCode(std::uint32_t code) { return u"U+" + upperHexText(code, 4); }
 
 // The name of a character in its row's comment: the character itself, or a
 // word where the character would harm the source: a backslash at the end of a
@@ -347,7 +342,7 @@ std::u16string commentName(std::uint32_t code)
     if (code == '$')
         return u"Dollar";
     if (!nameableInComment(code))
-        return fromAscii(hexCode(code));
+        return hexCode(code);
     return std::u16string(1, static_cast<char16_t>(code));
 }
 
@@ -361,14 +356,7 @@ std::u16string printableName(std::u16string_view name)
     return out;
 }
 
-std::u16string hexItem(std::u16string_view prefix, unsigned value)
-{
-    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    std::u16string item(prefix);
-    item += kDigits[(value >> 4) & 0xF];
-    item += kDigits[value & 0xF];
-    return item;
-}
+std::u16string hexItem(std::u16string_view prefix, unsigned value) { return std::u16string(prefix) + upperHexText(value, 2); }
 
 // A cell's bytes in the table's layout: column by column, bytesPerColumn
 // bytes each, the top row in the low bit of the first.
@@ -589,7 +577,7 @@ LineList typefaceSource(const TypefaceCells& cells, CompilerKind dialect, std::u
         }
         std::u16string charName = commentName(cell.code);
         if (i == 0 && charName.find(marker) != std::u16string::npos)
-            charName = fromAscii(hexCode(cell.code));
+            charName = hexCode(cell.code);
         row += lastRow ? u"   " : u"  ";
         row += comment + u" Code for char " + charName;
         lines.append(std::move(row));
