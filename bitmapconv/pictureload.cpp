@@ -6,6 +6,8 @@
 #include "common/fileio.h"
 #include "common/textcodec.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -196,8 +198,11 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
             if (header.readable() && !result.accepted())
                 return result;
         }
+        // The whole file, through the handle already open, at the length it
+        // had when it was opened.
         std::string bytes;
-        if (const IoResult whole = readWholeFile(path, bytes); !whole) {
+        const auto whole = file.read(0, static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), SIZE_MAX)), bytes);
+        if (!whole) {
             LoadResult failed;
             failed.ioReason = whole.reason;
             return failed;

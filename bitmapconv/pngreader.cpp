@@ -87,27 +87,27 @@ std::uint32_t overWhiteLuminance(std::uint32_t red, std::uint32_t green, std::ui
     return luminance16(overWhite(red, alpha), overWhite(green, alpha), overWhite(blue, alpha));
 }
 
-// Where a picture's samples lie in the rows that libspng gives.
-struct PixelLayout {
-    std::uint8_t colourType;
-    std::uint8_t bitDepth;
-    std::size_t rowBytes;
-};
-
-// Sample i of a row: 16 bits in host order, 8 bits a byte, or packed from
-// the high bits of each byte.
-std::uint32_t sampleAt(const unsigned char* row, std::size_t i, unsigned bitDepth)
+// Sample i of a row at a bit depth: 16 bits in host order, 8 bits a byte, or
+// packed from the high bits of each byte.
+template <unsigned Depth>
+std::uint32_t sampleAt(const unsigned char* row, std::size_t i)
 {
-    if (bitDepth == 16) {
+    if constexpr (Depth == 16) {
         std::uint16_t sample = 0;
         std::memcpy(&sample, row + 2 * i, 2);
         return sample;
-    }
-    if (bitDepth == 8)
+    } else if constexpr (Depth == 8) {
         return row[i];
-    const std::size_t bit = i * bitDepth;
-    return (row[bit / 8] >> (8 - bitDepth - bit % 8)) & ((1u << bitDepth) - 1);
+    } else {
+        constexpr unsigned perByte = 8 / Depth;
+        const unsigned shift = 8 - Depth * (1 + static_cast<unsigned>(i % perByte));
+        return (row[i / perByte] >> shift) & ((1u << Depth) - 1u);
+    }
 }
+
+// Marks a palette index beyond the palette in the table of luminances: above
+// every luminance, white included.
+constexpr std::uint32_t kNoColour = 0xFFFF'FFFF;
 
 // The luminance of each pixel of a row of samples, laid over white by its
 // alpha channel or its tRNS chunk. Samples are brought to 16 bits exactly (the
@@ -122,14 +122,13 @@ public:
             for (std::uint32_t v = 0; v < (1u << bitDepth); ++v) {
                 const bool clear = trns && trns->gray == v;
                 table_[v] = clear ? kWhiteLuminance : luminance16(v * scale_, v * scale_, v * scale_);
-                known_[v] = true;
             }
         } else if (colourType == SPNG_COLOR_TYPE_INDEXED) {
+            table_.fill(kNoColour);
             for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
                 const spng_plte_entry& entry = palette.entries[i];
                 const std::uint32_t alpha = trns && i < trns->n_type3_entries ? trns->type3_alpha[i] : 255;
                 table_[i] = overWhiteLuminance(entry.red * 257u, entry.green * 257u, entry.blue * 257u, alpha * 257u);
-                known_[i] = true;
             }
         }
     }
@@ -137,62 +136,94 @@ public:
     // False when a palette index lies beyond the palette.
     bool convert(const unsigned char* row, std::span<std::uint32_t> out) const
     {
-        const std::size_t width = out.size();
-        const unsigned depth = depth_;
-        const std::uint32_t scale = scale_;
-        switch (colourType_) {
-        case SPNG_COLOR_TYPE_GRAYSCALE:
-            if (depth <= 8) {
-                for (std::size_t x = 0; x < width; ++x)
-                    out[x] = table_[sampleAt(row, x, depth)];
-            } else {
-                for (std::size_t x = 0; x < width; ++x) {
-                    const std::uint32_t v = sampleAt(row, x, depth);
-                    out[x] = trns_ && trns_->gray == v ? kWhiteLuminance : luminance16(v, v, v);
-                }
-            }
-            return true;
-        case SPNG_COLOR_TYPE_INDEXED:
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::uint32_t index = sampleAt(row, x, depth);
-                if (!known_[index])
-                    return false;
-                out[x] = table_[index];
-            }
-            return true;
-        case SPNG_COLOR_TYPE_TRUECOLOR:
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::uint32_t r = sampleAt(row, 3 * x, depth);
-                const std::uint32_t g = sampleAt(row, 3 * x + 1, depth);
-                const std::uint32_t b = sampleAt(row, 3 * x + 2, depth);
-                const bool clear = trns_ && trns_->red == r && trns_->green == g && trns_->blue == b;
-                out[x] = clear ? kWhiteLuminance : luminance16(r * scale, g * scale, b * scale);
-            }
-            return true;
-        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::uint32_t v = sampleAt(row, 2 * x, depth) * scale;
-                out[x] = overWhiteLuminance(v, v, v, sampleAt(row, 2 * x + 1, depth) * scale);
-            }
-            return true;
-        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
-            for (std::size_t x = 0; x < width; ++x)
-                out[x] = overWhiteLuminance(sampleAt(row, 4 * x, depth) * scale, sampleAt(row, 4 * x + 1, depth) * scale,
-                                            sampleAt(row, 4 * x + 2, depth) * scale,
-                                            sampleAt(row, 4 * x + 3, depth) * scale);
-            return true;
+        switch (depth_) {
+        case 1:
+            return convertAt<1>(row, out);
+        case 2:
+            return convertAt<2>(row, out);
+        case 4:
+            return convertAt<4>(row, out);
+        case 8:
+            return convertAt<8>(row, out);
+        case 16:
+            return convertAt<16>(row, out);
         default:
             return false;
         }
     }
 
 private:
+    template <unsigned Depth>
+    bool convertAt(const unsigned char* row, std::span<std::uint32_t> out) const
+    {
+        const std::size_t width = out.size();
+        switch (colourType_) {
+        case SPNG_COLOR_TYPE_GRAYSCALE:
+            if constexpr (Depth <= 8) {
+                lookUp<Depth>(row, out);
+            } else {
+                for (std::size_t x = 0; x < width; ++x) {
+                    const std::uint32_t v = sampleAt<Depth>(row, x);
+                    out[x] = trns_ && trns_->gray == v ? kWhiteLuminance : luminance16(v, v, v);
+                }
+            }
+            return true;
+        case SPNG_COLOR_TYPE_INDEXED:
+            if constexpr (Depth <= 8) {
+                lookUp<Depth>(row, out);
+                return std::find(out.begin(), out.end(), kNoColour) == out.end();
+            } else {
+                return false;
+            }
+        case SPNG_COLOR_TYPE_TRUECOLOR:
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t r = sampleAt<Depth>(row, 3 * x);
+                const std::uint32_t g = sampleAt<Depth>(row, 3 * x + 1);
+                const std::uint32_t b = sampleAt<Depth>(row, 3 * x + 2);
+                const bool clear = trns_ && trns_->red == r && trns_->green == g && trns_->blue == b;
+                out[x] = clear ? kWhiteLuminance : luminance16(r * scale_, g * scale_, b * scale_);
+            }
+            return true;
+        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t v = sampleAt<Depth>(row, 2 * x) * scale_;
+                out[x] = overWhiteLuminance(v, v, v, sampleAt<Depth>(row, 2 * x + 1) * scale_);
+            }
+            return true;
+        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = overWhiteLuminance(sampleAt<Depth>(row, 4 * x) * scale_, sampleAt<Depth>(row, 4 * x + 1) * scale_,
+                                            sampleAt<Depth>(row, 4 * x + 2) * scale_,
+                                            sampleAt<Depth>(row, 4 * x + 3) * scale_);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Grey and palette samples of up to 8 bits through the table, a byte of
+    // samples at a time.
+    template <unsigned Depth>
+    void lookUp(const unsigned char* row, std::span<std::uint32_t> out) const
+    {
+        constexpr unsigned perByte = 8 / Depth;
+        constexpr unsigned mask = (1u << Depth) - 1u;
+        const std::size_t width = out.size();
+        std::size_t x = 0;
+        for (; x + perByte <= width; x += perByte) {
+            const unsigned byte = row[x / perByte];
+            for (unsigned k = 0; k < perByte; ++k)
+                out[x + k] = table_[(byte >> (8 - Depth * (k + 1))) & mask];
+        }
+        for (; x < width; ++x)
+            out[x] = table_[sampleAt<Depth>(row, x)];
+    }
+
     std::uint8_t colourType_;
     unsigned depth_;
     std::uint32_t scale_;
     const spng_trns* trns_;
     std::array<std::uint32_t, 256> table_{};
-    std::array<bool, 256> known_{};
 };
 
 } // namespace
