@@ -82,8 +82,6 @@ fs::path temporarySibling(const fs::path& target)
 // encoding so that a signal handler can remove them without converting.
 std::vector<fs::path::string_type> gTemporaryFiles;
 
-std::vector<fs::path::string_type>& temporaryFiles() { return gTemporaryFiles; }
-
 // Holds the termination signals back while the list changes, so that a
 // handler never sees it half changed. Windows runs its console handler on a
 // thread of its own and has no such mask; there the list is changed as is.
@@ -119,13 +117,13 @@ void listTemporary(const fs::path& tmp)
 {
     fs::path::string_type name = tmp.native();
     const TerminationSignalsHeld held;
-    temporaryFiles().push_back(std::move(name));
+    gTemporaryFiles.push_back(std::move(name));
 }
 
 void unlistTemporary(const fs::path& tmp)
 {
     const TerminationSignalsHeld held;
-    auto& files = temporaryFiles();
+    auto& files = gTemporaryFiles;
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         if (*it == tmp.native()) {
             files.erase(std::next(it).base());
@@ -496,18 +494,25 @@ AtomicWriteBatch::~AtomicWriteBatch()
 void AtomicWriteBatch::add(const fs::path& target, const std::function<void(const PieceSink&)>& produce)
 {
     const WriteTarget t = resolveTarget(target);
-    Entry e;
+    // The entry first, so that a temporary file once made is always in the
+    // list that commit() and the destructor work through; a write that throws
+    // leaves no entry (it removes its own temporary file).
+    Entry& e = entries_.emplace_back();
     e.target = t.real;
     e.targetExisted = t.exists;
-    if (!t.usable) {
-        e.result = t.usable;
-    } else if (t.direct) {
-        e.result = writeDirect(t.real, produce);
-    } else {
-        e.result = writeTemporary(t.real, produce, !kBatchSyncsFileSystems, e.temporary);
-        e.waiting = e.result.ok;
+    try {
+        if (!t.usable) {
+            e.result = t.usable;
+        } else if (t.direct) {
+            e.result = writeDirect(t.real, produce);
+        } else {
+            e.result = writeTemporary(t.real, produce, !kBatchSyncsFileSystems, e.temporary);
+            e.waiting = e.result.ok;
+        }
+    } catch (...) {
+        entries_.pop_back();
+        throw;
     }
-    entries_.push_back(std::move(e));
 }
 
 std::vector<IoResult> AtomicWriteBatch::commit()
@@ -584,7 +589,7 @@ std::optional<std::string> standardInputIdentity()
 void removeTemporaryFiles() noexcept
 {
     // Only unlink: no allocation, no locks.
-    for (const auto& name : temporaryFiles()) {
+    for (const auto& name : gTemporaryFiles) {
 #ifdef _WIN32
         _wunlink(name.c_str());
 #else
@@ -592,8 +597,6 @@ void removeTemporaryFiles() noexcept
 #endif
     }
 }
-
-std::size_t temporaryFileCount() noexcept { return temporaryFiles().size(); }
 
 IoResult writeToStream(std::FILE* stream, std::string_view bytes)
 {

@@ -146,12 +146,5 @@ std::optional<std::string> standardInputIdentity();
 // remove them. removeTemporaryFiles() only makes calls that are safe in a
 // signal handler; the list is changed with the termination signals blocked.
 void removeTemporaryFiles() noexcept;
-// How many temporary files are listed now.
-std::size_t temporaryFileCount() noexcept;
-
-// The length of the name of a temporary sibling: short, so that beside an
-// output whose name has the longest length a file system allows (255 bytes)
-// the temporary file can still be made. It begins with ".kvx".
-constexpr std::size_t kTemporaryNameLength = 14;
 
 } // namespace korvex
