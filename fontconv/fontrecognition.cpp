@@ -110,14 +110,18 @@ constexpr WarningRow kWarnings[] = {
 constexpr std::size_t kWarningCount = std::size(kWarnings);
 
 // A line as a message quotes it: at most 60 characters.
-std::string quotedLine(std::u16string_view line)
+// At most the first shown code units of text, as UTF-8, and "..." when more
+// follow; a character outside the basic plane is never cut in half.
+std::string shortened(std::u16string_view text, std::size_t shown)
 {
-    constexpr std::size_t kShown = 60;
-    std::string shown = utf16ToUtf8(line.substr(0, kShown));
-    if (line.size() > kShown)
-        shown += "...";
-    return "\"" + shown + "\"";
+    if (text.size() <= shown)
+        return utf16ToUtf8(text);
+    if (shown > 0 && isHighSurrogate(text[shown - 1]))
+        --shown;
+    return utf16ToUtf8(text.substr(0, shown)) + "...";
 }
+
+std::string quotedLine(std::u16string_view line) { return "\"" + shortened(line, 60) + "\""; }
 
 // The table's size as its rows hold it: the data rows from firstRow on that
 // hold an item marker, each of bytesPerChar bytes.
@@ -323,11 +327,7 @@ std::int32_t readNumber(std::u16string_view text)
 {
     if (auto value = parseNumber(text))
         return *value;
-    constexpr std::size_t kShown = 40;
-    std::string shown = utf16ToUtf8(text.substr(0, kShown));
-    if (text.size() > kShown)
-        shown += "...";
-    throw NumberError("'" + shown + "' is not a valid integer value");
+    throw NumberError("'" + shortened(text, 40) + "' is not a valid integer value");
 }
 
 RecognitionResult recognizeFont(const LineList& lines, FontTableInfo& info)

@@ -185,6 +185,31 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(NumberError, readNumber(s));
     }
 
+    // A long text is quoted shortened in the message, and a character of two
+    // code units at the cut is left out whole, not cut into half a character.
+    void quotesNumbersShortened_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString letters(39, 'a');
+        QTest::newRow("short") << "one" << "'one' is not a valid integer value";
+        QTest::newRow("cut after 40") << letters + "bcd" << "'" + letters + "b...' is not a valid integer value";
+        QTest::newRow("pair at the cut") << letters + QString::fromUtf16(u"😀") + "c"
+                                         << "'" + letters + "...' is not a valid integer value";
+    }
+    void quotesNumbersShortened()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            readNumber(text.toStdU16String());
+            QFAIL("no NumberError");
+        } catch (const NumberError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+            QVERIFY(QString::fromUtf8(e.what()).toUtf8() == QByteArray(e.what()));
+        }
+    }
+
     void recognises_data()
     {
         QTest::addColumn<QStringList>("lines");
