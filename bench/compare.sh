@@ -74,10 +74,12 @@ load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 # "only pure white is background" all give the same one-bit picture.
 work="$results/work"
 rm -rf "$work"
+# Results of an earlier run would be summed up as this run's.
+rm -f "$results"/*.json "$results"/*.tsv "$results/font-bytes.txt" "$results/summary.md"
 mkdir -p "$work/batch-in" "$work/out"
 "$gen" bitmap 1 noise "$work/screen1.bmp"
 "$gen" bitmap 24 noise "$work/screen24.bmp"
-(cd "$work/batch-in" && "$gen" bitmap 1 noise $(seq -f 'screen%04g.bmp' 1 1000))
+[ $png_only -eq 1 ] || (cd "$work/batch-in" && "$gen" bitmap 1 noise $(seq -f 'screen%04g.bmp' 1 1000))
 
 # The output of every tool must be there, or the timings mean nothing.
 fail() { echo "compare.sh: $*" >&2; exit 1; }
@@ -140,6 +142,9 @@ hyperfine "${one_runs[@]}" --export-json "$results/png-1bit-file.json" \
   -n "korvex-convert PNG 1-bit" "exec $kc bitmap --screen $work/screen1.png >$work/out/kp1.txt" \
   -n "netpbm PNG 1-bit" "$netpbm_png1 >$work/out/np1.xbm"
 
+# Peak memory (maximum resident set size, KiB) of a command, its output discarded.
+peak() { "$gnu_time" -f '%M' -o "$work/peak.txt" "$@" >/dev/null 2>&1; cat "$work/peak.txt"; }
+
 if [ $png_only -eq 0 ]; then
 netpbm1="bmptopnm -quiet $work/screen1.bmp | pbmtoxbm"
 # A 24-bit picture is a colour picture to netpbm: grey first, then a plain
@@ -197,7 +202,6 @@ hyperfine "${batch_runs[@]}" --export-json "$results/batch.json" \
   -n "ImageMagick, loop over $im_files files" "for f in $im_in/*.bmp; do n=\${f##*/}; $im_convert \$f $bout/m/\${n%.bmp}.xbm; done"
 
 # ---- Peak memory (maximum resident set size, KiB) ----
-peak() { "$gnu_time" -f '%M' -o "$work/peak.txt" "$@" >/dev/null 2>&1; cat "$work/peak.txt"; }
 {
   echo "korvex-convert 1-bit	$(peak "$kc" bitmap --screen --output "$work/out/p1.txt" "$work/screen1.bmp")"
   echo "korvex-convert 24-bit	$(peak "$kc" bitmap --screen --output "$work/out/p24.txt" "$work/screen24.bmp")"
@@ -208,8 +212,7 @@ peak() { "$gnu_time" -f '%M' -o "$work/peak.txt" "$@" >/dev/null 2>&1; cat "$wor
 
 fi # png_only
 
-# Peak memory of a PNG conversion (the gnu_time wrapper as above).
-peak() { "$gnu_time" -f '%M' -o "$work/peak.txt" "$@" >/dev/null 2>&1; cat "$work/peak.txt"; }
+# Peak memory of a PNG conversion.
 [ $png_only -eq 1 ] && : >"$results/peak-memory.tsv"
 {
   echo "korvex-convert PNG 1-bit	$(peak "$kc" bitmap --screen --output "$work/out/pp1.txt" "$work/screen1.png")"
@@ -312,13 +315,11 @@ k = m.get("korvex-convert, one call", 0)
 if k:
     lines += ["## A batch of 1,000 one-bit files", "",
               "| command | median | for 1,000 files | ratio to korvex-convert |", "|---|---|---|---|"]
-for c, t in m.items() if k else []:
-    # "..., loop over N files": scaled to 1,000 files.
-    files = int(c.split(" over ")[1].split()[0]) if " over " in c else 1000
-    lines.append(f"| {c} | {ms(t)} | {ms(t * 1000 / files)} | {t * 1000 / files / k:.1f} |")
-if k:
+    for c, t in m.items():
+        # "..., loop over N files": scaled to 1,000 files.
+        files = int(c.split(" over ")[1].split()[0]) if " over " in c else 1000
+        lines.append(f"| {c} | {ms(t)} | {ms(t * 1000 / files)} | {t * 1000 / files / k:.1f} |")
     lines.append("")
-if k:
     verdicts.append(f"batch of 1,000 files: {ms(k)} (goal under 300 ms): {'met' if k < 0.3 else 'MISSED'}")
 t = m.get("korvex-convert, one call, into tmpfs")
 if t is not None:

@@ -134,11 +134,14 @@ def run_cases(program, cases):
     for case in cases:
         name, args, input_path = case[:3]
         piped = case[3] if len(case) > 3 else 0
-        stats = os.path.join(tempfile.gettempdir(), "korvex-hostile-time.txt")
-        r = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", stats, program] + args,
-                           input=b"\0" * piped if piped else None,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
-        wall, user, system, rss = open(stats).read().split()[-4:]
+        # GNU time's figures go into a folder of this run's own.
+        with tempfile.TemporaryDirectory() as t:
+            stats = os.path.join(t, "time.txt")
+            r = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", stats, program] + args,
+                               input=b"\0" * piped if piped else None,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+            with open(stats) as f:
+                wall, user, system, rss = f.read().split()[-4:]
         size = os.path.getsize(input_path) if input_path else piped
         message = r.stderr.decode("utf-8", "replace").splitlines()[0] if r.stderr else ""
         size_text = f"{size / MB:.1f} MB" if size >= MB else (f"{size} bytes" if input_path else "-")
