@@ -74,7 +74,13 @@ check_program() {
     (cd "$folder" && QT_QPA_PLATFORM=xcb exec "./$program") >"$folder/run$cycle.log" 2>&1 &
     local pid=$!
     local id
-    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption" | head -n1)
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption" | head -n1) || true
+    if [ -z "$id" ]; then
+      echo "window_position: $program showed no window in cycle $cycle (see $folder/run$cycle.log)" >&2
+      kill "$pid" 2>/dev/null || true
+      failures=$((failures + 1))
+      return
+    fi
     sleep 1 # the window manager has framed and placed it
     # Where the inside of the window stands on the screen, and the frame's
     # widths (left, right, top, bottom).
