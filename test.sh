@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in four rounds:
+# Builds everything and runs every test, in five rounds:
 #   1. the CI build (warnings are errors) and all its tests, in build/;
-#   2. all tests again, built with AddressSanitizer and UndefinedBehavior-
+#   2. both windows under Xvfb and openbox: where they open and what they
+#      store over three starts (tests/desktop/window_position.sh);
+#   3. all tests again, built with AddressSanitizer and UndefinedBehavior-
 #      Sanitizer, in build-asan/;
-#   3. the Debian package, in build-package/, unpacked and checked
+#   4. the Debian package, in build-package/, unpacked and checked
 #      (scripts/check-package.sh);
-#   4. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
+#   5. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
 #      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
