@@ -1,5 +1,6 @@
 #include "bitmapconv/arrayreader.h"
 
+#include "bitmapconv/arraytext.h"
 #include "bitmapconv/packedtext.h"
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelunpacking.h"
@@ -16,15 +17,7 @@ constexpr std::u16string_view kPackedSuffix = u"_packed";
 // A size of more digits than this is out of range anyway.
 constexpr std::size_t kMaxSizeDigits = 6;
 
-struct Title {
-    std::u16string_view text;
-    LoadKind kind;
-};
-constexpr std::array<Title, 3> kTitles = {{
-    {u"GLCD screen name: ", LoadKind::Screen},
-    {u"GLCD area name: ", LoadKind::Area},
-    {u"GLCD icon name: ", LoadKind::Icon},
-}};
+constexpr std::array<LoadKind, 3> kKinds = {LoadKind::Screen, LoadKind::Area, LoadKind::Icon};
 
 // The decimal number that ends at end (exclusive) of s; its start in start.
 std::optional<int> numberBefore(std::u16string_view s, std::size_t end, std::size_t& start)
@@ -42,8 +35,10 @@ std::optional<int> numberBefore(std::u16string_view s, std::size_t end, std::siz
 
 std::optional<PictureComment> readComment(std::u16string_view line)
 {
-    for (const Title& title : kTitles) {
-        const std::size_t at = line.find(title.text);
+    for (const LoadKind kind : kKinds) {
+        // The title as written, without its leading space.
+        const std::u16string_view title = pictureTitle(kind).substr(1);
+        const std::size_t at = line.find(title);
         if (at == std::u16string_view::npos)
             continue;
         // The line ends in "  WxH", after the file name.
@@ -55,13 +50,13 @@ std::optional<PictureComment> readComment(std::u16string_view line)
         if (!height || heightStart == 0 || line[heightStart - 1] != u'x')
             return std::nullopt;
         const auto width = numberBefore(line, heightStart - 1, widthStart);
-        const std::size_t nameStart = at + title.text.size();
+        const std::size_t nameStart = at + title.size();
         if (!width || widthStart <= nameStart || line[widthStart - 1] != u' ')
             return std::nullopt;
         std::size_t nameEnd = widthStart;
         while (nameEnd > nameStart && line[nameEnd - 1] == u' ')
             --nameEnd;
-        return PictureComment{title.kind, std::u16string(line.substr(nameStart, nameEnd - nameStart)), *width,
+        return PictureComment{kind, std::u16string(line.substr(nameStart, nameEnd - nameStart)), *width,
                               *height};
     }
     return std::nullopt;
@@ -106,13 +101,9 @@ PictureArrayReading refuse(PictureArrayFailure failure, std::string message)
     return reading;
 }
 
-bool endsWith(std::u16string_view s, std::u16string_view end)
-{
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
-} // namespace
-
+// The last line before line end that holds " GLCD screen name: ",
+// " GLCD area name: " or " GLCD icon name: " and ends in two spaces and
+// WxH. Nothing when there is none.
 std::optional<PictureComment> findPictureComment(const LineList& lines, std::size_t end)
 {
     for (std::size_t l = std::min(end, lines.count()); l > 0; --l)
@@ -120,6 +111,8 @@ std::optional<PictureComment> findPictureComment(const LineList& lines, std::siz
             return comment;
     return std::nullopt;
 }
+
+} // namespace
 
 PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySource& source)
 {
@@ -148,7 +141,7 @@ PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySourc
     // and do not unpack to them is a normal array of a file named so.
     std::span<const std::uint8_t> bytes = source.items;
     std::optional<std::vector<std::uint8_t>> unpacked;
-    if (paged && endsWith(source.name, kPackedSuffix)) {
+    if (paged && source.name.ends_with(kPackedSuffix)) {
         unpacked = decodePacked(source.items);
         if (unpacked && unpacked->size() == needed) {
             array.form = ArrayForm::Packed;

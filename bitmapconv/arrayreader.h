@@ -30,11 +30,6 @@ struct PictureComment {
     int height = 0;
 };
 
-// The last line before line end that holds " GLCD screen name: ",
-// " GLCD area name: " or " GLCD icon name: " and ends in two spaces and
-// WxH. Nothing when there is none.
-std::optional<PictureComment> findPictureComment(const LineList& lines, std::size_t end);
-
 enum class PictureArrayFailure : std::uint8_t {
     None,
     NoComment,       // no comment line naming the picture and its size

@@ -87,7 +87,7 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
 std::size_t writeNormalArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                     std::span<const std::uint8_t> bytes)
 {
-    const std::u16string_view title = label.kind == LoadKind::Screen ? u" GLCD screen name: " : u" GLCD area name: ";
+    const std::u16string_view title = pictureTitle(label.kind == LoadKind::Screen ? LoadKind::Screen : LoadKind::Area);
     writeArrayText(text, dialect, title, label, arrayName(label.fileName), bytes);
     return bytes.size();
 }
@@ -95,7 +95,7 @@ std::size_t writeNormalArray(LineList& text, const PictureLabel& label, Compiler
 std::size_t writeIconArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
                         std::span<const std::uint8_t> bytes)
 {
-    writeArrayText(text, dialect, u" GLCD icon name: ", label, arrayName(label.fileName), bytes);
+    writeArrayText(text, dialect, pictureTitle(LoadKind::Icon), label, arrayName(label.fileName), bytes);
     return bytes.size();
 }
 

@@ -47,6 +47,21 @@ std::u16string arrayName(std::u16string_view fileName);
 //   mikroC       const char NAME [SIZE] = {
 std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::size_t size);
 
+// The title of the comment line that names the picture, before its file
+// name: " GLCD screen name: ", " GLCD area name: " or " GLCD icon name: ".
+constexpr std::u16string_view pictureTitle(LoadKind kind)
+{
+    switch (kind) {
+    case LoadKind::Screen:
+        return u" GLCD screen name: ";
+    case LoadKind::Area:
+        return u" GLCD area name: ";
+    case LoadKind::Icon:
+        return u" GLCD icon name: ";
+    }
+    return u"";
+}
+
 // The frame shared by the normal, icon and packed texts. Replaces the lines of
 // text by: the comment block (commentPrefix, then the title, such as
 // " GLCD area name: ", the file name, two spaces and WxH), an empty line, the

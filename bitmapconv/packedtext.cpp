@@ -102,7 +102,7 @@ std::size_t writePackedArray(LineList& text, const PictureLabel& label, Compiler
                           std::span<const std::uint8_t> bytes, std::uint8_t cb)
 {
     const std::vector<std::uint8_t> items = encodePacked(bytes, cb);
-    const std::u16string_view title = label.kind == LoadKind::Screen ? u" GLCD screen name: " : u" GLCD area name: ";
+    const std::u16string_view title = pictureTitle(label.kind == LoadKind::Screen ? LoadKind::Screen : LoadKind::Area);
     // The rows are cut every 16 items, wherever a run or an escape lies.
     writeArrayText(text, dialect, title, label, arrayName(label.fileName) + u"_packed", items);
     return items.size();

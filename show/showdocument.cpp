@@ -42,9 +42,10 @@ ShowReading readShowable(std::string_view fileBytes, int sheetColumns)
     }
     const ByteArraySource& source = *read.array;
 
-    // An array text names its picture in a comment above the declaration.
-    if (findPictureComment(lines, source.declarationLine)) {
-        PictureArrayReading picture = readPictureArray(lines, source);
+    // An array text names its picture in a comment above the declaration;
+    // without one the items are read as a font table.
+    if (PictureArrayReading picture = readPictureArray(lines, source);
+        picture.failure != PictureArrayFailure::NoComment) {
         if (!picture.array)
             return refuse(picture.message);
         Shown shown;
