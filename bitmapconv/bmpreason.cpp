@@ -5,21 +5,22 @@ namespace {
 
 constexpr std::string_view kSaveUncompressed = "save it as an uncompressed .bmp";
 
-bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+constexpr std::string_view kNotBmpOrPng =
+    "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
 
 // What a file that is no .bmp is, as its first bytes tell; empty when they
 // tell nothing.
 std::string_view kindOfFile(std::string_view head)
 {
-    if (startsWith(head, "\x89PNG\r\n\x1a\n"))
+    if (head.starts_with("\x89PNG\r\n\x1a\n"))
         return "a PNG picture";
-    if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a"))
+    if (head.starts_with("GIF87a") || head.starts_with("GIF89a"))
         return "a GIF picture";
-    if (startsWith(head, "\xFF\xD8\xFF"))
+    if (head.starts_with("\xFF\xD8\xFF"))
         return "a JPEG picture";
-    if (startsWith(head, "II*") || startsWith(head, std::string_view("MM\0*", 4)))
+    if (head.starts_with("II*") || head.starts_with(std::string_view("MM\0*", 4)))
         return "a TIFF picture";
-    if (startsWith(head, "RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
+    if (head.starts_with("RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
         return "a WebP picture";
     // Text: printable ASCII, tabs, line breaks and the bytes of UTF-8.
     bool text = !head.empty();
@@ -75,11 +76,11 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
 {
     if (fileSize == 0)
         return "the file is empty";
-    if (!startsWith(head, "BM")) {
+    if (!head.starts_with("BM")) {
         const std::string_view kind = kindOfFile(head);
         if (!kind.empty())
             return "this is " + std::string(kind) + ", not a .bmp or PNG picture";
-        return "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
+        return std::string(kNotBmpOrPng);
     }
     // 14 bytes of file header; the information header's size is at byte 14.
     constexpr std::uint64_t kFileHeader = 14;
@@ -101,7 +102,7 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
         return cutShort(offset + stride * static_cast<std::uint64_t>(header.height), fileSize);
     }
     case BmpFailure::NoSignature:
-        return "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
+        return std::string(kNotBmpOrPng);
     case BmpFailure::HeaderSize:
         return "its information header is " + std::to_string(read32(head, 14))
             + " bytes long; 12, or 40 and more, are read";
