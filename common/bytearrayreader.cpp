@@ -1,5 +1,6 @@
 #include "common/bytearrayreader.h"
 
+#include "common/textchars.h"
 #include "common/textcodec.h"
 
 #include <algorithm>
@@ -13,18 +14,6 @@ constexpr auto npos = std::u16string_view::npos;
 constexpr std::size_t kQuoteLength = 20;
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
-
-char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    c = lower(c);
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
 
 std::u16string_view trim(std::u16string_view s)
 {
@@ -42,7 +31,7 @@ std::size_t findNoCase(std::u16string_view s, std::u16string_view what)
         return npos;
     for (std::size_t i = 0; i + what.size() <= s.size(); ++i) {
         std::size_t k = 0;
-        while (k < what.size() && lower(s[i + k]) == what[k])
+        while (k < what.size() && asciiLower(s[i + k]) == what[k])
             ++k;
         if (k == what.size())
             return i;
@@ -83,7 +72,7 @@ std::optional<Declaration> readDeclaration(std::u16string_view fullLine)
     while (indent < uncommented.size() && isBlank(uncommented[indent]))
         ++indent;
     const std::u16string_view line = uncommented.substr(indent);
-    if (line.size() < 7 || findNoCase(line.substr(0, 6), u"const") != 0 || !isBlank(line[5]))
+    if (line.size() < 7 || !equalsIgnoringAsciiCase(line.substr(0, 5), u"const") || !isBlank(line[5]))
         return std::nullopt;
     const std::size_t equals = line.find(u'=');
     if (equals == npos)
@@ -115,7 +104,7 @@ std::optional<Declaration> readDeclaration(std::u16string_view fullLine)
         std::size_t size = 0;
         bool digits = true;
         for (std::size_t i = open + 1; i < close && digits; ++i) {
-            digits = body[i] >= u'0' && body[i] <= u'9';
+            digits = isDecimalDigit(body[i]);
             size = size * 10 + static_cast<std::size_t>(body[i] - u'0');
         }
         if (digits)
@@ -210,13 +199,13 @@ ByteArrayReading readByteArray(const LineList& lines)
             } else if (!expectItem && ch == u',') {
                 expectItem = true;
                 ++i;
-            } else if (expectItem && (c ? (ch == u'0' && i + 1 < row.size() && lower(row[i + 1]) == u'x') : ch == u'$')) {
+            } else if (expectItem && (c ? (ch == u'0' && i + 1 < row.size() && asciiLower(row[i + 1]) == u'x') : ch == u'$')) {
                 std::size_t end = i + (c ? 2 : 1);
                 unsigned value = 0;
                 std::size_t digits = 0;
-                while (end < row.size() && hexValue(row[end]) >= 0) {
+                while (end < row.size() && hexDigitValue(row[end]) >= 0) {
                     if (value <= 0xFFFF)
-                        value = value * 16 + static_cast<unsigned>(hexValue(row[end]));
+                        value = value * 16 + static_cast<unsigned>(hexDigitValue(row[end]));
                     ++end;
                     ++digits;
                 }
