@@ -78,6 +78,9 @@ bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, Outp
     return false;
 }
 
+namespace {
+
+// The files against the output choice; each fault is a usage error.
 void checkFiles(const std::vector<std::string>& files, const OutputChoice& choice)
 {
     if (files.empty())
@@ -99,8 +102,6 @@ void checkFiles(const std::vector<std::string>& files, const OutputChoice& choic
             throw UsageError("--output-dir " + displayPath(*choice.dir) + ": not a folder");
     }
 }
-
-namespace {
 
 // The key under which the file system finds a name in a folder: Windows and
 // macOS fold letters (ASCII letters here, which covers the usual clash).

@@ -55,12 +55,6 @@ bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& opt
 // The value of --dialect: pascal, basic or c.
 CompilerKind parseDialect(const std::string& text);
 
-// Checks the files against the output choice: at least one file; several
-// files need --output-dir; --output and --output-dir exclude each other;
-// --output names a file (not an empty text); --output-dir names a folder that
-// exists. Each fault is a usage error, found before any file is touched.
-void checkFiles(const std::vector<std::string>& files, const OutputChoice& choice);
-
 // One file of the call: as given, as a path, and the name of its output in
 // an --output-dir folder. "-" is standard input.
 struct InputFile {
@@ -85,11 +79,15 @@ IoResult readStreamInput(const InputFile& file, std::string& bytes, bool& isStre
 // The output name a command gives the output of an input path.
 using OutputNamer = std::function<std::filesystem::path(const std::filesystem::path& input)>;
 
-// The files of a call, checked as checkFiles does and, into a folder, for
-// clashes: when two inputs would write the same output file (the same name,
-// letters folded where the file system folds them), a usage error names the
-// inputs and the output, and nothing is written. Standard input ("-") may be
-// given once; outputNameOf gets kStandardInputName for it.
+// The files of a call, checked against the output choice (at least one
+// file; several files need --output-dir; --output and --output-dir exclude
+// each other; --output names a file, not an empty text; --output-dir names a
+// folder that exists; each fault a usage error, found before any file is
+// touched) and, into a folder, for clashes: when two inputs would write the
+// same output file (the same name, letters folded where the file system folds
+// them), a usage error names the inputs and the output, and nothing is
+// written. Standard input ("-") may be given once; outputNameOf gets
+// kStandardInputName for it.
 std::vector<InputFile> planFiles(const std::vector<std::string>& files, const OutputChoice& choice,
                                  const OutputNamer& outputNameOf);
 

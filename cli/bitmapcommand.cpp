@@ -69,6 +69,13 @@ std::u16string fileNameOf(const std::filesystem::path& path)
     return utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
 }
 
+// The picture's name in its array text: --name, else the file's name (for
+// standard input the path made of kStandardInputName).
+std::u16string pictureName(const BitmapOptions& options, const std::filesystem::path& path)
+{
+    return options.name ? utf8ToUtf16(*options.name) : fileNameOf(path);
+}
+
 std::filesystem::path pathOf(std::u16string_view name)
 {
     const std::string utf8 = utf16ToUtf8(name);
@@ -103,9 +110,8 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
         outputs.fail(std::move(messages));
         return;
     }
-    const std::u16string fileName = options.name ? utf8ToUtf16(*options.name)
-        : file.standardInput()                   ? utf8ToUtf16(kStandardInputName)
-                                                 : fileNameOf(input);
+    const std::u16string fileName =
+        pictureName(options, file.standardInput() ? pathFromArgument(std::string(kStandardInputName)) : input);
     messages.add(std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
 
     if (options.invert)
@@ -203,7 +209,7 @@ int runBitmapCommand(const std::vector<std::string>& args)
         throw UsageError("--name names one picture; give one FILE");
     // The array text is named after the picture, as the window saves it.
     const std::vector<InputFile> inputs = planFiles(files, output, [&options](const std::filesystem::path& input) {
-        return pathOf(textFileName(options.name ? utf8ToUtf16(*options.name) : fileNameOf(input)));
+        return pathOf(textFileName(pictureName(options, input)));
     });
 
     const bool withLabel = files.size() > 1;

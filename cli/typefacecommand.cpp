@@ -7,7 +7,6 @@
 
 #include "fontconv/typeface.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string_view>
