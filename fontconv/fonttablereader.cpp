@@ -68,7 +68,6 @@ FontTableReading readFontTable(std::span<const std::uint8_t> items)
         return refuse(true, "a font table of type " + hex2(type) + " has 06 as its fifth item, not " + hex2(items[4]));
 
     KorvexFontTable table;
-    table.type = type;
     table.fixedWidth = plainType == kFixedFromSpace;
     table.firstCode = otherFirst ? items[5] : kSpace;
     const std::size_t charCount = items[1];

@@ -36,7 +36,6 @@ struct FontGlyph {
 };
 
 struct KorvexFontTable {
-    std::uint8_t type = 0x81;
     bool fixedWidth = true;
     int firstCode = 32;
     int width = 0; // from the header: 0 for a variable-width font

@@ -1,6 +1,6 @@
 // Makes the seed corpus of fuzz_png in the build folder: small PNG pictures
-// of every colour type and bit depth, plain and interlaced, with a palette,
-// transparency and a text chunk where they fit, and one of 240 x 128.
+// of every colour type and bit depth, plain and interlaced, with a palette
+// and transparency where they fit, and one of 240 x 128.
 //
 //     korvex_fuzz_pngseeds OUT
 
@@ -33,7 +33,7 @@ PngPicture pattern(int width, int height, std::uint8_t colourType, std::uint8_t 
     p.colourType = colourType;
     p.bitDepth = depth;
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-    const std::uint32_t top = colourType == 3 ? (1u << depth) - 1 : (1u << depth) - 1;
+    const std::uint32_t top = (1u << depth) - 1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < channels; ++c)

@@ -13,7 +13,9 @@ namespace {
 
 std::size_t rowBytes(const OneBitPicture& picture) { return (static_cast<std::size_t>(picture.width()) + 7) / 8; }
 
-// The rows 8 pixels a byte, bit 7 the leftmost; a set bit where ink is set.
+// The rows 8 pixels a byte, bit 7 the leftmost; a set bit where ink is set
+// (inkIsOne) or where background is; the padding bits after the last pixel
+// stay 0.
 std::vector<unsigned char> packRows(const OneBitPicture& picture, bool inkIsOne)
 {
     const std::size_t stride = rowBytes(picture);
@@ -24,8 +26,6 @@ std::vector<unsigned char> packRows(const OneBitPicture& picture, bool inkIsOne)
         for (std::size_t x = 0; x < pixels.size(); ++x)
             if ((pixels[x] != 0) == inkIsOne)
                 row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80U >> (x % 8)));
-        if (!inkIsOne && picture.width() % 8 != 0) // the padding bits stay 0
-            row[stride - 1] = static_cast<unsigned char>(row[stride - 1] & (0xFF00U >> (picture.width() % 8)));
     }
     return bits;
 }

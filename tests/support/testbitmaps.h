@@ -164,16 +164,6 @@ inline OneBitPicture framePicture()
     return p;
 }
 
-// A picture of width x 8 whose page-layout bytes are the given ones.
-inline OneBitPicture pictureOfBand(const std::vector<std::uint8_t>& bytes)
-{
-    OneBitPicture p(static_cast<int>(bytes.size()), 8);
-    for (std::size_t x = 0; x < bytes.size(); ++x)
-        for (int y = 0; y < 8; ++y)
-            p.setInk(static_cast<int>(x), y, (bytes[x] >> y) & 1);
-    return p;
-}
-
 // A picture as rows of '#' (ink) and '.' (background), separated by '/'.
 inline std::string inkRows(const OneBitPicture& picture)
 {
