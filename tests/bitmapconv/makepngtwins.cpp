@@ -5,14 +5,14 @@
 //   korvex-pngtwins FIXTURE_BMP_DIR OUTPUT_DIR
 
 #include "bitmapconv/bmpreader.h"
+#include "common/fileio.h"
 #include "tests/support/pngwriting.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,20 +23,16 @@ namespace {
 
 std::string readFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    if (const IoResult read = readWholeFile(path, bytes); !read)
+        throw std::runtime_error("cannot read " + path.string() + ": " + read.reason);
+    return bytes;
 }
 
-void writeFile(const fs::path& path, const std::string& bytes)
+void writeFile(const fs::path& path, std::string_view bytes)
 {
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + temporary.string());
-    }
-    fs::rename(temporary, path);
+    if (const IoResult written = writeFileAtomically(path, bytes); !written)
+        throw std::runtime_error("cannot write " + path.string() + ": " + written.reason);
 }
 
 // Larger pictures than any load accepts are kept small enough to write fast;

@@ -5,11 +5,11 @@
 #include "fontconv/typeface.h"
 
 #include "tests/support/bdffont.h"
+#include "tests/support/files.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -101,12 +101,6 @@ Decoded decode(const QList<int>& b)
         d.glyphs << g;
     }
     return d;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QString kDejaVuSansMono = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
@@ -345,7 +339,7 @@ private slots:
         QFETCH(int, pixels);
         QFETCH(int, threshold);
         QFETCH(bool, fixedWidth);
-        const QByteArray font = readFile(path);
+        const QByteArray font = readAll(path);
         if (font.isEmpty())
             QSKIP(qPrintable(path + " is not installed"));
 
@@ -408,7 +402,7 @@ private slots:
     // hinting makes some glyph wider (DejaVu Sans Mono at 8 pixels: 5).
     void monospacedCellsTakeTheAdvance()
     {
-        const QByteArray font = readFile(kDejaVuSansMono);
+        const QByteArray font = readAll(kDejaVuSansMono);
         if (font.isEmpty())
             QSKIP("Debian's fonts-dejavu-core is not installed");
         for (const int pixels : {12, 16, 24}) {
@@ -520,7 +514,7 @@ private slots:
         QCOMPARE(bitmap.failure, TypefaceFailure::None);
         QVERIFY(!bitmap.scalable);
         QCOMPARE(bitmap.heights, std::vector<int>{10});
-        const QByteArray dejaVu = readFile(kDejaVuSans);
+        const QByteArray dejaVu = readAll(kDejaVuSans);
         if (!dejaVu.isEmpty()) {
             const TypefaceSizes scalable = typefaceSizes(viewOf(dejaVu));
             QVERIFY(scalable.scalable);

@@ -13,6 +13,7 @@
 
 #include <spng.h>
 
+#include <memory>
 #include <vector>
 
 using namespace korvex;
@@ -301,7 +302,8 @@ private slots:
         QRandomGenerator random(7);
         const OneBitPicture p = randomPicture(13, 5, random);
         const std::string file = toPng(p);
-        spng_ctx* ctx = spng_ctx_new(0);
+        const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), &spng_ctx_free);
+        spng_ctx* ctx = context.get();
         QVERIFY(ctx != nullptr);
         QCOMPARE(spng_set_png_buffer(ctx, file.data(), file.size()), 0);
         spng_ihdr header{};
@@ -312,7 +314,6 @@ private slots:
         QCOMPARE(int(header.color_type), int(SPNG_COLOR_TYPE_GRAYSCALE));
         std::vector<unsigned char> rgba(13 * 5 * 4);
         QCOMPARE(spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0), 0);
-        spng_ctx_free(ctx);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 13; ++x)
                 QCOMPARE(int(rgba[static_cast<std::size_t>((y * 13 + x) * 4)]), p.isInk(x, y) ? 0 : 255);
