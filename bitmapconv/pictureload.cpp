@@ -132,15 +132,21 @@ LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind 
     return result;
 }
 
+// A PNG whose header cannot be read.
+LoadResult unreadablePng(PngFailure failure)
+{
+    LoadResult result;
+    result.pngFailure = failure;
+    result.reason = std::string(pngFailureText(failure));
+    return result;
+}
+
 LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
 {
     LoadResult result;
     PngReader reader(fileBytes);
-    if (!reader.readable()) {
-        result.pngFailure = reader.failure();
-        result.reason = std::string(pngFailureText(result.pngFailure));
-        return result;
-    }
+    if (!reader.readable())
+        return unreadablePng(reader.failure());
     result.width = reader.width();
     result.height = reader.height();
     // Refused from the header alone, before any pixel is decoded.
@@ -187,15 +193,18 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
         return result;
     }
     if (isPng(head)) {
-        // The size is judged from the header (the first 33 bytes); only an
-        // accepted picture's file is read whole.
-        LoadResult result;
+        // The picture is judged from its header (the first 33 bytes): one
+        // that cannot be read or whose size is refused is answered from it;
+        // only an accepted picture's file is read whole.
         {
             const PngReader header(head);
+            if (!header.readable())
+                return unreadablePng(header.failure());
+            LoadResult result;
             result.width = header.width();
             result.height = header.height();
             result.outcome = acceptance(kind, false, result.width, result.height);
-            if (header.readable() && !result.accepted())
+            if (!result.accepted())
                 return result;
         }
         // The whole file, through the handle already open, at the length it

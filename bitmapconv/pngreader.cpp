@@ -294,6 +294,7 @@ PngReader::PngReader(std::string_view file) : context_(spng_ctx_new(0))
     height_ = header.height;
     colourType_ = header.color_type;
     bitDepth_ = header.bit_depth;
+    interlaced_ = header.interlace_method != SPNG_INTERLACE_NONE;
 }
 
 PngReader::~PngReader() = default;
@@ -322,9 +323,7 @@ PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
     if (size == 0 || size % height != 0 || size > width * height * 8)
         return PngFailure::BadHeader;
     const std::size_t rowBytes = size / height;
-    spng_ihdr header{};
-    spng_get_ihdr(context, &header);
-    const bool interlaced = header.interlace_method != SPNG_INTERLACE_NONE;
+    const bool interlaced = interlaced_;
     std::vector<unsigned char> samples(interlaced ? size : rowBytes, 0);
     if (const int error = spng_decode_image(context, interlaced ? samples.data() : nullptr, interlaced ? size : 0,
                                             SPNG_FMT_PNG, interlaced ? 0 : SPNG_DECODE_PROGRESSIVE);

@@ -86,6 +86,7 @@ private:
     std::int64_t height_ = 0;
     std::uint8_t colourType_ = 0; // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
     std::uint8_t bitDepth_ = 0;
+    bool interlaced_ = false; // Adam7
     bool decoded_ = false;
 };
 
