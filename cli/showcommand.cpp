@@ -23,8 +23,6 @@
 #ifdef _WIN32
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #else
 #include <sys/ioctl.h>
@@ -107,36 +105,24 @@ int terminalWidth()
     return 80;
 }
 
-IoResult readStandardInput(std::string& bytes)
-{
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    char buffer[65536];
-    bytes.clear();
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        bytes.append(buffer, n);
-        if (bytes.size() > kMaxShowableBytes)
-            return IoResult::success(); // refused by its size when read
-    }
-    if (std::ferror(stdin))
-        return IoResult::failure("read error");
-    return IoResult::success();
-}
+// A stream is read up to the size that show allows a file: any text that
+// show takes from a file it takes from a pipe too.
+static_assert(kStreamReadLimit == kMaxShowableBytes);
 
-IoResult readInput(const std::string& argument, std::string& bytes)
+// Reads the input: standard input, a pipe or a FIFO as a stream, a regular
+// file whole once its size allows it.
+IoResult readInput(const InputFile& file, std::string& bytes)
 {
-    if (argument == "-")
-        return readStandardInput(bytes);
-    const fs::path path = pathFromArgument(argument);
+    bool isStream = false;
+    if (const IoResult read = readStreamInput(file, bytes, isStream); !read || isStream)
+        return read;
     // A file too large for any text that show reads is refused unread.
     std::error_code ec;
-    const auto size = fs::file_size(path, ec);
+    const auto size = fs::file_size(file.path, ec);
     if (!ec && size > kMaxShowableBytes)
         return IoResult::failure("larger than any array text or font table (" + std::to_string(kMaxShowableBytes >> 20)
                                  + " MiB)");
-    return readWholeFile(path, bytes);
+    return readWholeFile(file.path, bytes);
 }
 
 // Shows one file; false when it was refused or its output not written.
@@ -148,11 +134,10 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
         std::fflush(stderr);
     };
 
+    const InputFile file{argument, pathFromArgument(argument), {}};
     std::string bytes;
-    if (const IoResult read = readInput(argument, bytes); !read) {
-        messages.add(std::string_view("cannot read " + (argument == "-" ? std::string("standard input")
-                                                                         : displayPath(pathFromArgument(argument)))
-                                      + ": " + read.reason));
+    if (const IoResult read = readInput(file, bytes); !read) {
+        messages.add(std::string_view("cannot read " + file.display() + ": " + read.reason));
         print();
         return false;
     }

@@ -7,12 +7,18 @@
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "cli/windowsarguments.h"
+
+#include "common/fileio.h"
+#include "common/textcodec.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <process.h>
@@ -103,19 +109,37 @@ std::string_view typefaceUsage() { return kTypefaceUsage; }
 int runTypefaceProgram(const std::vector<std::string>& args)
 {
     const std::filesystem::path helper = helperProgram();
+    std::fflush(stdout);
+    std::fflush(stderr);
+#ifdef _WIN32
+    // The helper gets one command line, which its runtime splits again: each
+    // argument is quoted for that split ("C:\My Fonts\a.ttf" stays one), and
+    // passed in UTF-16 so that names outside the ANSI code page survive.
+    std::vector<std::wstring> quoted;
+    quoted.reserve(args.size() + 1);
+    const auto addQuoted = [&quoted](const std::string& argument) {
+        const std::u16string text = utf8ToUtf16(quoteWindowsArgument(argument));
+        quoted.emplace_back(text.begin(), text.end());
+    };
+    addQuoted(displayPath(helper));
+    for (const std::string& arg : args)
+        addQuoted(arg);
+    std::vector<const wchar_t*> argv;
+    argv.reserve(quoted.size() + 1);
+    for (const std::wstring& argument : quoted)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    const intptr_t status = helper.has_parent_path() ? _wspawnv(_P_WAIT, helper.c_str(), argv.data())
+                                                     : _wspawnvp(_P_WAIT, helper.c_str(), argv.data());
+    if (status != -1)
+        return static_cast<int>(status);
+#else
     const std::string helperText = helper.string();
     std::vector<const char*> argv;
     argv.push_back(helperText.c_str());
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);
-    std::fflush(stdout);
-    std::fflush(stderr);
-#ifdef _WIN32
-    const intptr_t status = _spawnvp(_P_WAIT, helperText.c_str(), argv.data());
-    if (status != -1)
-        return static_cast<int>(status);
-#else
     // The helper takes this process's place: its messages, output, exit status
     // and signals are the command's own.
     if (helper.has_parent_path())
@@ -124,7 +148,7 @@ int runTypefaceProgram(const std::vector<std::string>& args)
         execvp(helperText.c_str(), const_cast<char* const*>(argv.data()));
 #endif
     const std::string reason = std::strerror(errno);
-    std::fprintf(stderr, "korvex-convert: cannot start %s: %s\n", helperText.c_str(), reason.c_str());
+    std::fprintf(stderr, "korvex-convert: cannot start %s: %s\n", displayPath(helper).c_str(), reason.c_str());
     return kExitFailed;
 }
 

@@ -15,7 +15,10 @@
 #include <QTest>
 
 #ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -54,6 +57,24 @@ ConvertRun runWithInput(const QStringList& args, const QString& folder, const QB
     return finishedRun(p);
 }
 
+#ifndef _WIN32
+// Opens the writing end of a FIFO once the program opens its reading end;
+// -1 when the program ends without opening it (rather than waiting for ever).
+int openWhenRead(const QString& fifo, QProcess& reader)
+{
+    const QByteArray name = QFile::encodeName(fifo);
+    for (;;) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno != ENXIO || reader.state() == QProcess::NotRunning || reader.waitForFinished(10))
+            return -1;
+    }
+}
+#endif
+
 } // namespace
 
 class TestCliConventions : public QObject {
@@ -71,6 +92,7 @@ private slots:
         QVERIFY(writeAll(dir.filePath("text.bmp"), "hello\n"));
         QVERIFY(writeAll(dir.filePath("empty.bmp"), ""));
         QVERIFY(QDir(dir.path()).mkpath("out"));
+        QCOMPARE(runConvert({"bitmap", "--icon", "--output", "frame.txt", "frame.bmp"}, dir.path()).exitCode, 0);
     }
 
     // One table: the arguments, what standard input holds, the expected
@@ -119,6 +141,17 @@ private slots:
             << QStringList{"bitmap", "--icon", "-"} << frameBmp() + QByteArray(kLimit, '\0') << none << nothing
             << "Error reading file!\ncannot read standard input: it holds more than 64 MiB, the most read from a "
                "pipe; give it as a file\n"
+            << 1;
+        QTest::newRow("array on stdin, shown") << QStringList{"show", "-"} << readAll(dir.filePath("frame.txt"))
+                                               << QStringList{"show", "frame.txt"} << nothing << "=" << 0;
+        QTest::newRow("show: stdin of the limit exactly")
+            << QStringList{"show", "-"} << QByteArray(kLimit, 'x') << none << nothing
+            << "not an array text or a Korvex font table: no constant array in the text (a line \"const ... = (\" "
+               "or \"const ... = {\")\n"
+            << 1;
+        QTest::newRow("show: stdin beyond the limit")
+            << QStringList{"show", "-"} << QByteArray(kLimit + 1, 'x') << none << nothing
+            << "cannot read standard input: it holds more than 64 MiB, the most read from a pipe; give it as a file\n"
             << 1;
         QTest::newRow("--output - is standard output")
             << QStringList{"bitmap", "--icon", "--output", "-", "frame.bmp"} << nothing
@@ -216,24 +249,37 @@ private slots:
     }
 
     // A FIFO and process substitution are read as the same bytes in a file.
+    void namedPipes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("font") << QStringList{"font"} << "tiny.c";
+        QTest::newRow("show") << QStringList{"show"} << "frame.txt";
+    }
+
     void namedPipes()
     {
 #ifdef _WIN32
         QSKIP("needs POSIX FIFOs and bash");
 #else
-        const ConvertRun expected = runConvert({"font", "tiny.c"}, dir.path());
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        const QByteArray bytes = readAll(dir.filePath(file));
+        const ConvertRun expected = runConvert(args + QStringList{file}, dir.path());
         QCOMPARE(expected.exitCode, 0);
 
-        const QString fifo = dir.filePath("font.fifo");
+        const QString fifo = dir.filePath(args.first() + ".fifo");
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         QProcess p;
         p.setWorkingDirectory(dir.path());
-        p.start(kConvertProgram, {"font", "font.fifo"});
+        p.start(kConvertProgram, args + QStringList{args.first() + ".fifo"});
         QVERIFY(p.waitForStarted());
         {
-            QFile writer(fifo); // opens once the program opens its end
-            QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            QCOMPARE(writer.write(tinyFont()), tinyFont().size());
+            const int fd = openWhenRead(fifo, p);
+            QVERIFY2(fd >= 0, p.readAllStandardError().constData());
+            QFile writer;
+            QVERIFY(writer.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle));
+            QCOMPARE(writer.write(bytes), bytes.size());
         }
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
@@ -244,10 +290,11 @@ private slots:
             QSKIP("no bash for process substitution");
         QProcess shell;
         shell.setWorkingDirectory(dir.path());
-        shell.start("bash", {"-c", "\"$0\" font <(cat tiny.c)", kConvertProgram});
+        shell.start("bash", {"-c", "\"$0\" " + args.join(' ') + " <(cat " + file + ")", kConvertProgram});
         QVERIFY(shell.waitForFinished(60000));
         QCOMPARE(shell.exitCode(), 0);
         QCOMPARE(shell.readAllStandardOutput(), expected.out);
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardError()), expected.err);
 #endif
     }
 
