@@ -178,8 +178,9 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
 
     // On the terminal a font sheet takes as many characters a row as fit.
     if (shown.font && !options.columns) {
-        const SheetLayout wide = sheetLayout(*shown.font, kSheetColumns);
-        const int fit = (terminalWidth() + SheetLayout::kColumnGap) / (wide.cellWidth + SheetLayout::kColumnGap);
+        // A cell's width does not depend on the count of columns.
+        const int cellWidth = shown.layout->cellWidth;
+        const int fit = (terminalWidth() + SheetLayout::kColumnGap) / (cellWidth + SheetLayout::kColumnGap);
         const SheetLayout layout = sheetLayout(*shown.font, std::max(1, fit));
         shown.picture = drawFontSheet(*shown.font, layout);
     }

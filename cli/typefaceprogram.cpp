@@ -67,7 +67,6 @@ constexpr const char* kHelperName = "korvex-convert-typeface";
 // The running program's own file; empty when the system cannot tell.
 std::filesystem::path runningProgram()
 {
-    std::error_code error;
 #ifdef _WIN32
     wchar_t buffer[32768];
     const DWORD length = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
@@ -75,6 +74,7 @@ std::filesystem::path runningProgram()
         return {};
     return std::filesystem::path(std::wstring(buffer, length));
 #else
+    std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : self;
 #endif
