@@ -1,7 +1,8 @@
 # korvex_add_test(NAME name SOURCES ... LIBS ... [GUI])
 # One Qt Test executable, registered with CTest. Every test runs headless
 # (offscreen platform) and finds the shared fixtures through
-# KORVEX_FIXTURE_DIR, both as a compile definition and in its environment.
+# KORVEX_FIXTURE_DIR, both as a compile definition and in its environment, and
+# the repository's own test data (tests/data) through KORVEX_TEST_DATA_DIR.
 # korvex_common gives every test the project root as its include folder
 # ("tests/support/convertprocess.h").
 function(korvex_add_test)
@@ -13,6 +14,7 @@ function(korvex_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test korvex_common ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     KORVEX_FIXTURE_DIR="${KORVEX_FIXTURE_DIR}"
+    KORVEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KORVEX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
