@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "cli/helptext.h"
+
 #include "common/textcodec.h"
 
 #include <algorithm>
@@ -43,15 +45,15 @@ bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& opt
     return false;
 }
 
-CompilerKind parseDialect(const std::string& text)
+Dialect parseDialect(const std::string& text)
 {
-    if (text == "pascal")
-        return CompilerKind::MikroPascal;
-    if (text == "basic")
-        return CompilerKind::MikroBasic;
-    if (text == "c")
-        return CompilerKind::MikroC;
-    throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
+    for (const DialectTraits& d : kDialects)
+        if (text == d.optionName)
+            return d.dialect;
+    std::vector<std::string> values;
+    for (const DialectTraits& d : kDialects)
+        values.emplace_back(d.optionName);
+    throw UsageError("--dialect takes " + proseList(values) + ", not '" + text + "'");
 }
 
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice)

@@ -52,8 +52,8 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
 bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& optionsEnded,
                  std::vector<std::string>& operands);
 
-// The value of --dialect: pascal, basic or c.
-CompilerKind parseDialect(const std::string& text);
+// The value of --dialect: a dialect's optionName.
+Dialect parseDialect(const std::string& text);
 
 // One file of the call: as given, as a path, and the name of its output in
 // an --output-dir folder. "-" is standard input.

@@ -2,6 +2,7 @@
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "cli/helptext.h"
 #include "cli/interrupts.h"
 
 #include <array>
@@ -24,29 +25,31 @@ const std::array kCommands = {
             runTypefaceProgram},
 };
 
-constexpr std::string_view kOverview =
-    "Usage:\n"
+std::string_view overview()
+{
+    static const std::string text = "Usage:\n"
     "  korvex-convert font [--offset N] [--quiet] [--output FILE | --output-dir DIR] FILE...\n"
     "  korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
-    "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
+    "                 [--dialect " + dialectChoices() + "] [--name NAME] [--quiet]\n"
     "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
     "                 [--output FILE | --output-dir DIR] FILE...\n"
     "  korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert]\n"
     "                 [--columns N] [--quiet] FILE...\n"
     "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--fixed | --variable]\n"
-    "                 [--threshold N] [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
+    "                 [--threshold N] [--dialect " + dialectChoices() + "] [--name NAME] [--quiet]\n"
     "                 [--output FILE]\n"
     "  korvex-convert typeface FONT --list-sizes\n"
     "  korvex-convert help [COMMAND] | --help | --version\n"
     "\n"
     "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
     "        --offset is the code of the table's first character (32 to 128, default 32).\n"
-    "bitmap  turns .bmp and .png pictures into byte arrays for mikroPascal,\n"
-    "        mikroBasic or mikroC (default pascal): a screen or an area in page\n"
-    "        layout, normal or --packed, or an icon in column layout. Only pure white\n"
-    "        is background, unless --threshold N (0 to 255: ink where the luminance\n"
-    "        is below N) or --dither spreads grey into dots; transparent pixels are\n"
-    "        laid over white first.\n"
+    + wrapped("turns .bmp and .png pictures into byte arrays for " + dialectNames() + " (default "
+                  + std::string(defaultDialectValue())
+                  + "): a screen or an area in page layout, normal or --packed, or an icon in column layout. Only "
+                    "pure white is background, unless --threshold N (0 to 255: ink where the luminance is below N) "
+                    "or --dither spreads grey into dots; transparent pixels are laid over white first.",
+              "bitmap  ", "        ")
+    +
     "show    draws an array text or a converted font table on the terminal or into a\n"
     "        PNG or PBM file.\n"
     "typeface\n"
@@ -59,6 +62,8 @@ constexpr std::string_view kOverview =
     "'korvex-convert COMMAND --help' shows the options of each command.\n"
     "Exit status: 0 all converted, 1 a file failed, 2 wrong command line,\n"
     "128 + N ended by signal N (temporary files removed).\n";
+    return text;
+}
 
 int usageError(const std::string& message)
 {
@@ -97,7 +102,7 @@ int runCommandLine(const std::vector<std::string>& args)
         return usageError("no command given");
     const std::string& name = args.front();
     if (isHelp(name) || (name == "help" && args.size() == 1))
-        return printToStandardOutput(kOverview);
+        return printToStandardOutput(overview());
     if (name == "help") {
         if (args.size() > 2)
             return usageError("help takes one COMMAND");

@@ -1,6 +1,6 @@
 #pragma once
 // Recognition of font sources written by "GLCD Font Creator 1.1.0 - mE
-// Edition" for mikroPascal, mikroBasic and mikroC, and the number reader that
+// Edition" in each dialect of common/dialect.h, and the number reader that
 // recognition and conversion share.
 //
 // Errors: the number reader throws NumberError. recognizeFont and convertFont

@@ -382,7 +382,7 @@ std::u16string defaultName(const TypefaceCells& cells, int width)
 }
 
 // A comment line that says where the table came from, for the converted text.
-std::u16string originLine(CompilerKind dialect, const TypefaceCells& cells, int threshold)
+std::u16string originLine(Dialect dialect, const TypefaceCells& cells, int threshold)
 {
     std::string font = cells.familyName;
     if (!cells.styleName.empty())
@@ -522,10 +522,11 @@ TypefaceSizes typefaceSizes(std::string_view fontBytes)
 
 // ---- The font source and its conversion ----
 
-LineList typefaceSource(const TypefaceCells& cells, CompilerKind dialect, std::u16string_view name)
+LineList typefaceSource(const TypefaceCells& cells, Dialect dialect, std::u16string_view name)
 {
-    const std::u16string comment(commentPrefix(dialect));
-    const std::u16string_view prefix = hexPrefix(dialect);
+    const DialectTraits& traits = traitsOf(dialect);
+    const std::u16string comment(traits.commentPrefix);
+    const std::u16string_view prefix = traits.hexPrefix;
     const bool fixedWidth = cells.fixedWidth;
     const int height = cells.height;
     const int bytesPerColumn = (height + 7) / 8;
@@ -545,20 +546,10 @@ LineList typefaceSource(const TypefaceCells& cells, CompilerKind dialect, std::u
     lines.append(comment + u"GLCD FontName : " + printableName(name));
     lines.append(comment + u"GLCD FontSize : " + fromAscii(std::to_string(widest) + " x " + std::to_string(height)));
     lines.append(u"");
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        lines.append(u"const " + arrayName + u" : array[" + size + u"] of byte = (");
-        break;
-    case CompilerKind::MikroBasic:
-        lines.append(u"const " + arrayName + u" as byte[" + size + u"] = (");
-        break;
-    case CompilerKind::MikroC:
-        lines.append(u"const unsigned short " + arrayName + u"[] = {");
-        break;
-    }
+    lines.append(declarationOf(traits.sourceDeclaration, arrayName, size));
 
     // Recognition counts every marker of the first row, its comment's too.
-    const std::u16string_view marker = dialect == CompilerKind::MikroC ? u"x" : u"$";
+    const char16_t marker = traits.itemMarker;
     for (std::size_t i = 0; i < cells.cells.size(); ++i) {
         const TypefaceCell& cell = cells.cells[i];
         const bool lastRow = i + 1 == cells.cells.size();
@@ -582,17 +573,10 @@ LineList typefaceSource(const TypefaceCells& cells, CompilerKind dialect, std::u
         row += comment + u" Code for char " + charName;
         lines.append(std::move(row));
     }
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        lines.append(u"        );");
-        break;
-    case CompilerKind::MikroBasic:
-        lines.append(u"        )");
-        break;
-    case CompilerKind::MikroC:
-        lines.append(u"        };");
-        break;
-    }
+    std::u16string closing(8, u' ');
+    closing += traits.closing;
+    closing += traits.statementEnd;
+    lines.append(std::move(closing));
     return lines;
 }
 

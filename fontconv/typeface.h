@@ -38,7 +38,7 @@ struct TypefaceRequest {
     TypefaceWidth width = TypefaceWidth::FontDefault;
     // Anti-aliased coverage from 0 to 255; this much or more is ink.
     int threshold = kDefaultTypefaceThreshold;
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect;
     // The font's name in the source (UTF-8); empty: the font's family and
     // style followed by the cell size, as in "DejaVu_Sans_Mono9x16".
     std::string name;
@@ -123,7 +123,7 @@ TypefaceSizes typefaceSizes(std::string_view fontBytes);
 // bytesPerColumn bytes a column, the top row in the low bit of the first.
 // The name is written as the FontName; the array takes it as the converter
 // does (arrayNameFor).
-LineList typefaceSource(const TypefaceCells& cells, CompilerKind dialect, std::u16string_view name);
+LineList typefaceSource(const TypefaceCells& cells, Dialect dialect, std::u16string_view name);
 
 struct TypefaceTable {
     TypefaceFailure failure = TypefaceFailure::None;

@@ -70,7 +70,7 @@ QStringList with(QStringList lines, int index, const QString& text)
 FontTableInfo earlier()
 {
     FontTableInfo info;
-    info.dialect = CompilerKind::MikroC;
+    info.dialect = Dialect::MikroC;
     info.warningLine = 77;
     info.fixedWidth = true;
     info.fontName = u"old";
@@ -85,7 +85,7 @@ FontTableInfo reached(int dialect, int warningLine, bool fixed, const char16_t* 
                       int bytesPerColumn, int firstDataLine, int tableSize, int charCount)
 {
     FontTableInfo info = earlier();
-    info.dialect = static_cast<CompilerKind>(dialect);
+    info.dialect = static_cast<Dialect>(dialect);
     info.fixedWidth = fixed;
     if (warningLine != -2)
         info.warningLine = warningLine;

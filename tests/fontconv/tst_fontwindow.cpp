@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_FIXTURE_DIR "/fonts"));
         QCOMPARE(w.settings().lastFile, u"01_mC_Tiny3x5.c");
-        QCOMPARE(w.fontTableInfo().dialect, CompilerKind::MikroC);
+        QCOMPARE(w.fontTableInfo().dialect, Dialect::MikroC);
 
         // No font: its text is shown, DataDir moves, LastFile stays.
         run.open(run.font("notafont.c"));
@@ -582,7 +582,7 @@ private slots:
         FontWindow& second = run.start();
         QCOMPARE(second.pos(), QPoint(300, 200));
         QCOMPARE(second.settings().lastFile, u"fix2x8.c");
-        QCOMPARE(second.fontTableInfo().dialect, CompilerKind::MikroC);
+        QCOMPARE(second.fontTableInfo().dialect, Dialect::MikroC);
         QVERIFY(windowChild<QPlainTextEdit>(second, "documentView")->toPlainText().isEmpty()); // the settings text is not shown
         run.open(QString());
         QCOMPARE(run.dialogs.requests.last().folder, run.dir.filePath("fonts"));
@@ -593,7 +593,7 @@ private slots:
         writeFile(run.dir.filePath("prog/Korvexfonts.ini"), "MainLeft=790\r\nMainTop=250\r\nCompiler=9\r\n");
         FontWindow& third = run.start();
         QCOMPARE(third.pos(), QPoint(189, 250));
-        QCOMPARE(third.fontTableInfo().dialect, CompilerKind::MikroPascal);
+        QCOMPARE(third.fontTableInfo().dialect, Dialect::MikroPascal);
     }
 
     // When neither the program's folder nor the configuration folder can be
