@@ -35,6 +35,9 @@ struct OutputChoice {
     std::optional<std::filesystem::path> dir;
     bool standardOutputNamed = false; // "--output -"
     bool quiet = false;
+    // Several FILEs may go one after another to standard output (show draws
+    // them so); otherwise they need an --output-dir.
+    bool severalToStandardOutput = false;
 };
 
 // Takes --output / --output-dir (with their value, as "--output X" or

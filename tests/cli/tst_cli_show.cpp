@@ -179,6 +179,8 @@ private slots:
                                             << "--scale needs a whole number from 1 to 16, not '17'";
         QTest::addRow("scale on the terminal") << QStringList{"show", "--scale", "2", "a.txt"}
                                                << "--scale is for --output; the terminal shows each pixel as half a character";
+        QTest::addRow("standard input twice") << QStringList{"show", "-", "-"}
+                                              << "standard input (-) can be read only once";
     }
 
     void usageErrors()
