@@ -22,7 +22,7 @@ namespace {
 const std::array kCommands = {
     Command{"font",
             "rewrites font sources of GLCD Font Creator into the Korvex font table; --offset is the code of the "
-            "table's first character (32 to 128, default 32).",
+            "table's first character (32 to 128; without it the first code that the font's name states, else 32).",
             fontUsage, runFontCommand},
     Command{"bitmap",
             "turns .bmp and .png pictures into byte arrays for " + dialectNames() + " (default "

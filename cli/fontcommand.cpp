@@ -10,6 +10,7 @@
 #include "common/textcodec.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace korvex::cli {
@@ -33,8 +34,29 @@ int parseOffset(const std::string& text)
     return value;
 }
 
-// Converts one file and sends its output.
-void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQueue& outputs)
+// The offset of a font without --offset: the first code its name states
+// ("Liberation_Sans11x14 46 to 57" starts at 46), else the default; a note
+// says which and why when the name states a range.
+int offsetFromName(const FontTableInfo& info, FileMessages& messages)
+{
+    const std::optional<StatedRange> range = statedRange(info.fontName);
+    if (!range)
+        return kDefaultFontOffset;
+    const std::string stated = "the font's name states its characters as " + std::to_string(range->first) + " to "
+        + std::to_string(range->last);
+    if (range->first < kMinFontOffset || range->first > kMaxFontOffset) {
+        messages.add(std::string_view("font offset " + std::to_string(kDefaultFontOffset) + ": " + stated
+                                      + ", but a table starts at a code from " + std::to_string(kMinFontOffset)
+                                      + " to " + std::to_string(kMaxFontOffset)));
+        return kDefaultFontOffset;
+    }
+    messages.add(std::string_view("font offset " + std::to_string(range->first) + ": " + stated));
+    return range->first;
+}
+
+// Converts one file and sends its output. Without fontOffset the font's
+// name decides it.
+void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOffset, OutputQueue& outputs)
 {
     FileMessages messages(file.argument, withLabel);
     const std::filesystem::path& input = file.path;
@@ -66,7 +88,8 @@ void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQue
         return;
     }
 
-    const ConversionResult conversion = convertFont(lines, info, fontOffset);
+    const int offset = fontOffset ? *fontOffset : offsetFromName(info, messages);
+    const ConversionResult conversion = convertFont(lines, info, offset);
     const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
     if (conversion.outcome != ConversionOutcome::Converted) {
         messages.add(std::u16string_view(status));
@@ -89,7 +112,9 @@ std::string_view fontUsage()
     return "Usage: korvex-convert font [--offset N] [--quiet] [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
            "Rewrites font sources of GLCD Font Creator into the Korvex font table.\n"
-           "  --offset N        the code of the table's first character (32 to 128, default 32)\n"
+           "  --offset N        the code of the table's first character (32 to 128); without\n"
+           "                    it the first code that the font's name states (as in\n"
+           "                    \"Liberation_Sans11x14 46 to 57\"), else 32\n"
            "  --quiet           no messages for fonts converted without fault\n"
            "  --output FILE     write the converted font to FILE (one FILE only); - is\n"
            "                    standard output\n"
@@ -103,7 +128,7 @@ std::string_view fontUsage()
 
 int runFontCommand(const std::vector<std::string>& args)
 {
-    int fontOffset = kDefaultFontOffset;
+    std::optional<int> fontOffset;
     OutputChoice output;
     std::vector<std::string> files;
     bool optionsEnded = false;

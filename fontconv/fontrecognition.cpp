@@ -376,6 +376,42 @@ std::int32_t readNumber(std::u16string_view text)
     throw NumberError("'" + shortened(text, 40) + "' is not a valid integer value");
 }
 
+std::optional<StatedRange> statedRange(std::u16string_view fontName)
+{
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    // The last word of text (blanks behind it dropped), and text before it.
+    const auto takeWord = [&blank](std::u16string_view& text) {
+        while (!text.empty() && blank(text.back()))
+            text.remove_suffix(1);
+        std::size_t start = text.size();
+        while (start > 0 && !blank(text[start - 1]))
+            --start;
+        const std::u16string_view word = text.substr(start);
+        text = text.substr(0, start);
+        return word;
+    };
+    // A code of one to six decimal digits.
+    const auto code = [](std::u16string_view word) -> std::optional<std::int32_t> {
+        if (word.empty() || word.size() > 6)
+            return std::nullopt;
+        std::int32_t value = 0;
+        for (const char16_t c : word) {
+            if (!isDecimalDigit(c))
+                return std::nullopt;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    std::u16string_view text = fontName;
+    const std::optional<std::int32_t> last = code(takeWord(text));
+    if (!last || !equalsIgnoringAsciiCase(takeWord(text), u"to"))
+        return std::nullopt;
+    const std::optional<std::int32_t> first = code(takeWord(text));
+    if (!first || *first > *last)
+        return std::nullopt;
+    return StatedRange{*first, *last};
+}
+
 RecognitionResult recognizeFont(const LineList& lines, FontTableInfo& info)
 {
     std::size_t numberLine = 0;

@@ -12,6 +12,7 @@
 #include "common/linelist.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,6 +52,16 @@ struct RecognitionResult {
     // UTF-8: only the command line prints it (common/messages.h).
     std::string reason;
 };
+
+// The characters a font's name states at its end, as the font tool names a
+// font made of some characters only: "Liberation_Sans11x14 46 to 57" states
+// 46 to 57 ("to" in any case, blanks between the three words). Nothing when
+// the name states no such range, or one whose first code is above its last.
+struct StatedRange {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+std::optional<StatedRange> statedRange(std::u16string_view fontName);
 
 // Decides whether the lines are such a font source and fills info field by
 // field as far as it gets; a field that it does not reach keeps its value.

@@ -447,6 +447,20 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(windowChild<QPlainTextEdit>(w, "documentView")));
     }
 
+    // A font whose name states its characters keeps the window's default
+    // offset, 32 (the command line starts such a font at the first code).
+    void keepsDefaultOffsetForStatedRange()
+    {
+        Run run;
+        FontWindow& w = run.start();
+        writeFile(run.font("range.mpas"), withLine(kTiny3x8, 3, "//GLCD FontName : Tiny3x8 65 to 66").join("\r\n").toUtf8());
+        run.open(run.font("range.mpas"));
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
+        run.convert();
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
+        QVERIFY(documentLines(w).contains("        $82, $02, $00, $08,"));
+    }
+
     // A real font source converts; the clipboard holds the whole text.
     void convertsRealFont()
     {
