@@ -272,6 +272,7 @@ void BitmapWindow::load(LoadKind kind)
     request.kind = qtglue::FileDialogRequest::Open;
     request.folder = toQString(settings_.dataDir); // empty: where the platform puts it
     request.filters = loadDialogFilters();
+    request.selectedFilter = kAllPicturesFilter;
     const QString chosen = dialogs_.openFile(this, request);
     if (chosen.isEmpty())
         return; // cancelled: nothing changes

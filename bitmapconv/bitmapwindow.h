@@ -42,9 +42,11 @@ inline constexpr int kPreviewWidth = 480;
 inline constexpr int kPreviewHeight = 256;
 inline constexpr QColor kMoneyGreen{192, 220, 192};
 
-// The filter of the load dialogs and those of the save dialog (the first is
-// selected when a dialog opens).
+// The filters of the load dialogs and those of the save dialog. A load dialog
+// opens on the filter that shows every kind of picture
+// (kAllPicturesFilter), the save dialog on its first.
 QStringList loadDialogFilters();
+inline constexpr qsizetype kAllPicturesFilter = 2;
 QStringList saveDialogFilters();
 
 // A panel with a raised outer and a lowered inner bevel, one pixel each,

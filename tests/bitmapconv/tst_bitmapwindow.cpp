@@ -254,6 +254,13 @@ private slots:
         QCOMPARE(run.dialogs.requests[0].folder, run.path("prog"));
         QCOMPARE(run.dialogs.requests[0].filters,
                  (QStringList{"bitmap (*.bmp)", "PNG image (*.png)", "Pictures (*.bmp *.png)"}));
+        // Every load dialog opens on the filter that shows both kinds, so
+        // that a PNG is seen at once.
+        run.load("area", QString());
+        run.load("icon", QString());
+        QCOMPARE(run.dialogs.requests.size(), 3);
+        for (const qtglue::FileDialogRequest& request : run.dialogs.requests)
+            QCOMPARE(request.filters.value(request.selectedFilter), QString("Pictures (*.bmp *.png)"));
     }
 
     // A settings file picks the compiler item, the dialect texts and the place.
@@ -601,6 +608,7 @@ private slots:
         QCOMPARE(request.fileName, QString("logo.txt"));
         QCOMPARE(request.folder, run.path("pics"));
         QCOMPARE(request.filters, (QStringList{"Text files (*.txt)", "All files (*)"}));
+        QCOMPARE(request.selectedFilter, 0);
         QString crlf = pascal;
         crlf.replace("\n", "\r\n");
         QCOMPARE(readAll(target), crlf.toLatin1());
