@@ -77,6 +77,13 @@ std::optional<std::int32_t> parseNumber(std::u16string_view text)
     } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
         base = 16;
         i += 2;
+    } else {
+        // Any dialect's own hexadecimal prefix, so that a data row's items read in every dialect.
+        for (const DialectTraits& d : kDialects)
+            if (base == 10 && equalsIgnoringAsciiCase(text.substr(i, d.hexPrefix.size()), d.hexPrefix)) {
+                base = 16;
+                i += d.hexPrefix.size();
+            }
     }
     if (i == text.size())
         return std::nullopt;

@@ -26,7 +26,8 @@ public:
 };
 
 // Reads a signed 32-bit whole number: leading spaces, an optional sign, then
-// decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X".
+// decimal digits, or hexadecimal digits after "$", "x", "X", "0x", "0X" or
+// any dialect's hexPrefix.
 // Nothing may follow the digits. Throws NumberError for an empty text, a text
 // of spaces, anything after the digits, or a value outside the signed 32-bit
 // range.
