@@ -163,18 +163,29 @@ std::vector<InputFile> planFiles(const std::vector<std::string>& files, const Ou
     throw UsageError(message);
 }
 
-void FileMessages::add(std::string_view message)
+std::string FileMessages::lines(std::string_view message) const
 {
+    std::string text;
     std::size_t start = 0;
     while (start <= message.size()) {
         std::size_t end = message.find('\r', start);
         if (end == std::string_view::npos)
             end = message.size();
         if (withLabel_)
-            text_.append(label_).append(": ");
-        text_.append(message.substr(start, end - start)).push_back('\n');
+            text.append(label_).append(": ");
+        text.append(message.substr(start, end - start)).push_back('\n');
         start = end + 1;
     }
+    return text;
+}
+
+void FileMessages::add(std::string_view message) { text_ += lines(message); }
+
+void FileMessages::addWarning(std::string_view message)
+{
+    const std::string text = lines(message);
+    text_ += text;
+    warnings_ += text;
 }
 
 void FileMessages::add(std::u16string_view message) { add(std::string_view(utf16ToUtf8(message))); }
@@ -276,8 +287,10 @@ void OutputQueue::send(FileMessages messages, const fs::path& outputName, const 
     const IoResult written = choice_.file ? writeFileAtomicallyInPieces(*choice_.file, produce)
                                           : writeToStandardOutput(produce);
     if (written) {
-        if (choice_.quiet)
+        if (choice_.quiet) {
+            print(messages.warnings());
             return;
+        }
         if (!done.empty())
             messages.add(std::string_view(done));
     } else {
@@ -297,8 +310,10 @@ void OutputQueue::flush()
     for (Waiting& w : waiting_) {
         if (w.hasOutput) {
             const IoResult& written = results[next++];
-            if (written && choice_.quiet)
+            if (written && choice_.quiet) {
+                text += w.messages.warnings();
                 continue;
+            }
             if (written) {
                 if (!w.done.empty())
                     w.messages.add(std::string_view(w.done));
