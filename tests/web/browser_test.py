@@ -304,6 +304,8 @@ def main():
     parser.add_argument("data")
     parser.add_argument("--screenshots")
     args = parser.parse_args()
+    if args.screenshots:
+        Path(args.screenshots).mkdir(parents=True, exist_ok=True)
     site = Path(args.site).resolve()
     program = str(Path(args.program).resolve())
 
