@@ -25,8 +25,9 @@ bool isPng(std::string_view file)
 
 void PngReader::ContextFree::operator()(spng_ctx*) const {}
 
-PngReader::PngReader(std::string_view file)
-    : failure_(isPng(file) ? PngFailure::BadHeader : PngFailure::NoSignature)
+PngReader::PngReader(std::string_view file, std::int64_t largestWidth, std::int64_t largestHeight)
+    : failure_(isPng(file) ? PngFailure::BadHeader : PngFailure::NoSignature), largestWidth_(largestWidth),
+      largestHeight_(largestHeight)
 {
 }
 
