@@ -77,11 +77,25 @@ Module.korvexApi = (function () {
       rule = choice(DITHERS, options.dither, "dither", 0);
     }
     if (kind === 2 && options.packed) throw new RangeError("packed is for screens and areas; icons are never packed");
+    var rotate = options.rotate === undefined || options.rotate === null ? "" : String(options.rotate);
+    var flips = [].concat(options.flip === undefined || options.flip === null ? [] : options.flip);
+    flips.forEach(function (flip) {
+      if (flip !== "horizontal" && flip !== "vertical")
+        throw new RangeError("flip takes horizontal or vertical, not " + JSON.stringify(flip));
+    });
+    var fit = "";
+    if (options.fit !== undefined && options.fit !== null)
+      fit = typeof options.fit === "object" ? options.fit.width + "x" + options.fit.height : String(options.fit);
     var data = toBytes(bytes);
-    var name = encoder.encode(String(fileName));
-    return withMemory([data, name], function (at, nameAt) {
-      var r = result(Module._korvex_convert_picture(at, data.length, nameAt, kind, options.packed ? 1 : 0,
-                                                    options.invert ? 1 : 0, dialect, rule, threshold));
+    var strings = [fileName, rotate, fit].map(function (s) { return encoder.encode(String(s)); });
+    return withMemory([data].concat(strings), function (at, nameAt, rotateAt, fitAt) {
+      var ok = Module._korvex_convert_picture(at, data.length, nameAt, kind, options.packed ? 1 : 0,
+                                              options.invert ? 1 : 0, dialect, rule, threshold, rotateAt,
+                                              flips.indexOf("horizontal") >= 0 ? 1 : 0,
+                                              flips.indexOf("vertical") >= 0 ? 1 : 0, fitAt);
+      if (ok < 0)
+        throw new RangeError("rotate takes 90, 180 or 270; fit takes WxH up to 240x128 (" + rotate + ", " + fit + ")");
+      var r = result(ok);
       if (r.ok) {
         r.width = Module._korvex_width();
         r.height = Module._korvex_height();
@@ -110,9 +124,15 @@ Module.korvexApi = (function () {
   function show(bytes, options) {
     options = options || {};
     var format = choice({ pbm: 0, png: 1 }, options.format, "format", 0);
+    var hasText = options.text !== undefined && options.text !== null;
+    var screen = options.screen || { width: 128, height: 64 };
+    if (hasText && !(screen.width >= 1 && screen.width <= 240 && screen.height >= 1 && screen.height <= 128))
+      throw new RangeError("screen takes a width from 1 to 240 and a height from 1 to 128");
     var data = toBytes(bytes);
-    return withMemory([data], function (at) {
-      var r = result(Module._korvex_show(at, data.length, format));
+    var text = encoder.encode(hasText ? String(options.text) : "");
+    return withMemory([data, text], function (at, textAt) {
+      var r = result(Module._korvex_show(at, data.length, format, hasText ? textAt : 0,
+                                         screen.width | 0, screen.height | 0));
       if (r.ok) {
         r.width = Module._korvex_width();
         r.height = Module._korvex_height();

@@ -5,6 +5,7 @@
 
 #include "bitmapconv/picturejob.h"
 #include "bitmapconv/pictureload.h"
+#include "bitmapconv/picturetransform.h"
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontjob.h"
 #include "common/linelist.h"
@@ -64,11 +65,29 @@ void outOfMemory(std::string_view name)
 extern "C" {
 
 // kind: 0 screen, 1 area, 2 icon; dialect: 0 pascal, 1 basic, 2 c;
-// rule: 0 pure white, 1 threshold, 2 Floyd-Steinberg, 3 Atkinson.
+// rule: 0 pure white, 1 threshold, 2 Floyd-Steinberg, 3 Atkinson; rotate
+// "90", "180", "270" or empty; fit "WxH" or empty. -1 for a rotation or a box
+// that korvex-convert refuses as a usage error.
 EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t size, const char* name, int kind,
-                                                int packed, int invert, int dialect, int rule, int threshold)
+                                                int packed, int invert, int dialect, int rule, int threshold,
+                                                const char* rotate, int flipHorizontal, int flipVertical,
+                                                const char* fit)
 {
     result = {};
+    PictureTransform transform;
+    transform.flipHorizontal = flipHorizontal != 0;
+    transform.flipVertical = flipVertical != 0;
+    if (*rotate != '\0') {
+        const auto rotation = rotationNamed(rotate);
+        if (!rotation)
+            return -1;
+        transform.rotation = *rotation;
+    }
+    if (*fit != '\0') {
+        transform.fit = boxNamed(fit, kMaxPictureWidth, kMaxPictureHeight);
+        if (!transform.fit)
+            return -1;
+    }
     PictureSettings settings;
     settings.kind = static_cast<LoadKind>(kind);
     settings.form = packed != 0 ? ArrayForm::Packed : ArrayForm::Normal;
@@ -79,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t s
                                           GreyRule::Atkinson};
     settings.reduction = {kRules[rule >= 0 && rule < 4 ? rule : 0], threshold};
     try {
-        LoadResult load = loadPicture(bytesAt(bytes, size), settings.kind, settings.reduction);
+        LoadResult load = loadPicture(bytesAt(bytes, size), settings.kind, settings.reduction, transform);
         static ByteBuffer buffer{};
         PictureJob job = convertLoadedPicture(load, utf8ToUtf16(name), settings, buffer);
         addLines(result.messages, job.messages);
@@ -119,15 +138,26 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size
     return result.ok ? 1 : 0;
 }
 
-// format: 0 PBM, 1 PNG.
-EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int format)
+// format: 0 PBM, 1 PNG; text: a sample text to draw with a font table's
+// glyphs on a screen of width x height, or null for the sheet.
+EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int format, const char* text, int width,
+                                     int height)
 {
     result = {};
     try {
-        const ShowReading reading = readShowable(bytesAt(bytes, size), kSheetColumns);
+        ShowReading reading = readShowable(bytesAt(bytes, size), kSheetColumns);
         if (!reading.shown) {
             addLine(result.messages, reading.message);
             return 0;
+        }
+        if (text != nullptr) {
+            std::vector<std::string> warnings;
+            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings);
+            addLines(result.messages, warnings);
+            if (!refusal.empty()) {
+                addLine(result.messages, refusal);
+                return 0;
+            }
         }
         const OneBitPicture& picture = reading.shown->picture;
         result.output = format == 1 ? toPng(picture) : toPbm(picture);

@@ -59,11 +59,14 @@ function compare(name, web, cli) {
 // standard input and writes the PBM file.
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvex-web-"));
 const shownPbm = path.join(scratch, "shown.pbm");
-function compareShow(name, korvex, text) {
+function compareShow(name, korvex, text, options) {
   fs.rmSync(shownPbm, { force: true });
-  const cli = commandLine(["show", "--output", shownPbm, "-"], text);
+  const args = ["show", "--output", shownPbm];
+  if (options && options.text !== undefined) args.push("--text", options.text);
+  if (options && options.screen) args.push("--screen", `${options.screen.width}x${options.screen.height}`);
+  const cli = commandLine([...args, "-"], text);
   cli.output = fs.existsSync(shownPbm) ? fs.readFileSync(shownPbm) : Buffer.alloc(0);
-  const web = korvex.show(text);
+  const web = korvex.show(text, options);
   compare(`show of ${name}`, web, cli);
   if (web.ok) {
     const header = Buffer.from(web.output.subarray(0, 20)).toString("latin1").split(/\s+/);
@@ -93,8 +96,16 @@ require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
           for (const invert of [false, true]) variants.push({ kind, dialect, packed, invert });
     for (const grey of [{ threshold: 128 }, { threshold: 0 }, { dither: "floyd-steinberg" }, { dither: "atkinson" }])
       variants.push(Object.assign({ kind: "area", dialect: "c", packed: false, invert: false }, grey));
+    // Turned, mirrored and fitted before the load rules.
+    for (const t of [{ rotate: 90 }, { rotate: 180 }, { rotate: 270 }, { flip: "horizontal" }, { flip: "vertical" },
+                     { rotate: 90, flip: ["horizontal", "vertical"] }, { fit: "128x64", kind: "screen" },
+                     { fit: "40x40", kind: "icon", rotate: 270 }])
+      variants.push(Object.assign({ kind: "area", dialect: "pascal", packed: false, invert: false }, t));
     for (const v of variants) {
       const args = ["bitmap", `--${v.kind}`, "--dialect", v.dialect];
+      if (v.rotate) args.push("--rotate", String(v.rotate));
+      for (const flip of [].concat(v.flip || [])) args.push("--flip", flip);
+      if (v.fit) args.push("--fit", v.fit);
       if (v.packed) args.push("--packed");
       if (v.invert) args.push("--invert");
       if (v.threshold !== undefined) args.push("--threshold", String(v.threshold));
@@ -114,6 +125,11 @@ require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
       const web = korvex.convertFont(bytes, name, offset === undefined ? {} : { offset });
       compare(row, web, commandLine([...args, file]));
       if (web.ok) compareShow(row, korvex, Buffer.from(web.output));
+      // A sample text with the converted table's glyphs, as show --text draws it.
+      if (web.ok && offset === 32)
+        for (const [text, screen] of [["Hello, World!\n0123 \u00c4\u20ac~", null], ["Cut off at the edge", [40, 10]]])
+          compareShow(`${row} --text ${JSON.stringify(text)}${screen ? " --screen " + screen.join("x") : ""}`, korvex,
+                      Buffer.from(web.output), { text, screen: screen ? { width: screen[0], height: screen[1] } : undefined });
     }
     // A source is itself no font table: show refuses it as korvex-convert does.
     compareShow(`${name} (the source)`, korvex, bytes);
