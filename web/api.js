@@ -99,6 +99,8 @@ Module.korvexApi = (function () {
       if (r.ok) {
         r.width = Module._korvex_width();
         r.height = Module._korvex_height();
+        var at = Module._korvex_picture();
+        r.picture = HEAPU8.slice(at, at + Module._korvex_picture_size());
       }
       return r;
     });

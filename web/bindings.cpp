@@ -32,6 +32,7 @@ struct Result {
     std::string output;
     std::string messages; // each line ends in "\n", as on standard error
     std::string status;   // the window's status line for a font source
+    std::string picture;  // the converted picture as a PBM, for the preview
     int width = 0;
     int height = 0;
 };
@@ -104,6 +105,7 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t s
         addLines(result.messages, job.messages);
         if (job.converted) {
             result.output = job.text.toBytes(FinalBreak::Always);
+            result.picture = toPbm(load.picture);
             addLine(result.messages, job.done);
             result.ok = true;
             result.width = static_cast<int>(load.width);
@@ -177,6 +179,8 @@ EMSCRIPTEN_KEEPALIVE const char* korvex_output() { return result.output.data(); 
 EMSCRIPTEN_KEEPALIVE std::size_t korvex_output_size() { return result.output.size(); }
 EMSCRIPTEN_KEEPALIVE const char* korvex_messages() { return result.messages.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* korvex_status() { return result.status.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* korvex_picture() { return result.picture.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t korvex_picture_size() { return result.picture.size(); }
 EMSCRIPTEN_KEEPALIVE int korvex_width() { return result.width; }
 EMSCRIPTEN_KEEPALIVE int korvex_height() { return result.height; }
 

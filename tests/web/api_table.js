@@ -75,6 +75,7 @@ function compareShow(name, korvex, text, options) {
       console.log(`FAIL show of ${name}: width and height ${web.width} x ${web.height}, PBM ${header[1]} x ${header[2]}`);
     }
   }
+  return cli.output;
 }
 
 require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
@@ -113,7 +114,11 @@ require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
       const row = `${name} ${args.slice(1).join(" ")}`;
       const web = korvex.convertPicture(bytes, name, v);
       compare(row, web, commandLine([...args, file]));
-      if (web.ok) compareShow(row, korvex, Buffer.from(web.output));
+      // The picture for the preview is the one its array text shows.
+      if (web.ok && !Buffer.from(web.picture).equals(compareShow(row, korvex, Buffer.from(web.output)))) {
+        ++failures;
+        console.log(`FAIL ${row}: the picture is not the one show draws from the text`);
+      }
     }
   }
   for (const file of fonts) {

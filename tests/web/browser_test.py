@@ -140,6 +140,15 @@ def set_range(driver, element_id, value):
                           "e.dispatchEvent(new Event('input', {bubbles: true}));", element_id, str(value))
 
 
+def pane_screenshot(driver, pane, target):
+    """The whole pane, in a window tall enough to hold it."""
+    size = driver.get_window_size()
+    height = driver.execute_script("return document.documentElement.scrollHeight")
+    driver.set_window_size(1000, height + 200)
+    driver.find_element(By.ID, pane).screenshot(str(target))
+    driver.set_window_size(size["width"], size["height"])
+
+
 def wait_download(folder, name):
     target = Path(folder, name)
     for _ in range(100):
@@ -182,6 +191,24 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
         check(text_of(driver, "picture-status") == "\n".join(messages), f"{what}: the status is its messages")
         check_canvas(driver, "picture-canvas", 2, program, out, what)
     Select(driver.find_element(By.ID, "picture-grey")).select_by_value("white")
+
+    # Turned, mirrored and fitted before the load rules.
+    Select(driver.find_element(By.ID, "picture-kind")).select_by_value("icon")
+    Select(driver.find_element(By.ID, "picture-rotate")).select_by_value("90")
+    driver.find_element(By.ID, "picture-flip-vertical").click()
+    driver.find_element(By.ID, "picture-fit").click()
+    for field, value in (("picture-fit-width", "48"), ("picture-fit-height", "40")):
+        box = driver.find_element(By.ID, field)
+        box.clear()
+        box.send_keys(value)
+    args = ["bitmap", "--icon", "--dialect", "basic", "--rotate", "90", "--flip", "vertical", "--fit", "48x40"]
+    out, messages = run_convert(program, *args, str(bmp))
+    what = f"{label}: {bmp.name} {' '.join(args[1:])}"
+    check(value_of(driver, "picture-output") == page_text(out), f"{what}: the text is korvex-convert's")
+    check_canvas(driver, "picture-canvas", 2, program, out, what)
+    Select(driver.find_element(By.ID, "picture-rotate")).select_by_value("")
+    driver.find_element(By.ID, "picture-flip-vertical").click()
+    driver.find_element(By.ID, "picture-fit").click()
     Select(driver.find_element(By.ID, "picture-kind")).select_by_value("screen")
     Select(driver.find_element(By.ID, "picture-dialect")).select_by_value("pascal")
     if driver.find_element(By.ID, "picture-invert").is_selected():
@@ -203,7 +230,7 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     saved = wait_download(downloads, "size_128x64_shapes_1bpp.txt")
     check(saved is not None and saved.read_bytes() == out, f"{label}: Download saves size_128x64_shapes_1bpp.txt")
     if screenshots:
-        driver.find_element(By.ID, "picture-pane").screenshot(str(Path(screenshots, "web-picture.png")))
+        pane_screenshot(driver, "picture-pane", Path(screenshots, "web-picture.png"))
 
     # A refused file: its message and its reason.
     refused = sorted(Path(data).rglob("bad_header_cut_30.bmp"))[0]
@@ -263,11 +290,38 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     check(value_of(driver, "font-output") == page_text(out), f"{label}: {font.name} at offset 65")
     check(text_of(driver, "font-status") == "\n".join(messages), f"{label}: the font status is its messages")
     check_canvas(driver, "font-sheet", 2, program, out, f"{label}: the font sheet")
+    # The sample text, as show --text draws it.
+    sample = driver.find_element(By.ID, "font-sample")
+    sample.clear()
+    sample.send_keys("Korvex 42")
+    for field, value in (("font-screen-width", "96"), ("font-screen-height", "16")):
+        box = driver.find_element(By.ID, field)
+        box.clear()
+        box.send_keys(value)
+    with tempfile.TemporaryDirectory() as scratch:
+        table = Path(scratch, "table.c")
+        table.write_bytes(out)
+        target = Path(scratch, "sample.pbm")
+        _, sample_messages = run_convert(program, "show", "--output", str(target), "--text", "Korvex 42",
+                                         "--screen", "96x16", str(table))
+        expected = pbm_bits(target.read_bytes())
+    shown = driver.execute_script(CANVAS_BITS, "font-sample-canvas", 2)
+    check((shown["width"], shown["height"], shown["bits"]) == expected, f"{label}: the sample text is show --text's")
+    check(text_of(driver, "font-sample-status") == "\n".join(sample_messages), f"{label}: the sample's messages")
     driver.find_element(By.ID, "font-download").click()
     saved = wait_download(downloads, font.name)
     check(saved is not None and saved.read_bytes() == out, f"{label}: Download saves {font.name}")
     if screenshots:
-        driver.find_element(By.ID, "font-pane").screenshot(str(Path(screenshots, "web-font.png")))
+        # The default offset and a plain sample for the picture in the README.
+        driver.find_element(By.ID, "font-offset").clear()
+        driver.find_element(By.ID, "font-convert").click()
+        sample.clear()
+        sample.send_keys("Hello, World!")
+        for field, value in (("font-screen-width", "128"), ("font-screen-height", "64")):
+            box = driver.find_element(By.ID, field)
+            box.clear()
+            box.send_keys(value)
+        pane_screenshot(driver, "font-pane", Path(screenshots, "web-font.png"))
 
     # Show: a pasted array text is drawn; PBM downloads.
     driver.find_element(By.ID, "tab-show").click()
@@ -276,7 +330,7 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
                           "t.dispatchEvent(new Event('input', {bubbles: true}));", array_text.decode("utf-8"))
     check_canvas(driver, "show-canvas", 2, program, array_text, f"{label}: show of a pasted icon array")
     if screenshots:
-        driver.find_element(By.ID, "show-pane").screenshot(str(Path(screenshots, "web-show.png")))
+        pane_screenshot(driver, "show-pane", Path(screenshots, "web-show.png"))
 
     # The choices are remembered: a new visit comes back to them.
     driver.get(base + "index.html")
@@ -343,7 +397,7 @@ def main():
     total = sum(sizes.values())
     check(total < 400 * 1024, f"the site is {total} bytes gzip-compressed, over 400 KB")
     print(f"page usable after {figures['ready_ms']:.0f} ms (median of 5 loads from 127.0.0.1)")
-    print(f"threshold on 240x128: conversion {figures['convert_ms']:.2f} ms, whole step (convert, show, draw) "
+    print(f"threshold on 240x128: conversion {figures['convert_ms']:.2f} ms, whole step (convert and draw) "
           f"{figures['step_ms']:.2f} ms median, {figures['step_max_ms']:.2f} ms at most (200 steps)")
     print(f"site gzip -9: {total} bytes ({', '.join(f'{n} {s}' for n, s in sorted(sizes.items()))})")
     print(f"{len(failures)} failed" if failures else "all checks passed")

@@ -93,22 +93,22 @@
     canvas.style.width = width + "px";
     canvas.style.height = height + "px";
     if (width === 0 || height === 0) return;
-    var context = canvas.getContext("2d");
-    var image = context.createImageData(width, height);
+    // The picture at 1x, then enlarged without smoothing.
+    var plain = document.createElement("canvas");
+    plain.width = picture.width;
+    plain.height = picture.height;
+    var image = plain.getContext("2d").createImageData(picture.width, picture.height);
     var pixels = new Uint32Array(image.data.buffer);
     var stride = (picture.width + 7) >> 3;
-    var ink = 0xFF000000;
-    var paper = 0xFFFFFFFF;
-    for (var y = 0; y < picture.height; ++y) {
+    for (var y = 0, at = 0; y < picture.height; ++y) {
       var row = y * stride;
-      for (var x = 0; x < picture.width; ++x) {
-        var colour = (picture.bits[row + (x >> 3)] & (0x80 >> (x & 7))) ? ink : paper;
-        var top = (y * zoom) * width + x * zoom;
-        for (var dy = 0; dy < zoom; ++dy)
-          pixels.fill(colour, top + dy * width, top + dy * width + zoom);
-      }
+      for (var x = 0; x < picture.width; ++x, ++at)
+        pixels[at] = (picture.bits[row + (x >> 3)] & (0x80 >> (x & 7))) ? 0xFF000000 : 0xFFFFFFFF;
     }
-    context.putImageData(image, 0, 0);
+    plain.getContext("2d").putImageData(image, 0, 0);
+    var context = canvas.getContext("2d");
+    context.imageSmoothingEnabled = false;
+    context.drawImage(plain, 0, 0, width, height);
   }
 
   function clearCanvas(canvas) {
@@ -133,6 +133,12 @@
     var output = $("picture-output");
     var copyButton = $("picture-copy");
     var downloadButton = $("picture-download");
+    var rotate = $("picture-rotate");
+    var flipHorizontal = $("picture-flip-horizontal");
+    var flipVertical = $("picture-flip-vertical");
+    var fit = $("picture-fit");
+    var fitWidth = $("picture-fit-width");
+    var fitHeight = $("picture-fit-height");
     var opened = null; // {bytes, name}
     var result = null;
 
@@ -153,22 +159,39 @@
       };
       if (grey.value === "threshold") choice.threshold = Number(threshold.value);
       else if (grey.value !== "white") choice.dither = grey.value;
+      if (rotate.value) choice.rotate = Number(rotate.value);
+      var flips = [];
+      if (flipHorizontal.checked) flips.push("horizontal");
+      if (flipVertical.checked) flips.push("vertical");
+      if (flips.length) choice.flip = flips;
+      if (fit.checked) choice.fit = { width: Number(fitWidth.value), height: Number(fitHeight.value) };
       return choice;
+    }
+
+    function fitValid() {
+      var w = Number(fitWidth.value);
+      var h = Number(fitHeight.value);
+      return w >= 1 && w <= 240 && h >= 1 && h <= 128 && w % 1 === 0 && h % 1 === 0;
     }
 
     function showControls() {
       form.disabled = kind.value === "icon";
       threshold.disabled = grey.value !== "threshold";
+      fitWidth.disabled = fitHeight.disabled = !fit.checked;
     }
 
     function redraw() {
-      if (result && result.ok) drawPicture(canvas, korvex.show(result.output).output, Number(zoom.value));
+      if (result && result.ok) drawPicture(canvas, result.picture, Number(zoom.value));
       else clearCanvas(canvas);
     }
 
     function convert() {
       showControls();
       if (!opened) return;
+      if (fit.checked && !fitValid()) {
+        setStatus(status, ["Fit to a width from 1 to 240 and a height from 1 to 128."]);
+        return;
+      }
       result = korvex.convertPicture(opened.bytes, opened.name, options());
       setStatus(status, result.messages);
       output.value = result.ok ? decodeText(result.output) : "";
@@ -204,6 +227,8 @@
     dialect.addEventListener("change", function () { remember("dialect", dialect.value); convert(); });
     form.addEventListener("change", convert);
     invert.addEventListener("change", convert);
+    [rotate, flipHorizontal, flipVertical, fit].forEach(function (c) { c.addEventListener("change", convert); });
+    [fitWidth, fitHeight].forEach(function (c) { c.addEventListener("input", convert); });
     grey.addEventListener("change", function () { remember("grey", grey.value); convert(); });
     // The preview follows the slider as it moves.
     threshold.addEventListener("input", function () {
@@ -227,8 +252,33 @@
     var sheet = $("font-sheet");
     var copyButton = $("font-copy");
     var downloadButton = $("font-download");
+    var sample = $("font-sample");
+    var screenWidth = $("font-screen-width");
+    var screenHeight = $("font-screen-height");
+    var sampleStatus = $("font-sample-status");
+    var sampleCanvas = $("font-sample-canvas");
     var opened = null;
     var result = null;
+
+    // The sample text on the screen, drawn by the same core call as
+    // korvex-convert show TABLE --text.
+    function drawSample() {
+      if (!result || !result.ok) {
+        sampleStatus.textContent = "";
+        clearCanvas(sampleCanvas);
+        return;
+      }
+      var w = Number(screenWidth.value);
+      var h = Number(screenHeight.value);
+      if (!(w >= 1 && w <= 240 && h >= 1 && h <= 128 && w % 1 === 0 && h % 1 === 0)) {
+        sampleStatus.textContent = "The screen is 1 to 240 wide and 1 to 128 high.";
+        return;
+      }
+      var drawn = korvex.show(result.output, { text: sample.value, screen: { width: w, height: h } });
+      setStatus(sampleStatus, drawn.messages);
+      if (drawn.ok) drawPicture(sampleCanvas, drawn.output, 2);
+      else clearCanvas(sampleCanvas);
+    }
 
     function offsetChoice() {
       if (offset.value.trim() === "") return {};
@@ -248,6 +298,7 @@
       copyButton.disabled = downloadButton.disabled = !result.ok;
       if (result.ok) drawPicture(sheet, korvex.show(result.output).output, 2);
       else clearCanvas(sheet);
+      drawSample();
     }
 
     file.addEventListener("change", function () {
@@ -262,12 +313,14 @@
         result = null;
         copyButton.disabled = downloadButton.disabled = true;
         clearCanvas(sheet);
+        drawSample();
         convertButton.disabled = false;
       }, function (error) {
         setStatus(status, ["cannot read " + chosen.name + ": " + error.message]);
       });
     });
     convertButton.addEventListener("click", convert);
+    [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
     offset.addEventListener("keydown", function (event) { if (event.key === "Enter") convert(); });
     copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
     // The converted table keeps its source's file name.
