@@ -2,5 +2,7 @@
 KORVEX_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libspng-dev libfreetype-dev)
 KORVEX_RUN_PACKAGES=(qt6-qpa-plugins fonts-dejavu-core)
 KORVEX_TEST_PACKAGES=(clang libclang-rt-14-dev xvfb openbox xdotool x11-utils)
+# The page in the browser: building it, and testing it under Node and in chromium.
+KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium)
 # Making and checking the Debian package (scripts/check-package.sh).
 KORVEX_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream man-db)

@@ -80,7 +80,7 @@ function compareShow(name, korvex, text, options) {
 
 require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
   const pictures = filesIn(dataDir, /\.(bmp|png)$/i);
-  const fonts = filesIn(path.join(dataDir, "fonts"), /\.(c|h|cpp|pas|mpas|bas|mbas)$/i);
+  const fonts = filesIn(dataDir, /\.(c|h|cpp|pas|mpas|bas|mbas)$/i).filter((f) => path.basename(path.dirname(f)) === "fonts");
   if (pictures.length === 0 || fonts.length === 0) {
     console.error(`no pictures or font sources under ${dataDir}`);
     process.exit(1);
