@@ -332,6 +332,17 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     if screenshots:
         pane_screenshot(driver, "show-pane", Path(screenshots, "web-show.png"))
 
+    # On a screen 360 pixels wide (and so at 200 % zoom on 720) every pane
+    # fits its width: nothing needs scrolling sideways but the previews and
+    # the texts inside their own boxes.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+    for pane in ("picture", "font", "show"):
+        driver.find_element(By.ID, f"tab-{pane}").click()
+        wide = driver.execute_script("return document.documentElement.scrollWidth")
+        check(wide <= 360, f"{label}: the {pane} pane fits 360 pixels ({wide} wide)")
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     # The choices are remembered: a new visit comes back to them.
     driver.get(base + "index.html")
     wait_ready(driver)
