@@ -135,6 +135,14 @@ def text_of(driver, element_id):
     return driver.find_element(By.ID, element_id).text
 
 
+def type_into(driver, values):
+    """Types each value into the field of its id, over what it held."""
+    for element_id, value in values.items():
+        field = driver.find_element(By.ID, element_id)
+        field.clear()
+        field.send_keys(value)
+
+
 def set_range(driver, element_id, value):
     driver.execute_script("const e = document.getElementById(arguments[0]); e.value = arguments[1];"
                           "e.dispatchEvent(new Event('input', {bubbles: true}));", element_id, str(value))
@@ -197,10 +205,7 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     Select(driver.find_element(By.ID, "picture-rotate")).select_by_value("90")
     driver.find_element(By.ID, "picture-flip-vertical").click()
     driver.find_element(By.ID, "picture-fit").click()
-    for field, value in (("picture-fit-width", "48"), ("picture-fit-height", "40")):
-        box = driver.find_element(By.ID, field)
-        box.clear()
-        box.send_keys(value)
+    type_into(driver, {"picture-fit-width": "48", "picture-fit-height": "40"})
     args = ["bitmap", "--icon", "--dialect", "basic", "--rotate", "90", "--flip", "vertical", "--fit", "48x40"]
     out, messages = run_convert(program, *args, str(bmp))
     what = f"{label}: {bmp.name} {' '.join(args[1:])}"
@@ -291,13 +296,7 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     check(text_of(driver, "font-status") == "\n".join(messages), f"{label}: the font status is its messages")
     check_canvas(driver, "font-sheet", 2, program, out, f"{label}: the font sheet")
     # The sample text, as show --text draws it.
-    sample = driver.find_element(By.ID, "font-sample")
-    sample.clear()
-    sample.send_keys("Korvex 42")
-    for field, value in (("font-screen-width", "96"), ("font-screen-height", "16")):
-        box = driver.find_element(By.ID, field)
-        box.clear()
-        box.send_keys(value)
+    type_into(driver, {"font-sample": "Korvex 42", "font-screen-width": "96", "font-screen-height": "16"})
     with tempfile.TemporaryDirectory() as scratch:
         table = Path(scratch, "table.c")
         table.write_bytes(out)
@@ -315,12 +314,7 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
         # The default offset and a plain sample for the picture in the README.
         driver.find_element(By.ID, "font-offset").clear()
         driver.find_element(By.ID, "font-convert").click()
-        sample.clear()
-        sample.send_keys("Hello, World!")
-        for field, value in (("font-screen-width", "128"), ("font-screen-height", "64")):
-            box = driver.find_element(By.ID, field)
-            box.clear()
-            box.send_keys(value)
+        type_into(driver, {"font-sample": "Hello, World!", "font-screen-width": "128", "font-screen-height": "64"})
         pane_screenshot(driver, "font-pane", Path(screenshots, "web-font.png"))
 
     # Show: a pasted array text is drawn; PBM downloads.
