@@ -175,6 +175,8 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     figures = {"ready_ms": driver.execute_script(
         "return performance.getEntriesByName('korvex-page-ready')[0].startTime")}
     driver.execute_script("localStorage.clear()")
+    check(driver.execute_script("return typeof createKorvexModule + typeof Module") == "undefinedundefined",
+          f"{label}: the module sets no global but window.korvex")
     driver.find_element(By.ID, "tab-picture").click()
 
     bmp = sorted(Path(data).rglob("size_128x64_shapes_1bpp.bmp"))[0]
