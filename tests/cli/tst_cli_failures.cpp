@@ -202,8 +202,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        // Every user must reach the inputs and the program: the tests that run
-        // as root write as nobody.
+        // Every user must reach the inputs: the tests that run as root write as
+        // nobody (and run a copy of the program that nobody may reach).
         QVERIFY(setMode(dir.path(), kFolderOpen));
         fontInput = dir.filePath("Tiny3x5.c");
         bitmapInput = dir.filePath("shapes.bmp");
