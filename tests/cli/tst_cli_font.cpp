@@ -503,8 +503,8 @@ private slots:
         QVERIFY2(r.err.startsWith("cannot write " + path("missing folder/out.c") + ": "), qPrintable(r.err));
         QVERIFY(!r.err.contains("successfully"));
 
-        if (!QFile::exists("/dev/full"))
-            QSKIP("no /dev/full on this system");
+        if (!QFileInfo("/dev/full").isWritable())
+            QSKIP("no /dev/full on this system, or this user may not write it");
         r = run({"font", input}, "/dev/full");
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith("cannot write to standard output: "), qPrintable(r.err));
