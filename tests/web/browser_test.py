@@ -285,7 +285,7 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
 
     # Font: the status after opening, the conversion at an offset, the sheet.
     driver.find_element(By.ID, "tab-font").click()
-    font = sorted(Path(data).rglob("03_mC_Fixedsys8x14.c"))[0]
+    font = sorted(Path(data).rglob("03_mC_*.c"))[0]
     driver.find_element(By.ID, "font-file").send_keys(str(font))
     WebDriverWait(driver, 10).until(lambda d: "font file read" in text_of(d, "font-status"))
     offset = driver.find_element(By.ID, "font-offset")
