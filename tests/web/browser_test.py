@@ -369,6 +369,7 @@ def main():
         Path(args.screenshots).mkdir(parents=True, exist_ok=True)
     site = Path(args.site).resolve()
     program = str(Path(args.program).resolve())
+    args.data = str(Path(args.data).resolve())
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
                                              functools.partial(QuietHandler, directory=str(site)))
