@@ -44,7 +44,7 @@ std::string codesWarning(const std::vector<std::uint32_t>& codes, std::string_vi
 
 std::string madeText(const TypefaceTable& table)
 {
-    return "Font table made: " + std::to_string(table.charCount) + " characters, "
+    return "Font table made: " + std::to_string(table.charCount) + (table.charCount == 1 ? " character, " : " characters, ")
         + std::to_string(table.width) + " x " + std::to_string(table.height) + " pixels, "
         + (table.fixedWidth ? "fixed-width, " : "variable-width, ") + std::to_string(table.tableSize) + " bytes.";
 }
