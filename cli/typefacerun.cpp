@@ -97,14 +97,13 @@ int runTypefaceCommand(const std::vector<std::string>& args)
                                       "; it is an empty cell as wide as the space",
                                       "; each is an empty cell as wide as the space"));
         if (!warnings.inkless.empty())
-            messages.add(codesWarning(warnings.inkless, "FreeType draws ", " without ink at this size, although the font's outline of it has ink",
+            messages.add(codesWarning(warnings.inkless, "FreeType draws ",
+                                      " without ink at this size, although the font's outline of it has ink",
                                       " without ink at this size, although the font's outlines of them have ink"));
-        if (!warnings.cut.empty())
-            messages.add(codesWarning(warnings.cut, "ink of ",
-                                      " reaches past the " + std::to_string(table.height)
-                                          + " pixel rows and is cut off",
-                                      " reaches past the " + std::to_string(table.height)
-                                          + " pixel rows and is cut off"));
+        if (!warnings.cut.empty()) {
+            const std::string cut = " reaches past the " + std::to_string(table.height) + " pixel rows and is cut off";
+            messages.add(codesWarning(warnings.cut, "ink of ", cut, cut));
+        }
         outputs.send(std::move(messages), input.outputName,
                      [&table](const PieceSink& put) { table.lines.encodeInPieces(FinalBreak::Always, put); },
                      madeText(table));

@@ -19,7 +19,8 @@ bool nameableInComment(std::uint32_t character)
 {
     if ((character > 32 && character < 127) || (character > 0xA0 && character <= 0xFF && character != 0xAD))
         return true;
-    return character > 0xFF && std::find(kWindows1252Upper.begin(), kWindows1252Upper.end(), character) != kWindows1252Upper.end();
+    return character > 0xFF
+        && std::find(kWindows1252Upper.begin(), kWindows1252Upper.end(), character) != kWindows1252Upper.end();
 }
 
 std::u16string hexCode(std::uint32_t code) { return u"U+" + upperHexText(code, 4); }
