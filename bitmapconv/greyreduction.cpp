@@ -113,14 +113,22 @@ std::vector<std::uint32_t> bmpLuminance(const BmpReader& reader)
         throw std::invalid_argument("bitmap without readable pixels");
     const std::int64_t width = reader.width();
     const std::int64_t height = reader.height();
-    std::vector<std::uint32_t> luminance;
-    luminance.reserve(static_cast<std::size_t>(width * height));
+    std::vector<std::uint32_t> luminance(static_cast<std::size_t>(width * height));
     for (std::int64_t y = 0; y < height; ++y)
-        for (std::int64_t x = 0; x < width; ++x) {
-            const std::optional<Rgb> colour = reader.colour(x, y);
-            luminance.push_back(colour ? luminance8(colour->red, colour->green, colour->blue) : 0);
-        }
+        bmpLuminanceRow(reader, y, std::span(luminance).subspan(static_cast<std::size_t>(y * width),
+                                                                static_cast<std::size_t>(width)));
     return luminance;
+}
+
+void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row)
+{
+    if (!reader.readable() || reader.deviceDependent() || y < 0 || y >= reader.height() ||
+        row.size() != static_cast<std::size_t>(reader.width()))
+        throw std::invalid_argument("no such row of a readable bitmap");
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        const std::optional<Rgb> colour = reader.colour(static_cast<std::int64_t>(x), y);
+        row[x] = colour ? luminance8(colour->red, colour->green, colour->blue) : 0;
+    }
 }
 
 } // namespace korvex

@@ -96,4 +96,8 @@ OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32
 // rule.
 std::vector<std::uint32_t> bmpLuminance(const BmpReader& reader);
 
+// The same for row y (0 to the height - 1, from the top) into row, which
+// holds the picture's width luminances.
+void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row);
+
 } // namespace korvex

@@ -12,4 +12,8 @@ enum class LoadKind : std::uint8_t {
     Icon = 2,   // "Load icon": any size up to 240 x 128, column layout
 };
 
+// The largest picture that any load command accepts.
+constexpr int kMaxPictureWidth = 240;
+constexpr int kMaxPictureHeight = 128;
+
 } // namespace korvex

@@ -79,6 +79,38 @@ OneBitPicture reduceToOneBit(const BmpReader& reader)
 
 namespace {
 
+// The load rules on the picture as transform makes it of a source of this
+// size, once the transform can read the source.
+void judge(LoadResult& result, LoadKind kind, bool deviceDependent, PictureSize source,
+           const PictureTransform& transform)
+{
+    const PictureSize judged = transformedSize(source, transform);
+    result.width = judged.width;
+    result.height = judged.height;
+    if (!deviceDependent) {
+        result.reason = sourceTooLargeReason(source, transform);
+        if (!result.reason.empty()) {
+            result.outcome = kind == LoadKind::Icon ? LoadOutcome::IconTooBig : LoadOutcome::BitmapTooBig;
+            return;
+        }
+    }
+    result.outcome = acceptance(kind, deviceDependent, judged.width, judged.height);
+}
+
+// A bitmap's pixels through transform, row by row.
+OneBitPicture reduceTransformed(const BmpReader& reader, const PictureTransform& transform,
+                                const GreyReduction& reduction)
+{
+    const PictureSize source{reader.width(), reader.height()};
+    TransformedReducer reducer(source, transform, reduction);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(source.width));
+    for (std::int64_t y = 0; y < source.height; ++y) {
+        bmpLuminanceRow(reader, y, row);
+        reducer.addRow(row);
+    }
+    return reducer.finish();
+}
+
 // Reads length bytes of the file from offset into bytes (fewer where it ends).
 using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t length, std::string& bytes)>;
 
@@ -86,7 +118,7 @@ using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t leng
 // judged from these alone; the colour table and the rows are read through
 // readPart only for an accepted picture.
 LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
-                        const GreyReduction& reduction)
+                        const GreyReduction& reduction, const PictureTransform& transform)
 {
     LoadResult result;
     BmpHeader header;
@@ -103,9 +135,7 @@ LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind 
         result.reason = bmpFailureReason(head, fileSize, failure, header);
         return result;
     }
-    result.width = header.width;
-    result.height = header.height;
-    result.outcome = acceptance(kind, header.runLengthCoded(), result.width, result.height);
+    judge(result, kind, header.runLengthCoded(), {header.width, header.height}, transform);
     if (result.outcome == LoadOutcome::DeviceDependent)
         result.reason = deviceDependentReason(fileSize, header);
     if (!result.accepted())
@@ -124,7 +154,9 @@ LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind 
         failed.ioReason = read ? std::string(bmpFailureText(BmpFailure::PixelsCut)) : read.reason;
         return failed;
     }
-    if (reduction.rule == GreyRule::PureWhite)
+    if (!transform.identity())
+        result.picture = reduceTransformed(reader, transform, reduction);
+    else if (reduction.rule == GreyRule::PureWhite)
         result.picture = reduceToOneBit(reader);
     else
         result.picture = reduceLuminance(static_cast<int>(result.width), static_cast<int>(result.height),
@@ -141,19 +173,25 @@ LoadResult unreadablePng(PngFailure failure)
     return result;
 }
 
-LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
+// A PNG reader that decodes the largest source that transform reads.
+PngReader pngReader(std::string_view fileBytes, const PictureTransform& transform)
+{
+    const PictureSize largest = largestSource(transform);
+    return PngReader(fileBytes, largest.width, largest.height);
+}
+
+LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction,
+                   const PictureTransform& transform)
 {
     LoadResult result;
-    PngReader reader(fileBytes);
+    PngReader reader = pngReader(fileBytes, transform);
     if (!reader.readable())
         return unreadablePng(reader.failure());
-    result.width = reader.width();
-    result.height = reader.height();
     // Refused from the header alone, before any pixel is decoded.
-    result.outcome = acceptance(kind, false, result.width, result.height);
+    judge(result, kind, false, {reader.width(), reader.height()}, transform);
     if (!result.accepted())
         return result;
-    GreyReducer reducer(static_cast<int>(result.width), static_cast<int>(result.height), reduction);
+    TransformedReducer reducer({reader.width(), reader.height()}, transform, reduction);
     const PngFailure failure =
         reader.decodeLuminanceRows([&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
     if (failure != PngFailure::None) {
@@ -168,19 +206,21 @@ LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReductio
 
 } // namespace
 
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction,
+                       const PictureTransform& transform)
 {
     if (isPng(fileBytes))
-        return loadPng(fileBytes, kind, reduction);
+        return loadPng(fileBytes, kind, reduction, transform);
     return judgeAndLoad(fileBytes.substr(0, kBmpHeadSize), fileBytes.size(), kind,
                         [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
                             bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
                             return IoResult::success();
                         },
-                        reduction);
+                        reduction, transform);
 }
 
-LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction)
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
+                           const PictureTransform& transform)
 {
     FilePartReader file;
     std::string head;
@@ -197,13 +237,11 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
         // that cannot be read or whose size is refused is answered from it;
         // only an accepted picture's file is read whole.
         {
-            const PngReader header(head);
+            const PngReader header = pngReader(head, transform);
             if (!header.readable())
                 return unreadablePng(header.failure());
             LoadResult result;
-            result.width = header.width();
-            result.height = header.height();
-            result.outcome = acceptance(kind, false, result.width, result.height);
+            judge(result, kind, false, {header.width(), header.height()}, transform);
             if (!result.accepted())
                 return result;
         }
@@ -216,12 +254,12 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
             failed.ioReason = whole.reason;
             return failed;
         }
-        return loadPng(bytes, kind, reduction);
+        return loadPng(bytes, kind, reduction, transform);
     }
     return judgeAndLoad(
         head, file.size(), kind,
         [&file](std::uint64_t offset, std::size_t length, std::string& bytes) { return file.read(offset, length, bytes); },
-        reduction);
+        reduction, transform);
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)

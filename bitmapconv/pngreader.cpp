@@ -256,7 +256,8 @@ bool isPng(std::string_view file)
 
 void PngReader::ContextFree::operator()(spng_ctx* context) const { spng_ctx_free(context); }
 
-PngReader::PngReader(std::string_view file) : context_(spng_ctx_new(0))
+PngReader::PngReader(std::string_view file, std::int64_t largestWidth, std::int64_t largestHeight)
+    : context_(spng_ctx_new(0)), largestWidth_(largestWidth), largestHeight_(largestHeight)
 {
     if (!context_)
         throw std::bad_alloc();
@@ -265,16 +266,17 @@ PngReader::PngReader(std::string_view file) : context_(spng_ctx_new(0))
         return;
     }
     spng_ctx* context = context_.get();
-    // Pixel rows are decoded only within the largest accepted picture, and
-    // metadata is held to the size of the largest decoded picture.
-    spng_set_image_limits(context, kMaxPictureWidth, kMaxPictureHeight);
+    // Pixel rows are decoded only within the largest picture given, and
+    // metadata is held to the size of the largest accepted picture.
+    spng_set_image_limits(context, static_cast<std::uint32_t>(std::clamp<std::int64_t>(largestWidth, 1, kLargestSide)),
+                          static_cast<std::uint32_t>(std::clamp<std::int64_t>(largestHeight, 1, kLargestSide)));
     spng_set_chunk_limits(context, kPngMetadataLimit, kPngMetadataLimit);
     spng_set_png_buffer(context, file.data(), file.size());
 
     spng_ihdr header{};
     const int error = spng_get_ihdr(context, &header);
     if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) {
-        // Larger than any load accepts: libspng read the whole IHDR chunk, so
+        // Larger than the largest picture given: libspng read the whole IHDR chunk, so
         // its size can be taken from it to be refused by the size rule.
         const std::uint32_t width = bigEndian32(file, kWidthOffset);
         const std::uint32_t height = bigEndian32(file, kHeightOffset);
@@ -301,7 +303,7 @@ PngReader::~PngReader() = default;
 
 bool PngReader::decodable() const
 {
-    return readable() && width_ >= 1 && height_ >= 1 && width_ <= kMaxPictureWidth && height_ <= kMaxPictureHeight;
+    return readable() && width_ >= 1 && height_ >= 1 && width_ <= largestWidth_ && height_ <= largestHeight_;
 }
 
 PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
@@ -313,7 +315,7 @@ PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
     // The samples as the file holds them (16-bit ones in host order, smaller
     // ones packed from the high bits of each byte): no scaling, so that only a
     // sample at its depth's maximum is full intensity. A plain picture is
-    // decoded one row at a time; an interlaced one whole, at most 240 x 128 x 8
+    // decoded one row at a time; an interlaced one whole, at most the largest picture x 8
     // bytes, since its passes fill every row bit by bit.
     std::size_t size = 0;
     if (const int error = spng_decoded_image_size(context, SPNG_FMT_PNG, &size); error != 0)

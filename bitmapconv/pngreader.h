@@ -11,6 +11,8 @@
 // picture is still measured from its header, so that its refusal can say that
 // it is too big.
 
+#include "bitmapconv/loadkind.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,10 +46,13 @@ bool isPng(std::string_view file);
 // The largest metadata that libspng may hold for one file, in bytes.
 constexpr std::size_t kPngMetadataLimit = 256 * 1024;
 
-// One PNG file, read. The bytes must outlive the reader.
+// One PNG file, read. The bytes must outlive the reader. Pixels are decoded
+// only for a picture within largestWidth x largestHeight (a picture to be
+// turned or fitted before the load rules may be larger than they accept).
 class PngReader {
 public:
-    explicit PngReader(std::string_view file);
+    explicit PngReader(std::string_view file, std::int64_t largestWidth = kMaxPictureWidth,
+                       std::int64_t largestHeight = kMaxPictureHeight);
     ~PngReader();
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
@@ -61,8 +66,8 @@ public:
     std::int64_t width() const { return width_; }
     std::int64_t height() const { return height_; }
 
-    // Whether the size lies within 240 x 128, so that the pixels can be
-    // decoded.
+    // Whether the size lies within the largest size given (by default
+    // 240 x 128), so that the pixels can be decoded.
     bool decodable() const;
 
     // Decodes the pixels, lays each over white by its transparency (alpha
@@ -84,6 +89,8 @@ private:
     PngFailure failure_ = PngFailure::None;
     std::int64_t width_ = 0;
     std::int64_t height_ = 0;
+    std::int64_t largestWidth_;
+    std::int64_t largestHeight_;
     std::uint8_t colourType_ = 0; // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
     std::uint8_t bitDepth_ = 0;
     bool interlaced_ = false; // Adam7

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/pictureload.h"
+#include "bitmapconv/picturetransform.h"
 #include "common/textcodec.h"
 
 #include <filesystem>
@@ -27,6 +28,7 @@ struct BitmapOptions {
     CompilerKind dialect = CompilerKind::MikroPascal;
     std::optional<std::string> name; // --name: the picture's name in the array text
     GreyReduction reduction; // --threshold or --dither; the pure-white rule without them
+    PictureTransform transform; // --rotate, --flip, --fit
 };
 
 int parseThreshold(const std::string& text)
@@ -53,6 +55,29 @@ void setReduction(BitmapOptions& options, GreyReduction reduction)
         (dithers(chosen) && reduction.rule == GreyRule::Threshold))
         throw UsageError("choose one of --threshold and --dither");
     options.reduction = reduction;
+}
+
+Rotation parseRotation(const std::string& text)
+{
+    if (const auto rotation = rotationNamed(text))
+        return *rotation;
+    throw UsageError("--rotate takes 90, 180 or 270 (degrees clockwise), not '" + text + "'");
+}
+
+void addFlip(PictureTransform& transform, const std::string& text)
+{
+    const auto horizontal = flipIsHorizontal(text);
+    if (!horizontal)
+        throw UsageError("--flip takes horizontal or vertical, not '" + text + "'");
+    (*horizontal ? transform.flipHorizontal : transform.flipVertical) = true;
+}
+
+PictureSize parseFit(const std::string& text)
+{
+    if (const auto box = boxNamed(text, kMaxPictureWidth, kMaxPictureHeight))
+        return *box;
+    throw UsageError("--fit takes WxH, W from 1 to " + std::to_string(kMaxPictureWidth) + " and H from 1 to "
+                     + std::to_string(kMaxPictureHeight) + ", not '" + text + "'");
 }
 
 void setKind(BitmapOptions& options, LoadKind kind)
@@ -96,8 +121,8 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
         load.ioReason = read.reason;
     else
-        load = isStream ? loadPicture(streamBytes, *options.kind, options.reduction)
-                       : loadPictureFile(input, *options.kind, options.reduction);
+        load = isStream ? loadPicture(streamBytes, *options.kind, options.reduction, options.transform)
+                       : loadPictureFile(input, *options.kind, options.reduction, options.transform);
     std::string().swap(streamBytes);
     if (!load.accepted()) {
         std::string message = utf16ToUtf8(load.message());
@@ -143,6 +168,7 @@ std::string_view bitmapUsage()
     return "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
            "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
            "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
+           "                 [--rotate 90|180|270] [--flip horizontal|vertical] [--fit WxH]\n"
            "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
            "Turns .bmp and .png pictures into byte arrays for mikroPascal, mikroBasic or\n"
@@ -156,6 +182,11 @@ std::string_view bitmapUsage()
            "  --dialect D       pascal (default), basic or c\n"
            "  --threshold N     ink where the luminance (Rec. 709) is below N (0 to 255)\n"
            "  --dither D        floyd-steinberg or atkinson: grey spread into dots\n"
+           "  --rotate D        turn the picture D degrees clockwise: 90, 180 or 270\n"
+           "  --flip F          mirror it: horizontal (left and right change places) or\n"
+           "                    vertical (top and bottom); give both to flip both ways\n"
+           "  --fit WxH         scale it to fit W x H pixels (up to 240 x 128), keeping its\n"
+           "                    aspect ratio, centred and padded with white\n"
            "  --name NAME       the picture's name in the array text (one FILE only);\n"
            "                    without it the FILE's name, or \"stdin\" for -\n"
            "  --quiet           no messages for pictures converted without fault\n"
@@ -163,6 +194,10 @@ std::string_view bitmapUsage()
            "                    standard output\n"
            "  --output-dir DIR  write each array text into DIR as NAME.txt\n"
            "  -h, --help        show this help\n"
+           "The picture is rotated, then flipped, then fitted, and then judged by the\n"
+           "load kind at its new size. Fitting averages the luminance of the pixels each\n"
+           "new pixel covers, by area, rounded down: a new pixel is pure white only where\n"
+           "all it covers is pure white. A picture to fit may be up to 4096 x 4096.\n"
            "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
            "--output-dir the one FILE's result goes to standard output.\n"
            "No FILE is ever written over; messages go to standard error.\n";
@@ -197,6 +232,12 @@ int runBitmapCommand(const std::vector<std::string>& args)
             setReduction(options, {GreyRule::Threshold, parseThreshold(*threshold)});
         } else if (auto dither = takeValue(args, i, "--dither")) {
             setReduction(options, {parseDither(*dither), 0});
+        } else if (auto rotation = takeValue(args, i, "--rotate")) {
+            options.transform.rotation = parseRotation(*rotation);
+        } else if (auto flip = takeValue(args, i, "--flip")) {
+            addFlip(options.transform, *flip);
+        } else if (auto fit = takeValue(args, i, "--fit")) {
+            options.transform.fit = parseFit(*fit);
         } else if (!takeOutputOption(args, i, output)) {
             throw UsageError("unknown option '" + arg + "' for the bitmap command");
         }

@@ -10,6 +10,7 @@
 // than the pure-white rule; a refusal that changes with the reduction.
 
 #include "fuzz/fuzzcheck.h"
+#include "fuzz/fuzztransform.h"
 
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/pictureload.h"
@@ -89,6 +90,8 @@ void loadEveryWay(std::string_view file, int threshold)
         } else {
             check(plain.picture.empty(), "a refusal keeps no picture");
         }
+
+        fuzz::checkFittedLoad(file, kind, plain, static_cast<unsigned>(threshold));
 
         const LoadResult white = loadPicture(file, kind, {GreyRule::Threshold, 255});
         check(white.outcome == plain.outcome && white.picture == plain.picture,
