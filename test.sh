@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, in five rounds:
-#   1. the CI build (warnings are errors) and all its tests, in build/;
+#   1. the CI build (warnings are errors) and all its tests, in build-ci/,
+#      and the command-line examples of the README and the manual pages
+#      (scripts/check-examples.sh);
 #   2. both windows under Xvfb and openbox: where they open and what they
 #      store over three starts (tests/desktop/window_position.sh);
 #   3. all tests again, built with AddressSanitizer and UndefinedBehavior-
@@ -11,15 +13,15 @@
 #      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
-source scripts/packages.sh
-scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}" "${KORVEX_TEST_PACKAGES[@]}" "${KORVEX_PACKAGE_PACKAGES[@]}"
+scripts/need-packages.sh --for build run test package
 
 echo "==== Build and tests ($SECONDS s)" >&2
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+scripts/check-examples.sh build-ci/bin
 echo "==== Both windows under Xvfb and openbox ($SECONDS s)" >&2
-tests/desktop/window_position.sh build/bin
+tests/desktop/window_position.sh build-ci/bin
 
 echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer ($SECONDS s)" >&2
 cmake --preset asan
@@ -27,7 +29,7 @@ cmake --build --preset asan
 ctest --preset asan
 
 echo "==== Debian package ($SECONDS s)" >&2
-scripts/check-package.sh build/bin
+scripts/check-package.sh build-ci/bin
 
 echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz

@@ -7,7 +7,7 @@
 #    dpkg-shlibdeps; lintian finds no error in it.
 # 2. The package is unpacked into a temporary root (dpkg-deb -x). From there:
 #    korvex-convert shows the project version and converts a font source and a
-#    picture of the fixtures, draws the picture's array into a PNG with show and
+#    picture of the test data, draws the picture's array into a PNG with show and
 #    reads that PNG back into the same array (libspng both ways), and makes a
 #    font table from DejaVu Sans Mono with typeface (FreeType), each byte for
 #    byte as the programs in REFERENCE_BIN_DIR do, when given; both windows
@@ -19,7 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reference_bin=${1:-}
-fixtures=${KORVEX_FIXTURE_DIR:-../shared/fixtures}
+fixtures=tests/data
 
 fail() { echo "check-package: $*" >&2; exit 1; }
 

@@ -21,7 +21,7 @@ Run run(const QStringList& args, const QString& workingDir = {})
     return runConvert(QStringList{"bitmap"} + args, workingDir);
 }
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kRule = QStringLiteral(" ------------------------------------------------------");
 
 

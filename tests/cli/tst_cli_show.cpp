@@ -15,8 +15,8 @@ using namespace korvex;
 
 namespace {
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
-const QString kFonts = QStringLiteral(KORVEX_FIXTURE_DIR "/fonts/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
+const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 
 QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
