@@ -22,19 +22,6 @@ Q_DECLARE_METATYPE(korvex::OneBitPicture)
 
 namespace {
 
-QByteArray toHex(const ByteBuffer& bytes, std::size_t count)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
-}
-
-QStringList linesOf(const LineList& list)
-{
-    QStringList out;
-    for (const auto& l : list.lines())
-        out << QString::fromStdU16String(l);
-    return out;
-}
-
 OneBitPicture filled(int width, int height, bool ink)
 {
     OneBitPicture p(width, height);
@@ -387,3 +374,5 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestArrayText)
 #include "tst_arraytext.moc"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"

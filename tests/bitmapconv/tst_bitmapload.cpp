@@ -24,11 +24,6 @@ namespace {
 
 const QString kBmpDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 
-QByteArray toHex(const ByteBuffer& bytes, std::size_t count)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
-}
-
 std::string fixture(const QString& name)
 {
     QFile file(kBmpDir + name);
@@ -445,3 +440,4 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestBitmapLoad)
 #include "tst_bitmapload.moc"
+#include "tests/support/bytes.h"

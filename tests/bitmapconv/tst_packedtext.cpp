@@ -26,11 +26,6 @@ Bytes fromHex(const char* hex)
     return Bytes(raw.begin(), raw.end());
 }
 
-QByteArray toHex(const Bytes& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())).toHex().toUpper();
-}
-
 Bytes repeat(std::size_t count, std::uint8_t value)
 {
     return Bytes(count, value);
@@ -347,3 +342,4 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestPackedText)
 #include "tst_packedtext.moc"
+#include "tests/support/bytes.h"

@@ -24,12 +24,6 @@ Run run(const QStringList& args, const QString& workingDir = {})
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kRule = QStringLiteral(" ------------------------------------------------------");
 
-
-QByteArray bytesOf(const std::string& s)
-{
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // The saved array text: CR LF after every line, the last one too.
 QByteArray saved(const QStringList& lines)
 {
@@ -411,3 +405,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCliBitmap)
 #include "tst_cli_bitmap.moc"
+#include "tests/support/bytes.h"

@@ -17,26 +17,6 @@ Q_DECLARE_METATYPE(korvex::TextEncoding)
 
 namespace {
 
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-QStringList toQt(const LineList& list)
-{
-    QStringList out;
-    for (const auto& l : list.lines())
-        out << QString::fromStdU16String(l);
-    return out;
-}
-
 } // namespace
 
 class TestLineList : public QObject {
@@ -66,7 +46,7 @@ private slots:
         QFETCH(bool, endedWithBreak);
         LineList list;
         list.readBytes(bytes);
-        QCOMPARE(toQt(list), lines);
+        QCOMPARE(linesOf(list), lines);
         QCOMPARE(list.endedWithLineBreak(), endedWithBreak);
         QVERIFY(list.line(list.count()).empty());
         QVERIFY(list.line(list.count() + 100).empty());
@@ -122,7 +102,7 @@ private slots:
         LineList list;
         const std::string bytes("\xFF\xFE" "a\0\r\0\n\0b", 9);
         list.readBytes(bytes);
-        QCOMPARE(toQt(list), QStringList{"a"});
+        QCOMPARE(linesOf(list), QStringList{"a"});
         QCOMPARE(list.toBytes(FinalBreak::AsRead), bytes);
         list.setLine(0, u"c");
         QCOMPARE(list.toBytes(FinalBreak::AsRead), std::string("\xFF\xFE" "c\0\r\0\n\0b", 9));
@@ -176,7 +156,7 @@ private slots:
         list.readBytes("a\nd\n");
         list.insert(1, std::vector<std::u16string>{u"b", u"c"});
         list.insert(99, u"e");
-        QCOMPARE(toQt(list), (QStringList{"a", "b", "c", "d", "e"}));
+        QCOMPARE(linesOf(list), (QStringList{"a", "b", "c", "d", "e"}));
         QCOMPARE(QString::fromStdU16String(list.text()), QString("a\r\nb\r\nc\r\nd\r\ne\r\n"));
     }
 
@@ -264,7 +244,7 @@ private slots:
         list.append(u"kept");
         QVERIFY(!list.readFile(dir.path().toStdString()).ok);
         QVERIFY(!list.readFile(fs::path(dir.path().toStdString()) / "nothing.c").ok);
-        QCOMPARE(toQt(list), QStringList{"kept"});
+        QCOMPARE(linesOf(list), QStringList{"kept"});
     }
 
     void utf8RoundTripsArbitraryBytes()
@@ -281,3 +261,5 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestLineList)
 #include "tst_linelist.moc"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"

@@ -21,26 +21,6 @@ namespace {
 std::u16string u16(const QString& s) { return s.toStdU16String(); }
 QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-LineList linesOf(const QStringList& texts)
-{
-    LineList list;
-    for (const auto& t : texts)
-        list.append(u16(t));
-    return list;
-}
-
 const SettingsFileSet& fileSet(int which) { return which == 0 ? kFontConverterSettings : kBitmapConverterSettings; }
 
 // Three folders: the program's, the current one and the user's configuration
@@ -109,7 +89,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, found);
         QFETCH(QString, value);
-        const LineList list = linesOf(lines);
+        const LineList list = listOf(lines);
         std::u16string got = u"untouched";
         QCOMPARE(findValue(list, u16(key), got), found);
         QCOMPARE(qs(got), found ? value : QString("untouched"));
@@ -655,3 +635,5 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"

@@ -10,22 +10,6 @@ Q_DECLARE_METATYPE(korvex::ConversionOutcome)
 
 namespace {
 
-LineList listOf(const QStringList& lines)
-{
-    LineList list;
-    for (const QString& l : lines)
-        list.append(l.toStdU16String());
-    return list;
-}
-
-QStringList toQt(const LineList& list)
-{
-    QStringList out;
-    for (const auto& l : list.lines())
-        out << QString::fromStdU16String(l);
-    return out;
-}
-
 const QString kIndent(8, ' ');
 
 // The lines in front of the table as the font tool writes them, up to and
@@ -281,7 +265,7 @@ private slots:
         const Converted c = convertText(source, offset);
         QCOMPARE(c.recognition.outcome, RecognitionOutcome::Recognised);
         QCOMPARE(c.result.outcome, outcome);
-        QCOMPARE(toQt(c.lines), expected);
+        QCOMPARE(linesOf(c.lines), expected);
         QCOMPARE(QString::fromStdU16String(c.result.statusText()), status);
         QCOMPARE(c.info.tableSize, tableSize);
     }
@@ -371,3 +355,4 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestFontConversion)
 #include "tst_fontconversion.moc"
+#include "tests/support/linelists.h"

@@ -12,14 +12,6 @@ Q_DECLARE_METATYPE(korvex::FontTableInfo)
 
 namespace {
 
-LineList listOf(const QStringList& lines)
-{
-    LineList list;
-    for (const QString& l : lines)
-        list.append(l.toStdU16String());
-    return list;
-}
-
 // n items "$00, " (or "0x00, "), the last without its comma.
 QString items(int n, const QString& prefix = "$")
 {
@@ -410,3 +402,4 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestFontRecognition)
 #include "tst_fontrecognition.moc"
+#include "tests/support/linelists.h"

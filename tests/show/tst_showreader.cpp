@@ -24,8 +24,6 @@ using Items = std::vector<std::uint8_t>;
 
 QByteArray textOf(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toUtf8(); }
 
-QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
-
 QStringList commentBlock(const QString& comment, const QString& title, const QString& nameAndSize)
 {
     const QString rule = " ------------------------------------------------------";
@@ -323,3 +321,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestShowReader)
 #include "tst_showreader.moc"
+#include "tests/support/bytes.h"
