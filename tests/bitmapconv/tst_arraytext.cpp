@@ -6,6 +6,8 @@
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -374,5 +376,3 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestArrayText)
 #include "tst_arraytext.moc"
-#include "tests/support/bytes.h"
-#include "tests/support/linelists.h"

@@ -6,6 +6,7 @@
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QFile>
 #include <QTest>
@@ -440,4 +441,3 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestBitmapLoad)
 #include "tst_bitmapload.moc"
-#include "tests/support/bytes.h"

@@ -4,6 +4,7 @@
 #include "bitmapconv/packedtext.h"
 #include "bitmapconv/pictureconversion.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -342,4 +343,3 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestPackedText)
 #include "tst_packedtext.moc"
-#include "tests/support/bytes.h"

@@ -9,6 +9,7 @@
 #include "bitmapconv/pngreader.h"
 #include "tests/support/pngwriting.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -398,4 +399,3 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestPngLoad)
 #include "tst_pngload.moc"
-#include "tests/support/bytes.h"

@@ -2,6 +2,7 @@
 
 #include "tests/support/convertprocess.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -405,4 +406,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCliBitmap)
 #include "tst_cli_bitmap.moc"
-#include "tests/support/bytes.h"

@@ -5,6 +5,8 @@
 
 #include "bitmapconv/pictureload.h"
 #include "show/pictureoutput.h"
+#include "tests/support/bytes.h"
+#include "tests/support/referencepbm.h"
 
 #include <QDir>
 #include <QProcess>
@@ -259,5 +261,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCliShow)
 #include "tst_cli_show.moc"
-#include "tests/support/bytes.h"
-#include "tests/support/referencepbm.h"

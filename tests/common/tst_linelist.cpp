@@ -1,6 +1,8 @@
 #include "common/fileio.h"
 #include "common/linelist.h"
 #include "common/textcodec.h"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -261,5 +263,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestLineList)
 #include "tst_linelist.moc"
-#include "tests/support/bytes.h"
-#include "tests/support/linelists.h"

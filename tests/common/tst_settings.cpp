@@ -1,5 +1,7 @@
 #include "common/linelist.h"
 #include "common/settings.h"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -635,5 +637,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"
-#include "tests/support/bytes.h"
-#include "tests/support/linelists.h"

@@ -1,6 +1,7 @@
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
+#include "tests/support/linelists.h"
 
 #include <QTest>
 
@@ -355,4 +356,3 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestFontConversion)
 #include "tst_fontconversion.moc"
-#include "tests/support/linelists.h"

@@ -1,5 +1,6 @@
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
+#include "tests/support/linelists.h"
 
 #include <QTest>
 
@@ -402,4 +403,3 @@ private slots:
 
 QTEST_APPLESS_MAIN(TestFontRecognition)
 #include "tst_fontrecognition.moc"
-#include "tests/support/linelists.h"

@@ -7,6 +7,7 @@
 #include "bitmapconv/pixelpacking.h"
 #include "bitmapconv/pixelunpacking.h"
 #include "show/showdocument.h"
+#include "tests/support/bytes.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -321,4 +322,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestShowReader)
 #include "tst_showreader.moc"
-#include "tests/support/bytes.h"

@@ -10,6 +10,8 @@
 #include "show/pictureoutput.h"
 #include "show/showdocument.h"
 #include "show/tinydigits.h"
+#include "tests/support/bytes.h"
+#include "tests/support/referencepbm.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,5 +266,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestShowRoundTrip)
 #include "tst_showroundtrip.moc"
-#include "tests/support/bytes.h"
-#include "tests/support/referencepbm.h"
