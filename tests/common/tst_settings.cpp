@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 using namespace korvex;
