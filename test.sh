@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in five rounds:
+# Builds everything and runs every test, in six rounds:
 #   1. the CI build (warnings are errors) and all its tests, in build-ci/,
 #      and the command-line examples of the README and the manual pages
 #      (scripts/check-examples.sh);
@@ -9,11 +9,14 @@
 #      Sanitizer, in build-asan/;
 #   4. the Debian package, in build-package/, unpacked and checked
 #      (scripts/check-package.sh);
-#   5. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
+#   5. the page in the browser, in build-web/ (Emscripten): its API under Node
+#      against korvex-convert, then the page in headless chromium
+#      (tests/web/); KORVEX_WEB_TEST_DATA names another data folder;
+#   6. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
 #      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/need-packages.sh --for build run test package
+scripts/need-packages.sh --for build run test package web
 
 echo "==== Build and tests ($SECONDS s)" >&2
 cmake --preset ci
@@ -30,6 +33,12 @@ ctest --preset asan
 
 echo "==== Debian package ($SECONDS s)" >&2
 scripts/check-package.sh build-ci/bin
+
+echo "==== The page in the browser ($SECONDS s)" >&2
+cmake --workflow --preset web
+web_data=${KORVEX_WEB_TEST_DATA:-tests/data}
+node --no-experimental-fetch tests/web/api_table.js build-web/site build-ci/bin/korvex-convert "$web_data"
+tests/web/browser_test.py build-web/site build-ci/bin/korvex-convert "$web_data"
 
 echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz

@@ -33,6 +33,13 @@ make_scratch() {
   convert "$data/bmp/size_7x5_arrow_1bpp.bmp" "$dir/arrow.png"
   convert "$data/bmp/size_128x128_aatext_8bpp.bmp" -resize '128x64!' "$dir/photo.png"
   convert "$data/bmp/size_128x128_aatext_8bpp.bmp" "$dir/photo.jpg"
+  # A triangle pointing up, and a large icon, to turn and fit.
+  convert -size 8x8 xc:white -fill black -draw "polygon 0,7 7,7 4,0" "$dir/tri.png"
+  convert "$data/bmp/size_128x128_aatext_8bpp.bmp" -resize '256x256!' "$dir/user-trash.png"
+  # A converted font table.
+  "$bin/korvex-convert" font --quiet --offset 32 --output "$dir/tiny.c" "$data/fonts/01_mC_Tiny3x5.c"
+  cp "$dir/tiny.c" "$dir/font.c"
+  "$bin/korvex-convert" font --quiet --offset 46 --output "$dir/digits.c" "$data/fonts/22_mC_LiberationSans11x14_progmem.h"
   # A JPEG picture under a bitmap's name.
   cp "$dir/photo.jpg" "$dir/photo.bmp"
   # A bitmap whose headers call for 1000 x 1000 pixels of 24 bits, cut off

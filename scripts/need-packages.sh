@@ -4,7 +4,7 @@
 #   scripts/need-packages.sh PACKAGE...
 #   scripts/need-packages.sh --for TASK...   the packages of each task in
 #                                            scripts/packages.sh: build, run,
-#                                            test, package
+#                                            test, package, web
 set -euo pipefail
 packages=("$@")
 if [ "${1:-}" = --for ]; then
@@ -17,7 +17,8 @@ if [ "${1:-}" = --for ]; then
       run) packages+=("${KORVEX_RUN_PACKAGES[@]}") ;;
       test) packages+=("${KORVEX_TEST_PACKAGES[@]}") ;;
       package) packages+=("${KORVEX_PACKAGE_PACKAGES[@]}") ;;
-      *) echo "need-packages: no task '$task' (build, run, test, package)" >&2; exit 2 ;;
+      web) packages+=("${KORVEX_WEB_PACKAGES[@]}") ;;
+      *) echo "need-packages: no task '$task' (build, run, test, package, web)" >&2; exit 2 ;;
     esac
   done
 fi

@@ -8,3 +8,6 @@ KORVEX_TEST_PACKAGES=(clang libclang-rt-14-dev xvfb openbox xdotool x11-utils py
 # Making the Debian package (CPack runs file and dpkg-shlibdeps) and checking
 # it (scripts/check-package.sh).
 KORVEX_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+# The page in the browser: building it (also for the zip beside the package)
+# and testing it under Node and in chromium.
+KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium)
