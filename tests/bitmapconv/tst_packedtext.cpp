@@ -5,6 +5,7 @@
 #include "bitmapconv/pictureconversion.h"
 #include "tests/support/testbitmaps.h"
 #include "tests/support/bytes.h"
+#include "tests/support/linelists.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -44,14 +45,6 @@ Bytes logoBytes()
 {
     return repeat(20, 0x00) + Bytes{0xFF, 0x81, 0x81, 0x81, 0x7E, 0x7E, 0x7E, 0x7E, 0x00, 0x00, 0x3C, 0x18} +
            repeat(8, 0x00);
-}
-
-QStringList linesOf(const LineList& list)
-{
-    QStringList out;
-    for (const auto& l : list.lines())
-        out << QString::fromStdU16String(l);
-    return out;
 }
 
 const QString kRule = QStringLiteral(" ------------------------------------------------------");

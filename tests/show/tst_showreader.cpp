@@ -8,8 +8,8 @@
 #include "bitmapconv/pixelunpacking.h"
 #include "show/showdocument.h"
 #include "tests/support/bytes.h"
+#include "tests/support/testpictures.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <spng.h>
@@ -46,15 +46,6 @@ QStringList logoText(const QString& size, const QString& row1, const QString& ro
 }
 
 const QString kLogoRow1 = "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,";
-
-OneBitPicture randomPicture(int width, int height, QRandomGenerator& random)
-{
-    OneBitPicture p(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            p.setInk(x, y, random.bounded(2) == 1);
-    return p;
-}
 
 // "OK: description" or the refusal's message.
 QString show(const QByteArray& text)
@@ -123,8 +114,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        QRandomGenerator random(static_cast<quint32>(width * 1000 + height));
-        const OneBitPicture picture = randomPicture(width, height, random);
+        const OneBitPicture picture = test::randomPicture(width, height, static_cast<quint32>(width * 1000 + height));
         ByteBuffer bytes{};
         const std::size_t columns = packColumns(picture, bytes);
         QCOMPARE(columns, columnByteCount(width, height));
@@ -298,8 +288,7 @@ private slots:
     // on white, 1-bit greyscale.
     void png()
     {
-        QRandomGenerator random(7);
-        const OneBitPicture p = randomPicture(13, 5, random);
+        const OneBitPicture p = test::randomPicture(13, 5, 7);
         const std::string file = toPng(p);
         const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), &spng_ctx_free);
         spng_ctx* ctx = context.get();
