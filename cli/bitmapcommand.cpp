@@ -8,15 +8,13 @@
 #include "bitmapconv/arraytext.h"
 #include "bitmapconv/greyreduction.h"
 #include "common/linelist.h"
-#include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/pictureload.h"
+#include "bitmapconv/picturejob.h"
 #include "bitmapconv/picturetransform.h"
 #include "common/textcodec.h"
 
 #include <filesystem>
-#include <exception>
-#include <new>
 #include <optional>
 
 namespace korvex::cli {
@@ -24,11 +22,8 @@ namespace {
 
 struct BitmapOptions {
     std::optional<LoadKind> kind;
-    ArrayForm form = ArrayForm::Normal;
-    bool invert = false;
-    Dialect dialect = kDefaultDialect;
+    PictureSettings settings; // its kind is set from kind once the options are read
     std::optional<std::string> name; // --name: the picture's name in the array text
-    GreyReduction reduction; // --threshold or --dither; the pure-white rule without them
     PictureTransform transform; // --rotate, --flip, --fit
 };
 
@@ -51,11 +46,11 @@ GreyRule parseDither(const std::string& text)
 void setReduction(BitmapOptions& options, GreyReduction reduction)
 {
     const auto dithers = [](GreyRule rule) { return rule == GreyRule::FloydSteinberg || rule == GreyRule::Atkinson; };
-    const GreyRule chosen = options.reduction.rule;
+    const GreyRule chosen = options.settings.reduction.rule;
     if ((chosen == GreyRule::Threshold && dithers(reduction.rule)) ||
         (dithers(chosen) && reduction.rule == GreyRule::Threshold))
         throw UsageError("choose one of --threshold and --dither");
-    options.reduction = reduction;
+    options.settings.reduction = reduction;
 }
 
 Rotation parseRotation(const std::string& text)
@@ -122,44 +117,24 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
         load.ioReason = read.reason;
     else
-        load = isStream ? loadPicture(streamBytes, *options.kind, options.reduction, options.transform)
-                       : loadPictureFile(input, *options.kind, options.reduction, options.transform);
+        load = isStream ? loadPicture(streamBytes, *options.kind, options.settings.reduction, options.transform)
+                       : loadPictureFile(input, *options.kind, options.settings.reduction, options.transform);
     std::string().swap(streamBytes);
-    if (!load.accepted()) {
-        std::string message = utf16ToUtf8(load.message());
-        // The window shows the fixed text; here follows why.
-        if (!load.ioReason.empty())
-            message += "\rcannot read " + file.display() + ": " + load.ioReason;
-        else if (!load.reason.empty())
-            message += "\r" + load.reason;
-        messages.add(std::string_view(message));
-        outputs.fail(std::move(messages));
-        return;
-    }
     const std::u16string fileName =
         pictureName(options, file.standardInput() ? pathFromArgument(std::string(kStandardInputName)) : input);
-    messages.add(std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
-
-    if (options.invert)
-        load.picture.invert();
-    LineList text;
-    std::optional<std::size_t> size;
-    try {
-        size = convertPicture(load.picture, *options.kind, fileName, options.dialect, options.form, bytes, text);
-    } catch (const std::bad_alloc&) {
-        throw; // the file's failure, told as such by the queue
-    } catch (const std::exception&) {
-        messages.add(kApplicationErrorText);
-        outputs.fail(std::move(messages));
-        return;
-    }
-    if (!size) { // --packed with --icon is refused as a usage error before this
+    PictureJob job = convertLoadedPicture(load, fileName, options.settings, bytes);
+    for (const std::string& line : job.messages)
+        messages.add(std::string_view(line));
+    // The window shows the fixed text; here follows why.
+    if (!load.ioReason.empty())
+        messages.add(std::string_view("cannot read " + file.display() + ": " + load.ioReason));
+    if (!job.converted) { // --packed with --icon is refused as a usage error before this
         outputs.fail(std::move(messages));
         return;
     }
     outputs.send(std::move(messages), file.outputName,
-                 [&text](const PieceSink& put) { text.encodeInPieces(FinalBreak::Always, put); },
-                 utf16ToUtf8(conversionMessage(options.dialect, *size, false)));
+                 [&job](const PieceSink& put) { job.text.encodeInPieces(FinalBreak::Always, put); },
+                 std::move(job.done));
 }
 
 } // namespace
@@ -219,13 +194,13 @@ int runBitmapCommand(const std::vector<std::string>& args)
             setKind(options, arg == "--screen" ? LoadKind::Screen : arg == "--area" ? LoadKind::Area : LoadKind::Icon);
             ++i;
         } else if (arg == "--packed") {
-            options.form = ArrayForm::Packed;
+            options.settings.form = ArrayForm::Packed;
             ++i;
         } else if (arg == "--invert") {
-            options.invert = true;
+            options.settings.invert = true;
             ++i;
         } else if (auto dialect = takeValue(args, i, "--dialect")) {
-            options.dialect = parseDialect(*dialect);
+            options.settings.dialect = parseDialect(*dialect);
         } else if (auto name = takeValue(args, i, "--name")) {
             if (name->empty())
                 throw UsageError("--name needs a name");
@@ -246,8 +221,9 @@ int runBitmapCommand(const std::vector<std::string>& args)
     }
     if (!options.kind)
         throw UsageError("choose one of --screen, --area and --icon");
-    if (*options.kind == LoadKind::Icon && options.form == ArrayForm::Packed)
+    if (*options.kind == LoadKind::Icon && options.settings.form == ArrayForm::Packed)
         throw UsageError("--packed is for screens and areas; icons are never packed");
+    options.settings.kind = *options.kind;
     if (options.name && files.size() > 1)
         throw UsageError("--name names one picture; give one FILE");
     // The array text is named after the picture, as the window saves it.

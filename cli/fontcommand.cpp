@@ -5,9 +5,8 @@
 #include "cli/commands.h"
 
 #include "fontconv/fontconversion.h"
-#include "fontconv/fontrecognition.h"
+#include "fontconv/fontjob.h"
 #include "common/linelist.h"
-#include "common/textcodec.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,28 +33,8 @@ int parseOffset(const std::string& text)
     return value;
 }
 
-// The offset of a font without --offset: the first code its name states
-// ("Liberation_Sans11x14 46 to 57" starts at 46), else the default; a note
-// says which and why when the name states a range.
-int offsetFromName(const FontTableInfo& info, FileMessages& messages)
-{
-    const std::optional<StatedRange> range = statedRange(info.fontName);
-    if (!range)
-        return kDefaultFontOffset;
-    const std::string stated = "the font's name states its characters as " + std::to_string(range->first) + " to "
-        + std::to_string(range->last);
-    if (range->first < kMinFontOffset || range->first > kMaxFontOffset) {
-        messages.add(std::string_view("font offset " + std::to_string(kDefaultFontOffset) + ": " + stated
-                                      + ", but a table starts at a code from " + std::to_string(kMinFontOffset)
-                                      + " to " + std::to_string(kMaxFontOffset)));
-        return kDefaultFontOffset;
-    }
-    messages.add(std::string_view("font offset " + std::to_string(range->first) + ": " + stated));
-    return range->first;
-}
-
 // Converts one file and sends its output. Without fontOffset the font's
-// name decides it.
+// name decides it (convertFontSource).
 void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOffset, OutputQueue& outputs)
 {
     FileMessages messages(file.argument, withLabel);
@@ -77,24 +56,12 @@ void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOf
         return;
     }
 
-    FontTableInfo info;
-    const RecognitionResult recognition = recognizeFont(lines, info);
-    if (recognition.outcome != RecognitionOutcome::Recognised) {
-        messages.add(std::u16string_view(recognition.status));
-        // The window shows the fixed text; here follows why.
-        if (!recognition.reason.empty())
-            messages.add(std::string_view(recognition.reason));
-        outputs.fail(std::move(messages));
-        return;
-    }
-
-    const int offset = fontOffset ? *fontOffset : offsetFromName(info, messages);
-    const ConversionResult conversion = convertFont(lines, info, offset);
-    const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
-    if (conversion.outcome != ConversionOutcome::Converted) {
-        messages.add(std::u16string_view(status));
-        if (!conversion.reason.empty())
-            messages.add(std::string_view(conversion.reason));
+    const FontJob job = convertFontSource(lines, fontOffset);
+    for (const std::string& note : job.notes)
+        messages.add(std::string_view(note));
+    if (!job.converted) {
+        for (const std::string& line : job.messages)
+            messages.add(std::string_view(line));
         outputs.fail(std::move(messages));
         return;
     }
@@ -102,7 +69,7 @@ void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOf
     // a second time as bytes.
     outputs.send(std::move(messages), file.outputName,
                  [&lines](const PieceSink& put) { lines.encodeInPieces(FinalBreak::AsRead, put); },
-                 utf16ToUtf8(status));
+                 job.done);
 }
 
 } // namespace
@@ -128,7 +95,7 @@ std::string_view fontUsage()
 
 int runFontCommand(const std::vector<std::string>& args)
 {
-    std::optional<int> fontOffset;
+    std::optional<int> fontOffset; // from the font's name unless --offset is given
     OutputChoice output;
     std::vector<std::string> files;
     bool optionsEnded = false;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -129,20 +130,18 @@ void showOne(const InputFile& file, bool withLabel, const ShowOptions& options, 
     }
     Shown& shown = *reading.shown;
     if (options.text) {
-        if (!shown.font) {
-            messages.add(std::string_view("--text draws with a font table, not an array text (" + shown.description + ")"));
+        const PictureSize screen = options.screen.value_or(PictureSize{kSampleScreenWidth, kSampleScreenHeight});
+        std::vector<std::string> warnings;
+        const std::string refusal = showSampleText(shown, *options.text, static_cast<int>(screen.width),
+                                                   static_cast<int>(screen.height), warnings);
+        if (!refusal.empty()) {
+            messages.add(std::string_view(refusal));
             outputs.fail(std::move(messages));
             return;
         }
-        const PictureSize screen = options.screen.value_or(PictureSize{kSampleScreenWidth, kSampleScreenHeight});
-        const SampleText sample = drawSampleText(*shown.font, *options.text, static_cast<int>(screen.width),
-                                                 static_cast<int>(screen.height));
         // Warnings stay when --quiet leaves out the rest.
-        for (const std::string& warning : sampleTextWarnings(sample))
+        for (const std::string& warning : warnings)
             messages.addWarning(warning);
-        shown.picture = sample.screen;
-        shown.description += "; the text on a " + std::to_string(screen.width) + " x " + std::to_string(screen.height)
-                             + " screen";
     }
 
     std::string drawing;

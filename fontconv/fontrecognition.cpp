@@ -112,8 +112,8 @@ struct WarningText {
     bool fixedWidth;
 };
 constexpr WarningText kWarningTexts[] = {
-    {u"WARNING: This Font Require X-GLCD Lib.", false},
-    {u"WARNING: This Font is usable only with MikroE GLCD Lib.", true},
+    {kVariableWidthSourceWarning, false},
+    {kFixedWidthSourceWarning, true},
 };
 struct WarningRow {
     std::u16string_view prefix;

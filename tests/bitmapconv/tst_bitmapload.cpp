@@ -6,6 +6,7 @@
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QFile>
 #include <QTest>
@@ -22,12 +23,7 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-const QString kBmpDir = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
-
-QByteArray toHex(const ByteBuffer& bytes, std::size_t count)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
-}
+const QString kBmpDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 
 std::string fixture(const QString& name)
 {
@@ -405,11 +401,11 @@ private slots:
 
     void unreadableFile()
     {
-        const LoadResult load = loadPictureFile(std::filesystem::path(KORVEX_FIXTURE_DIR "/bmp/no such file.bmp"),
+        const LoadResult load = loadPictureFile(std::filesystem::path(KORVEX_TEST_DATA_DIR "/bmp/no such file.bmp"),
                                                 LoadKind::Screen);
         QCOMPARE(load.outcome, LoadOutcome::ReadError);
         QVERIFY(!load.ioReason.empty());
-        const LoadResult folder = loadPictureFile(std::filesystem::path(KORVEX_FIXTURE_DIR "/bmp"), LoadKind::Screen);
+        const LoadResult folder = loadPictureFile(std::filesystem::path(KORVEX_TEST_DATA_DIR "/bmp"), LoadKind::Screen);
         QCOMPARE(folder.outcome, LoadOutcome::ReadError);
         QVERIFY(!folder.ioReason.empty());
     }

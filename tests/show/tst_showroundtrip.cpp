@@ -10,6 +10,8 @@
 #include "show/pictureoutput.h"
 #include "show/showdocument.h"
 #include "show/tinydigits.h"
+#include "tests/support/bytes.h"
+#include "tests/support/referencepbm.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,28 +29,9 @@ Q_DECLARE_METATYPE(korvex::Dialect)
 
 namespace {
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
-const QString kFonts = QStringLiteral(KORVEX_FIXTURE_DIR "/fonts/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
+const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 const QString kOwnFontSeeds = QStringLiteral(KORVEX_SOURCE_DIR "/fuzz/seeds/font/");
-
-// A raw PBM made here, apart from the product's writer: rows from the top,
-// bit 7 the leftmost pixel, 1 = ink, rows padded to whole bytes.
-QByteArray pbmOf(const OneBitPicture& p)
-{
-    QByteArray out = "P4\n" + QByteArray::number(p.width()) + " " + QByteArray::number(p.height()) + "\n";
-    for (int y = 0; y < p.height(); ++y) {
-        for (int x0 = 0; x0 < p.width(); x0 += 8) {
-            int byte = 0;
-            for (int b = 0; b < 8; ++b)
-                if (p.isInk(x0 + b, y))
-                    byte |= 0x80 >> b;
-            out.append(static_cast<char>(byte));
-        }
-    }
-    return out;
-}
-
-QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The glyph pixels of one character of a font source, read straight from its
 // data row: a variable-width row begins with the character's width.
@@ -179,7 +162,7 @@ private slots:
         QCOMPARE(bytesOf(toPbm(reading.shown->picture)), pbmOf(load.picture));
     }
 
-    // Every font source that converts (the shared fixtures and our own font
+    // Every font source that converts (the test data and our own font
     // seeds, which add mikroPascal, mikroBasic and fixed-width tables), at
     // offsets 32 and 65: each cell of the sheet holds the character's code
     // and exactly the glyph pixels of the source row.
