@@ -71,7 +71,7 @@ void BM_NormalText(benchmark::State& state)
     const PictureLabel label = labelOf(picture, LoadKind::Screen);
     LineList text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(writeNormalArray(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
+        benchmark::DoNotOptimize(writeNormalArray(text, label, Dialect::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
         benchmark::ClobberMemory();
     }
     setContentLabel(state);
@@ -88,7 +88,7 @@ void BM_PackedText(benchmark::State& state)
     LineList text;
     for (auto _ : state) {
         const std::uint8_t cb = chooseControlByte(packed);
-        benchmark::DoNotOptimize(writePackedArray(text, label, CompilerKind::MikroC, packed, cb));
+        benchmark::DoNotOptimize(writePackedArray(text, label, Dialect::MikroC, packed, cb));
         benchmark::ClobberMemory();
     }
     setContentLabel(state);
@@ -113,7 +113,7 @@ void BM_IconText(benchmark::State& state)
     const PictureLabel label = labelOf(picture, LoadKind::Icon);
     LineList text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(writeIconArray(text, label, CompilerKind::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
+        benchmark::DoNotOptimize(writeIconArray(text, label, Dialect::MikroC, std::span<const std::uint8_t>(bytes).first(count)));
         benchmark::ClobberMemory();
     }
     setContentLabel(state);
@@ -130,7 +130,7 @@ void BM_ScreenToFileBytes(benchmark::State& state)
     for (auto _ : state) {
         const LoadResult load = loadPicture(file, LoadKind::Screen);
         LineList text;
-        convertPicture(load.picture, LoadKind::Screen, u"screen.bmp", CompilerKind::MikroC, form, bytes, text);
+        convertPicture(load.picture, LoadKind::Screen, u"screen.bmp", Dialect::MikroC, form, bytes, text);
         benchmark::DoNotOptimize(text.toBytes(FinalBreak::Always));
     }
     state.SetLabel(std::string(bench::contentName(content)) + (form == ArrayForm::Packed ? ", packed" : ", normal")

@@ -34,7 +34,7 @@ bench::FontShape spec256(bool fixedWidth)
     shape.fixedWidth = fixedWidth;
     // The fixed-width font in mikroPascal, the variable-width one in mikroC:
     // both kinds of declaration line and of items are measured.
-    shape.dialect = fixedWidth ? CompilerKind::MikroPascal : CompilerKind::MikroC;
+    shape.dialect = fixedWidth ? Dialect::MikroPascal : Dialect::MikroC;
     return shape;
 }
 
@@ -133,7 +133,7 @@ public:
             return found->second;
         bench::FontShape shape;
         shape.fixedWidth = false;
-        shape.dialect = CompilerKind::MikroC;
+        shape.dialect = Dialect::MikroC;
         shape.chars = static_cast<int>(std::size_t(mb) * 1000 * 1000 / bench::fontRowBytes(shape));
         const fs::path path = folder() / ("font" + std::to_string(mb) + "MB.c");
         if (!writeFileAtomically(path, bench::makeFontSource(shape)))

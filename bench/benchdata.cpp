@@ -79,14 +79,14 @@ std::size_t fontRowBytes(const FontShape& shape)
 {
     const std::size_t bytesPerColumn = static_cast<std::size_t>(shape.height + 7) / 8;
     const std::size_t items = bytesPerColumn * static_cast<std::size_t>(shape.width) + (shape.fixedWidth ? 0 : 1);
-    const std::size_t item = shape.dialect == CompilerKind::MikroC ? 6 : 5; // "0x00, " or "$00, "
+    const std::size_t item = shape.dialect == Dialect::MikroC ? 6 : 5; // "0x00, " or "$00, "
     return 8 + items * item + std::string_view("  // Code for char !\r\n").size();
 }
 
 std::string makeFontSource(const FontShape& shape)
 {
-    const bool mikroC = shape.dialect == CompilerKind::MikroC;
-    const std::string comment = shape.dialect == CompilerKind::MikroBasic ? "'" : "//";
+    const bool mikroC = shape.dialect == Dialect::MikroC;
+    const std::string comment = shape.dialect == Dialect::MikroBasic ? "'" : "//";
     const std::string prefix = mikroC ? "0x" : "$";
     const std::string name = "Bench" + std::to_string(shape.width) + "x" + std::to_string(shape.height);
     const int bytesPerColumn = (shape.height + 7) / 8;
@@ -109,7 +109,7 @@ std::string makeFontSource(const FontShape& shape)
     line("");
     if (mikroC)
         line("const unsigned short " + name + "[] = {");
-    else if (shape.dialect == CompilerKind::MikroBasic)
+    else if (shape.dialect == Dialect::MikroBasic)
         line("const " + name + " as byte[" + std::to_string(bytesPerChar * shape.chars) + "] = (");
     else
         line("const " + name + " : array[" + std::to_string(bytesPerChar * shape.chars) + "] of byte = (");

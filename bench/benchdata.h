@@ -32,7 +32,7 @@ struct FontShape {
     // Fixed width: every row holds bytesPerColumn x width items. Variable
     // width: one more in front, the character's own width.
     bool fixedWidth = false;
-    CompilerKind dialect = CompilerKind::MikroC;
+    Dialect dialect = Dialect::MikroC;
     std::uint32_t seed = 1;
 };
 

@@ -75,19 +75,6 @@ std::string_view kindName(LoadKind kind)
     return "picture";
 }
 
-std::string_view dialectName(CompilerKind dialect)
-{
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        return "mikroPascal";
-    case CompilerKind::MikroBasic:
-        return "mikroBasic";
-    case CompilerKind::MikroC:
-        return "mikroC";
-    }
-    return "";
-}
-
 std::string sizeText(const PictureComment& c)
 {
     return std::to_string(c.width) + "x" + std::to_string(c.height) + " " + std::string(kindName(c.kind));
@@ -169,7 +156,7 @@ PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySourc
 std::string describe(const PictureArray& array)
 {
     return sizeText(array.comment) + ", " + (array.form == ArrayForm::Packed ? "packed " : "normal ")
-        + std::string(dialectName(array.dialect)) + " array of " + std::to_string(array.itemCount)
+        + std::string(traitsOf(array.dialect).name) + " array of " + std::to_string(array.itemCount)
         + (array.itemCount == 1 ? " item" : " items");
 }
 

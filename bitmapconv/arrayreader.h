@@ -1,7 +1,7 @@
 #pragma once
 // Reading an array text back into its picture: the normal, packed and icon
 // texts that the bitmap converter writes (arraytext.h, packedtext.h), in any
-// of the three dialects.
+// dialect.
 //
 // The picture's size and kind come from the comment block's second line,
 // "// GLCD area name: frame.bmp  8x8": screens and areas are in page layout,
@@ -42,7 +42,7 @@ enum class PictureArrayFailure : std::uint8_t {
 
 struct PictureArray {
     PictureComment comment;
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect;
     ArrayForm form = ArrayForm::Normal;
     std::size_t itemCount = 0;
     OneBitPicture picture;
@@ -57,7 +57,8 @@ struct PictureArrayReading {
 // Reads the picture of an array text that readByteArray has read.
 PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySource& source);
 
-// "8x8 area, normal mikroPascal array of 8 items", for messages.
+// "8x8 area, normal mikroPascal array of 8 items" (the dialect's name), for
+// messages.
 std::string describe(const PictureArray& array);
 
 } // namespace korvex

@@ -29,33 +29,19 @@ std::u16string decimal(std::size_t value) { return decimalText(static_cast<std::
 
 std::u16string arrayName(std::u16string_view fileName) { return identifierFrom(fileName); }
 
-std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::size_t size)
+std::u16string declarationLine(Dialect dialect, std::u16string_view name, std::size_t size)
 {
-    const std::u16string sizeText = u" [" + decimal(size) + u"] ";
-    std::u16string line;
-    switch (dialect) {
-    case CompilerKind::MikroBasic:
-        line = u"const " + std::u16string(name) + u" as byte" + sizeText + u"= (";
-        break;
-    case CompilerKind::MikroC:
-        line = u"const char " + std::u16string(name) + sizeText + u"= {";
-        break;
-    case CompilerKind::MikroPascal:
-        line = u"const " + std::u16string(name) + u": array" + sizeText + u"of byte = (";
-        break;
-    }
-    return line;
+    return declarationOf(traitsOf(dialect).arrayDeclaration, name, decimal(size));
 }
 
-void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view title, const PictureLabel& label,
+void writeArrayText(LineList& text, Dialect dialect, std::u16string_view title, const PictureLabel& label,
                     std::u16string_view name, std::span<const std::uint8_t> items)
 {
     if (items.empty())
         throw std::invalid_argument("an array text needs at least one item");
-    const std::u16string comment(commentPrefix(dialect));
-    const std::u16string_view prefix = hexPrefix(dialect);
-    static_assert(hexPrefix(CompilerKind::MikroPascal).size() <= 2 && hexPrefix(CompilerKind::MikroBasic).size() <= 2 &&
-                  hexPrefix(CompilerKind::MikroC).size() <= 2);
+    const DialectTraits& traits = traitsOf(dialect);
+    const std::u16string comment(traits.commentPrefix);
+    const std::u16string_view prefix = traits.hexPrefix;
 
     text.clear();
     text.append(comment + std::u16string(kRule));
@@ -66,9 +52,9 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
     text.append(u"");
     text.append(declarationLine(dialect, name, items.size()));
 
-    // A row: the indent, up to 16 items of at most "0x" and two digits and
-    // ",", and the closing ";".
-    std::array<char16_t, kRowIndent.size() + kItemsPerRow * 5 + 1> row{};
+    // A row: the indent, up to 16 items of a hexadecimal prefix, two digits
+    // and ",", and the statement's end.
+    std::array<char16_t, kRowIndent.size() + kItemsPerRow * (longestHexPrefix() + 3) + longestStatementEnd()> row{};
     for (std::size_t start = 0; start < items.size(); start += kItemsPerRow) {
         char16_t* out = std::copy(kRowIndent.begin(), kRowIndent.end(), row.begin());
         const std::size_t end = std::min(items.size(), start + kItemsPerRow);
@@ -76,15 +62,14 @@ void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view ti
             out = putItem(out, prefix, items[i]);
         if (end == items.size()) {
             // The last item's "," becomes the closing.
-            out[-1] = dialect == CompilerKind::MikroC ? u'}' : u')';
-            if (dialect != CompilerKind::MikroBasic)
-                *out++ = u';';
+            out[-1] = traits.closing;
+            out = std::copy(traits.statementEnd.begin(), traits.statementEnd.end(), out);
         }
         text.append(std::u16string(row.data(), out));
     }
 }
 
-std::size_t writeNormalArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeNormalArray(LineList& text, const PictureLabel& label, Dialect dialect,
                     std::span<const std::uint8_t> bytes)
 {
     const std::u16string_view title = pictureTitle(label.kind == LoadKind::Screen ? LoadKind::Screen : LoadKind::Area);
@@ -92,21 +77,16 @@ std::size_t writeNormalArray(LineList& text, const PictureLabel& label, Compiler
     return bytes.size();
 }
 
-std::size_t writeIconArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeIconArray(LineList& text, const PictureLabel& label, Dialect dialect,
                         std::span<const std::uint8_t> bytes)
 {
     writeArrayText(text, dialect, pictureTitle(LoadKind::Icon), label, arrayName(label.fileName), bytes);
     return bytes.size();
 }
 
-std::u16string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard)
+std::u16string conversionMessage(Dialect dialect, std::size_t size, bool copiedToClipboard)
 {
-    std::u16string_view tag = u"mP";
-    if (dialect == CompilerKind::MikroBasic)
-        tag = u"mB";
-    else if (dialect == CompilerKind::MikroC)
-        tag = u"mC";
-    std::u16string message = u"Converted to " + std::u16string(tag) + u" array of " + decimal(size) + u" bytes";
+    std::u16string message = u"Converted to " + std::u16string(traitsOf(dialect).tag) + u" array of " + decimal(size) + u" bytes";
     if (copiedToClipboard)
         message += u" and copied to Clipboard";
     return message;

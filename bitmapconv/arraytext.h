@@ -1,6 +1,7 @@
 #pragma once
 // The array text: packed display bytes written as the source text of a
-// constant byte array for mikroPascal, mikroBasic or mikroC.
+// constant byte array in one of the dialects (common/dialect.h). In the
+// default dialect:
 //
 //     // ------------------------------------------------------
 //     // GLCD area name: frame.bmp  8x8
@@ -41,11 +42,9 @@ struct PictureLabel {
 // "_2_arrows_bmp".
 std::u16string arrayName(std::u16string_view fileName);
 
-// The declaration line of an array of size items:
-//   mikroPascal  const NAME: array [SIZE] of byte = (
-//   mikroBasic   const NAME as byte [SIZE] = (
-//   mikroC       const char NAME [SIZE] = {
-std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::size_t size);
+// The declaration line of an array of size items: the dialect's
+// arrayDeclaration, such as "const NAME: array [SIZE] of byte = (".
+std::u16string declarationLine(Dialect dialect, std::u16string_view name, std::size_t size);
 
 // The title of the comment line that names the picture, before its file
 // name: " GLCD screen name: ", " GLCD area name: " or " GLCD icon name: ".
@@ -67,26 +66,26 @@ constexpr std::u16string_view pictureTitle(LoadKind kind)
 // " GLCD area name: ", the file name, two spaces and WxH), an empty line, the
 // declaration of name with items.size() as the size, the data rows of four
 // spaces and 16 items each (hexPrefix and two upper-case hexadecimal digits
-// and ","), the last row with the closing: ")" and ";" for mikroPascal, ")"
-// for mikroBasic, "}" and ";" for mikroC. Items must not be empty.
-void writeArrayText(LineList& text, CompilerKind dialect, std::u16string_view title, const PictureLabel& label,
+// and ","), the last row with the dialect's closing and statement end in
+// place of the last ",". Items must not be empty.
+void writeArrayText(LineList& text, Dialect dialect, std::u16string_view title, const PictureLabel& label,
                     std::u16string_view name, std::span<const std::uint8_t> items);
 
 // The normal text of a screen or an area in page layout: all of bytes (the N
 // bytes of the picture) under the title " GLCD screen name: " for a screen and
 // " GLCD area name: " for any other kind. Returns the size written, N.
-std::size_t writeNormalArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeNormalArray(LineList& text, const PictureLabel& label, Dialect dialect,
                     std::span<const std::uint8_t> bytes);
 
 // The icon text of an icon in column layout: all of bytes (the S bytes of the
 // picture) under the title " GLCD icon name: ". Returns the size written, S.
-std::size_t writeIconArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writeIconArray(LineList& text, const PictureLabel& label, Dialect dialect,
                         std::span<const std::uint8_t> bytes);
 
 // The conversion message: "Converted to mP array of 8 bytes and copied to
-// Clipboard" (tag mP, mB or mC by dialect). Without copiedToClipboard the
+// Clipboard" (the dialect's tag). Without copiedToClipboard the
 // message ends after "bytes", as the command line shows it.
-std::u16string conversionMessage(CompilerKind dialect, std::size_t size, bool copiedToClipboard = true);
+std::u16string conversionMessage(Dialect dialect, std::size_t size, bool copiedToClipboard = true);
 
 // The name proposed for saving the array text of a picture file: the file
 // name with its extension (from its last dot) replaced by ".txt", or ".txt"

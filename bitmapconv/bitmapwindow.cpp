@@ -175,23 +175,22 @@ void BitmapWindow::buildMenus()
     invertAction_->setStatusTip("Invert picture");
     invertAction_->setToolTip("Invert picture");
 
-    compilerMenu_ = bar->addMenu("C&ompiler");
-    compilerMenu_->setObjectName("compilerMenu");
-    compilerMenu_->menuAction()->setObjectName("compilerMenuAction");
-    compilerMenu_->menuAction()->setStatusTip("Choose compiler");
-    compilerMenu_->menuAction()->setToolTip("Choose compiler");
-    compilerGroup_ = new QActionGroup(this);
-    compilerGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    const auto addRadioItem = [this](const char* name, const char* caption) {
-        QAction* item = addItem(compilerMenu_, name, caption);
+    dialectMenu_ = bar->addMenu("C&ompiler");
+    dialectMenu_->setObjectName("dialectMenu");
+    dialectMenu_->menuAction()->setObjectName("dialectMenuAction");
+    dialectMenu_->menuAction()->setStatusTip("Choose compiler");
+    dialectMenu_->menuAction()->setToolTip("Choose compiler");
+    dialectGroup_ = new QActionGroup(this);
+    dialectGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // One radio item per dialect, in the table's order; its data is the dialect.
+    for (const DialectTraits& dialect : kDialects) {
+        const QString name = QString::fromUtf8(dialect.name.data(), static_cast<qsizetype>(dialect.name.size()));
+        QAction* item = addItem(dialectMenu_, (name + "Action").toUtf8().constData(), toQString(dialect.menuText));
         item->setCheckable(true);
-        compilerGroup_->addAction(item);
-        return item;
-    };
-    mikroPascalAction_ = addRadioItem("mikroPascalAction", "mikro&Pascal");
-    mikroBasicAction_ = addRadioItem("mikroBasicAction", "mikro&Basic");
-    mikroCAction_ = addRadioItem("mikroCAction", "mikro&C");
-    mikroPascalAction_->setChecked(true);
+        item->setData(static_cast<int>(storedValue(dialect.dialect)));
+        item->setChecked(dialect.dialect == kDefaultDialect);
+        dialectGroup_->addAction(item);
+    }
 
     connect(loadScreenAction_, &QAction::triggered, this, [this] { load(LoadKind::Screen); });
     connect(loadAreaAction_, &QAction::triggered, this, [this] { load(LoadKind::Area); });
@@ -201,11 +200,9 @@ void BitmapWindow::buildMenus()
     connect(convertNormalAction_, &QAction::triggered, this, &BitmapWindow::convertNormal);
     connect(convertPackedAction_, &QAction::triggered, this, &BitmapWindow::convertPacked);
     connect(invertAction_, &QAction::triggered, this, &BitmapWindow::invertPicture);
-    connect(mikroPascalAction_, &QAction::triggered, this,
-            [this] { chooseCompiler(mikroPascalAction_, CompilerKind::MikroPascal); });
-    connect(mikroBasicAction_, &QAction::triggered, this,
-            [this] { chooseCompiler(mikroBasicAction_, CompilerKind::MikroBasic); });
-    connect(mikroCAction_, &QAction::triggered, this, [this] { chooseCompiler(mikroCAction_, CompilerKind::MikroC); });
+    connect(dialectGroup_, &QActionGroup::triggered, this, [this](QAction* item) {
+        chooseDialect(dialectFromStored(static_cast<std::uint8_t>(item->data().toInt())));
+    });
 }
 
 void BitmapWindow::showEvent(QShowEvent* event)
@@ -214,7 +211,7 @@ void BitmapWindow::showEvent(QShowEvent* event)
     // Once: showing the window again after it was minimised changes nothing.
     if (!shown_) {
         shown_ = true;
-        applyStoredCompiler();
+        chooseDialect(settings_.dialect);
     }
 }
 
@@ -245,21 +242,6 @@ void BitmapWindow::setUp()
     qtglue::placeWindowFrame(*this, settings_.mainLeft, settings_.mainTop);
 }
 
-void BitmapWindow::applyStoredCompiler()
-{
-    switch (settings_.compiler) {
-    case CompilerKind::MikroBasic:
-        chooseCompiler(mikroBasicAction_, CompilerKind::MikroBasic);
-        break;
-    case CompilerKind::MikroC:
-        chooseCompiler(mikroCAction_, CompilerKind::MikroC);
-        break;
-    case CompilerKind::MikroPascal:
-        chooseCompiler(mikroPascalAction_, CompilerKind::MikroPascal);
-        break;
-    }
-}
-
 void BitmapWindow::rememberPosition()
 {
     settings_.mainLeft = x();
@@ -273,12 +255,12 @@ void BitmapWindow::saveSettings()
     qtglue::saveSettingsOrReport(dialogs_, lines_, kBitmapConverterSettings, platform_, settings_);
 }
 
-// ---- Compiler ----
+// ---- Dialect ----
 
-void BitmapWindow::chooseCompiler(QAction* item, CompilerKind kind)
+void BitmapWindow::chooseDialect(Dialect dialect)
 {
-    item->setChecked(true);
-    settings_.compiler = kind;
+    dialectGroup_->actions().at(static_cast<qsizetype>(dialectIndex(dialect)))->setChecked(true);
+    settings_.dialect = dialect;
     conversionLabel_->clear();
 }
 
@@ -290,6 +272,7 @@ void BitmapWindow::load(LoadKind kind)
     request.kind = qtglue::FileDialogRequest::Open;
     request.folder = toQString(settings_.dataDir); // empty: where the platform puts it
     request.filters = loadDialogFilters();
+    request.selectedFilter = kAllPicturesFilter;
     const QString chosen = dialogs_.openFile(this, request);
     if (chosen.isEmpty())
         return; // cancelled: nothing changes
@@ -382,7 +365,7 @@ void BitmapWindow::convert(ArrayForm form)
 {
     std::optional<std::size_t> size;
     try {
-        size = convertPicture(picture_, pictureKind_, fileNameOf(settings_.lastFile), settings_.compiler, form, bytes_,
+        size = convertPicture(picture_, pictureKind_, fileNameOf(settings_.lastFile), settings_.dialect, form, bytes_,
                               lines_);
     } catch (const std::exception&) {
         size.reset(); // a picture that its kind does not take
@@ -396,7 +379,7 @@ void BitmapWindow::convert(ArrayForm form)
 
 void BitmapWindow::finishConversion(std::size_t size)
 {
-    conversionLabel_->setText(toQString(conversionMessage(settings_.compiler, size)));
+    conversionLabel_->setText(toQString(conversionMessage(settings_.dialect, size)));
     qtglue::putOnClipboard(qtglue::plainText(lines_));
     saveArrayAction_->setEnabled(true);
 }

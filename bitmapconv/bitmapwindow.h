@@ -1,7 +1,7 @@
 #pragma once
 // The bitmap converter's one window: load a bitmap as a screen, an area or an
 // icon, see it twice its size, invert it, convert it into a normal, packed or
-// icon array for the chosen compiler (onto the clipboard) and save the array
+// icon array for the chosen dialect (onto the clipboard) and save the array
 // text. The window reads its menus, calls the bitmap core and shows the
 // result; the settings file is read when the window is made and written when
 // it is destroyed.
@@ -42,9 +42,11 @@ inline constexpr int kPreviewWidth = 480;
 inline constexpr int kPreviewHeight = 256;
 inline constexpr QColor kMoneyGreen{192, 220, 192};
 
-// The filter of the load dialogs and those of the save dialog (the first is
-// selected when a dialog opens).
+// The filters of the load dialogs and those of the save dialog. A load dialog
+// opens on the filter that shows every kind of picture
+// (kAllPicturesFilter), the save dialog on its first.
 QStringList loadDialogFilters();
+inline constexpr qsizetype kAllPicturesFilter = 2;
 QStringList saveDialogFilters();
 
 // A panel with a raised outer and a lowered inner bevel, one pixel each,
@@ -108,14 +110,13 @@ protected:
 private:
     // The commands, in the order in which a run meets them.
     void setUp();
-    void applyStoredCompiler();
     void load(LoadKind kind);
     void placePreview();
     void drawPreview();
     void invertPicture();
     void convert(ArrayForm form);
     void saveArray();
-    void chooseCompiler(QAction* item, CompilerKind kind);
+    void chooseDialect(Dialect dialect);
     void rememberPosition();
     void saveSettings();
 
@@ -126,7 +127,7 @@ private:
     SettingsPlatform platform_;
     qtglue::Dialogs& dialogs_;
 
-    // The settings (with the compiler) and what was loaded last.
+    // The settings (with the dialect) and what was loaded last.
     SettingsValues settings_;
     LoadKind pictureKind_ = LoadKind::Screen;
     QString currentFile_;
@@ -149,11 +150,8 @@ private:
     QAction* convertNormalAction_ = nullptr;
     QAction* convertPackedAction_ = nullptr;
     QAction* invertAction_ = nullptr;
-    QMenu* compilerMenu_ = nullptr;
-    QActionGroup* compilerGroup_ = nullptr;
-    QAction* mikroPascalAction_ = nullptr;
-    QAction* mikroBasicAction_ = nullptr;
-    QAction* mikroCAction_ = nullptr;
+    QMenu* dialectMenu_ = nullptr;
+    QActionGroup* dialectGroup_ = nullptr; // one item per dialect, in the order of kDialects
 
     BevelPanel* previewPanel_ = nullptr;
     PreviewImage* previewImage_ = nullptr;

@@ -98,7 +98,7 @@ std::optional<std::vector<std::uint8_t>> decodePacked(std::span<const std::uint8
     return bytes;
 }
 
-std::size_t writePackedArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writePackedArray(LineList& text, const PictureLabel& label, Dialect dialect,
                           std::span<const std::uint8_t> bytes, std::uint8_t cb)
 {
     const std::vector<std::uint8_t> items = encodePacked(bytes, cb);

@@ -43,7 +43,7 @@ std::optional<std::vector<std::uint8_t>> decodePacked(std::span<const std::uint8
 // writeArrayText) with the stream's items, "_packed" after the array name and
 // the number of items T as the size. The rows take no account of runs and
 // escapes: one may begin at the end of a row and end in the next. Returns T.
-std::size_t writePackedArray(LineList& text, const PictureLabel& label, CompilerKind dialect,
+std::size_t writePackedArray(LineList& text, const PictureLabel& label, Dialect dialect,
                           std::span<const std::uint8_t> bytes, std::uint8_t cb);
 
 } // namespace korvex

@@ -9,7 +9,7 @@
 namespace korvex {
 
 std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind kind, std::u16string_view fileName,
-                                          CompilerKind dialect, ArrayForm form, ByteBuffer& bytes, LineList& text)
+                                          Dialect dialect, ArrayForm form, ByteBuffer& bytes, LineList& text)
 {
     if (kind == LoadKind::Icon && form == ArrayForm::Packed)
         return std::nullopt;

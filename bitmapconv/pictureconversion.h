@@ -34,6 +34,6 @@ enum class ArrayForm : std::uint8_t {
 // done. Throws std::invalid_argument for a picture that its kind does not
 // accept (see acceptance()).
 std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind kind, std::u16string_view fileName,
-                                          CompilerKind dialect, ArrayForm form, ByteBuffer& bytes, LineList& text);
+                                          Dialect dialect, ArrayForm form, ByteBuffer& bytes, LineList& text);
 
 } // namespace korvex

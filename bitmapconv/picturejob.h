@@ -22,7 +22,7 @@ struct PictureSettings {
     LoadKind kind = LoadKind::Screen;
     ArrayForm form = ArrayForm::Normal;
     bool invert = false;
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect;
     GreyReduction reduction; // the pure-white rule unless a threshold or dither is chosen
 };
 

@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "cli/helptext.h"
+
 #include "common/textcodec.h"
 
 #include <algorithm>
@@ -43,15 +45,15 @@ bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& opt
     return false;
 }
 
-CompilerKind parseDialect(const std::string& text)
+Dialect parseDialect(const std::string& text)
 {
-    if (text == "pascal")
-        return CompilerKind::MikroPascal;
-    if (text == "basic")
-        return CompilerKind::MikroBasic;
-    if (text == "c")
-        return CompilerKind::MikroC;
-    throw UsageError("--dialect takes pascal, basic or c, not '" + text + "'");
+    for (const DialectTraits& d : kDialects)
+        if (text == d.optionName)
+            return d.dialect;
+    std::vector<std::string> values;
+    for (const DialectTraits& d : kDialects)
+        values.emplace_back(d.optionName);
+    throw UsageError("--dialect takes " + proseList(values) + ", not '" + text + "'");
 }
 
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice)
@@ -87,7 +89,7 @@ void checkFiles(const std::vector<std::string>& files, const OutputChoice& choic
         throw UsageError("no FILE given");
     if ((choice.file || choice.standardOutputNamed) && choice.dir)
         throw UsageError("--output and --output-dir cannot be used together");
-    if (files.size() > 1 && !choice.dir)
+    if (files.size() > 1 && !choice.dir && (choice.file || !choice.severalToStandardOutput))
         throw UsageError("several FILEs need --output-dir DIR");
     if (choice.file && choice.file->empty())
         throw UsageError("--output needs a file name");
@@ -161,18 +163,29 @@ std::vector<InputFile> planFiles(const std::vector<std::string>& files, const Ou
     throw UsageError(message);
 }
 
-void FileMessages::add(std::string_view message)
+std::string FileMessages::lines(std::string_view message) const
 {
+    std::string text;
     std::size_t start = 0;
     while (start <= message.size()) {
         std::size_t end = message.find('\r', start);
         if (end == std::string_view::npos)
             end = message.size();
         if (withLabel_)
-            text_.append(label_).append(": ");
-        text_.append(message.substr(start, end - start)).push_back('\n');
+            text.append(label_).append(": ");
+        text.append(message.substr(start, end - start)).push_back('\n');
         start = end + 1;
     }
+    return text;
+}
+
+void FileMessages::add(std::string_view message) { text_ += lines(message); }
+
+void FileMessages::addWarning(std::string_view message)
+{
+    const std::string text = lines(message);
+    text_ += text;
+    warnings_ += text;
 }
 
 void FileMessages::add(std::u16string_view message) { add(std::string_view(utf16ToUtf8(message))); }
@@ -274,8 +287,10 @@ void OutputQueue::send(FileMessages messages, const fs::path& outputName, const 
     const IoResult written = choice_.file ? writeFileAtomicallyInPieces(*choice_.file, produce)
                                           : writeToStandardOutput(produce);
     if (written) {
-        if (choice_.quiet)
+        if (choice_.quiet) {
+            print(messages.warnings());
             return;
+        }
         if (!done.empty())
             messages.add(std::string_view(done));
     } else {
@@ -295,8 +310,10 @@ void OutputQueue::flush()
     for (Waiting& w : waiting_) {
         if (w.hasOutput) {
             const IoResult& written = results[next++];
-            if (written && choice_.quiet)
+            if (written && choice_.quiet) {
+                text += w.messages.warnings();
                 continue;
+            }
             if (written) {
                 if (!w.done.empty())
                     w.messages.add(std::string_view(w.done));

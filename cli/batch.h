@@ -35,6 +35,9 @@ struct OutputChoice {
     std::optional<std::filesystem::path> dir;
     bool standardOutputNamed = false; // "--output -"
     bool quiet = false;
+    // Several FILEs may go one after another to standard output (show draws
+    // them so); otherwise they need an --output-dir.
+    bool severalToStandardOutput = false;
 };
 
 // Takes --output / --output-dir (with their value, as "--output X" or
@@ -52,8 +55,8 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
 bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& optionsEnded,
                  std::vector<std::string>& operands);
 
-// The value of --dialect: pascal, basic or c.
-CompilerKind parseDialect(const std::string& text);
+// The value of --dialect: a dialect's optionName.
+Dialect parseDialect(const std::string& text);
 
 // One file of the call: as given, as a path, and the name of its output in
 // an --output-dir folder. "-" is standard input.
@@ -93,18 +96,25 @@ std::vector<InputFile> planFiles(const std::vector<std::string>& files, const Ou
 
 // The messages of one file, as they are printed on standard error: each
 // carriage return in a message starts a new line and, with several files,
-// every line is prefixed by the file's name.
+// every line is prefixed by the file's name. A warning is a message that
+// --quiet keeps.
 class FileMessages {
 public:
     FileMessages(std::string_view fileLabel, bool withLabel) : label_(fileLabel), withLabel_(withLabel) {}
     void add(std::string_view message);
     void add(std::u16string_view message);
+    void addWarning(std::string_view message);
     const std::string& text() const { return text_; }
+    // The warnings alone, what --quiet prints of a file done without fault.
+    const std::string& warnings() const { return warnings_; }
 
 private:
+    std::string lines(std::string_view message) const;
+
     std::string label_;
     bool withLabel_;
     std::string text_;
+    std::string warnings_;
 };
 
 // Makes a file's output, handing it to the sink piece by piece.
@@ -125,8 +135,8 @@ public:
     OutputQueue(const OutputChoice& choice, const std::vector<InputFile>& inputs);
     // A file that ends without output.
     void fail(FileMessages messages);
-    // A file's output. Once it is in place, done (unless empty) is added to the messages;
-    // otherwise "cannot write <where>: <the system's reason>". An output that
+    // A file's output. Once it is in place, done (unless empty) is added to the messages
+    // (with --quiet only the warnings are printed); otherwise "cannot write <where>: <the system's reason>". An output that
     // would be one of the inputs (the same file, links followed) is refused
     // before anything is written, naming both.
     void send(FileMessages messages, const std::filesystem::path& outputName, const Producer& produce,

@@ -3,6 +3,7 @@
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "cli/helptext.h"
 
 #include "bitmapconv/arraytext.h"
 #include "bitmapconv/greyreduction.h"
@@ -140,22 +141,22 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
 
 std::string_view bitmapUsage()
 {
-    return "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
-           "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
+    static const std::string usage = "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
+           "                 [--dialect " + dialectChoices() + "] [--name NAME] [--quiet]\n"
            "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
            "                 [--rotate 90|180|270] [--flip horizontal|vertical] [--fit WxH]\n"
            "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
-           "Turns .bmp and .png pictures into byte arrays for mikroPascal, mikroBasic or\n"
-           "mikroC. Transparent pixels are laid over white; then only pure white is\n"
-           "background, unless --threshold or --dither says otherwise.\n"
-           "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"
+        + wrapped("Turns .bmp and .png pictures into byte arrays for " + dialectNames()
+                  + ". Transparent pixels are laid over white; then only pure white is background, unless --threshold "
+                    "or --dither says otherwise.")
+        + "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"
            "  --area            any width, a height that is a multiple of 8, page layout\n"
            "  --icon            up to 240 x 128, column layout\n"
            "  --packed          the packed form (screens and areas)\n"
            "  --invert          ink becomes background and background ink\n"
-           "  --dialect D       pascal (default), basic or c\n"
-           "  --threshold N     ink where the luminance (Rec. 709) is below N (0 to 255)\n"
+        + wrapped(dialectValues(), "  --dialect D       ", "                    ")
+        + "  --threshold N     ink where the luminance (Rec. 709) is below N (0 to 255)\n"
            "  --dither D        floyd-steinberg or atkinson: grey spread into dots\n"
            "  --rotate D        turn the picture D degrees clockwise: 90, 180 or 270\n"
            "  --flip F          mirror it: horizontal (left and right change places) or\n"
@@ -176,6 +177,7 @@ std::string_view bitmapUsage()
            "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
            "--output-dir the one FILE's result goes to standard output.\n"
            "No FILE is ever written over; messages go to standard error.\n";
+    return usage;
 }
 
 int runBitmapCommand(const std::vector<std::string>& args)

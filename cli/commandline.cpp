@@ -2,6 +2,7 @@
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "cli/helptext.h"
 #include "cli/interrupts.h"
 
 #include <array>
@@ -16,42 +17,30 @@ namespace korvex::cli {
 namespace {
 
 // ---- The table of subcommands: one row each ----
+// The overview lists each command's synopsis (the first paragraph of its
+// usage) and its summary, in this order.
 const std::array kCommands = {
-    Command{"font", "rewrite font sources into the Korvex font table", fontUsage, runFontCommand},
-    Command{"bitmap", "turn .bmp and .png pictures into byte arrays", bitmapUsage, runBitmapCommand},
-    Command{"show", "draw an array text or a converted font table", showUsage, runShowCommand},
-    Command{"typeface", "make a Korvex font table from a TrueType, OpenType, BDF or PCF font", typefaceUsage,
+    Command{"font",
+            "rewrites font sources of GLCD Font Creator into the Korvex font table; --offset is the code of the "
+            "table's first character (32 to 128; without it the first code that the font's name states, else 32).",
+            fontUsage, runFontCommand},
+    Command{"bitmap",
+            "turns .bmp and .png pictures into byte arrays for " + dialectNames() + " (default "
+                + std::string(defaultDialectValue())
+                + "): a screen or an area in page layout, normal or --packed, or an icon in column layout. Only pure "
+                  "white is background, unless --threshold N (0 to 255: ink where the luminance is below N) or "
+                  "--dither spreads grey into dots; transparent pixels are laid over white first.",
+            bitmapUsage, runBitmapCommand},
+    Command{"show", "draws an array text or a converted font table on the terminal or into a PNG or PBM file.",
+            showUsage, runShowCommand},
+    Command{"typeface", "makes a Korvex font table from a TrueType, OpenType, BDF or PCF font.", typefaceUsage,
             runTypefaceProgram},
 };
 
-constexpr std::string_view kOverview =
-    "Usage:\n"
-    "  korvex-convert font [--offset N] [--quiet] [--output FILE | --output-dir DIR] FILE...\n"
-    "  korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
-    "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
-    "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
-    "                 [--output FILE | --output-dir DIR] FILE...\n"
-    "  korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert]\n"
-    "                 [--columns N] [--quiet] FILE...\n"
-    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--fixed | --variable]\n"
-    "                 [--threshold N] [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
-    "                 [--output FILE]\n"
-    "  korvex-convert typeface FONT --list-sizes\n"
-    "  korvex-convert help [COMMAND] | --help | --version\n"
-    "\n"
-    "font    rewrites font sources of GLCD Font Creator into the Korvex font table;\n"
-    "        --offset is the code of the table's first character (32 to 128, default 32).\n"
-    "bitmap  turns .bmp and .png pictures into byte arrays for mikroPascal,\n"
-    "        mikroBasic or mikroC (default pascal): a screen or an area in page\n"
-    "        layout, normal or --packed, or an icon in column layout. Only pure white\n"
-    "        is background, unless --threshold N (0 to 255: ink where the luminance\n"
-    "        is below N) or --dither spreads grey into dots; transparent pixels are\n"
-    "        laid over white first.\n"
-    "show    draws an array text or a converted font table on the terminal or into a\n"
-    "        PNG or PBM file.\n"
-    "typeface\n"
-    "        makes a Korvex font table from a TrueType, OpenType, BDF or PCF font.\n"
-    "\n"
+// Where a command's summary begins in the overview; a longer name stands on a line of its own.
+constexpr std::string_view kSummaryIndent = "        ";
+
+constexpr std::string_view kOverviewEnd =
     "One FILE is written to standard output, or to --output FILE; several FILEs need\n"
     "--output-dir DIR, where each output is named after its FILE. No FILE is ever\n"
     "written over. FILE - is standard input, --output - standard output. Messages\n"
@@ -59,6 +48,48 @@ constexpr std::string_view kOverview =
     "'korvex-convert COMMAND --help' shows the options of each command.\n"
     "Exit status: 0 all converted, 1 a file failed, 2 wrong command line,\n"
     "128 + N ended by signal N (temporary files removed).\n";
+
+// The synopsis lines of a usage, its first paragraph, as the overview lists
+// them: "Usage: korvex-convert X ..." and the lines "  korvex-convert X ..."
+// under a line "Usage:" both give lines that begin "  korvex-convert".
+std::string synopsisOf(std::string_view usage)
+{
+    constexpr std::string_view kHead = "Usage:";
+    const std::size_t end = usage.find("\n\n");
+    std::string_view synopsis = usage.substr(0, end == std::string_view::npos ? usage.size() : end + 1);
+    if (synopsis.starts_with(kHead))
+        synopsis.remove_prefix(kHead.size());
+    if (synopsis.starts_with('\n'))
+        return std::string(synopsis.substr(1));
+    return " " + std::string(synopsis);
+}
+
+std::string summaryOf(const Command& command)
+{
+    if (command.name.size() < kSummaryIndent.size()) {
+        std::string lead(command.name);
+        lead.resize(kSummaryIndent.size(), ' ');
+        return wrapped(command.summary, lead, kSummaryIndent);
+    }
+    return std::string(command.name) + "\n" + wrapped(command.summary, kSummaryIndent, kSummaryIndent);
+}
+
+// "korvex-convert --help": every command's synopsis and summary, then what they share.
+std::string_view overview()
+{
+    static const std::string text = [] {
+        std::string t = "Usage:\n";
+        for (const Command& command : kCommands)
+            t += synopsisOf(command.usage());
+        t += "  korvex-convert help [COMMAND] | --help | --version\n\n";
+        for (const Command& command : kCommands)
+            t += summaryOf(command);
+        t += "\n";
+        t += kOverviewEnd;
+        return t;
+    }();
+    return text;
+}
 
 int usageError(const std::string& message)
 {
@@ -97,7 +128,7 @@ int runCommandLine(const std::vector<std::string>& args)
         return usageError("no command given");
     const std::string& name = args.front();
     if (isHelp(name) || (name == "help" && args.size() == 1))
-        return printToStandardOutput(kOverview);
+        return printToStandardOutput(overview());
     if (name == "help") {
         if (args.size() > 2)
             return usageError("help takes one COMMAND");

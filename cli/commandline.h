@@ -2,8 +2,10 @@
 // korvex-convert as a library: the table of subcommands and the whole
 // command line, so that the program's main() and the tests run the same code.
 //
-// A subcommand is one row of the table in commandline.cpp: its name, a line
-// for the overview, its usage text and the function that runs it. What every
+// A subcommand is one row of the table in commandline.cpp: its name, its
+// summary for the overview, its usage text and the function that runs it.
+// The overview ("korvex-convert --help") is made from the table: each
+// command's synopsis (the first paragraph of its usage) and its summary. What every
 // command's writing shares (usage checks, name clashes, inputs never written
 // over, batches written atomically, running out of memory, interrupts) is in
 // batch.h and interrupts.h.
@@ -17,7 +19,7 @@ namespace korvex::cli {
 
 struct Command {
     std::string_view name;
-    std::string_view summary; // one line in the overview of "korvex-convert --help"
+    std::string summary; // its paragraph in the overview, wrapped there
     std::string_view (*usage)();
     // Takes the arguments after the command's name; gives the exit status.
     // Throws UsageError for a wrong command line.

@@ -33,7 +33,8 @@ int parseOffset(const std::string& text)
     return value;
 }
 
-// Converts one file and sends its output.
+// Converts one file and sends its output. Without fontOffset the font's
+// name decides it (convertFontSource).
 void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOffset, OutputQueue& outputs)
 {
     FileMessages messages(file.argument, withLabel);
@@ -56,6 +57,8 @@ void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOf
     }
 
     const FontJob job = convertFontSource(lines, fontOffset);
+    for (const std::string& note : job.notes)
+        messages.add(std::string_view(note));
     if (!job.converted) {
         for (const std::string& line : job.messages)
             messages.add(std::string_view(line));
@@ -76,7 +79,9 @@ std::string_view fontUsage()
     return "Usage: korvex-convert font [--offset N] [--quiet] [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
            "Rewrites font sources of GLCD Font Creator into the Korvex font table.\n"
-           "  --offset N        the code of the table's first character (32 to 128, default 32)\n"
+           "  --offset N        the code of the table's first character (32 to 128); without\n"
+           "                    it the first code that the font's name states (as in\n"
+           "                    \"Liberation_Sans11x14 46 to 57\"), else 32\n"
            "  --quiet           no messages for fonts converted without fault\n"
            "  --output FILE     write the converted font to FILE (one FILE only); - is\n"
            "                    standard output\n"
@@ -90,7 +95,7 @@ std::string_view fontUsage()
 
 int runFontCommand(const std::vector<std::string>& args)
 {
-    std::optional<int> fontOffset; // the default unless --offset is given
+    std::optional<int> fontOffset; // from the font's name unless --offset is given
     OutputChoice output;
     std::vector<std::string> files;
     bool optionsEnded = false;

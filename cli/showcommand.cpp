@@ -36,44 +36,6 @@ namespace korvex::cli {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr const char* kShowHelp =
-    "Usage: korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert] [--columns N]\n"
-    "                           [--text TEXT [--screen WxH]] [--quiet] FILE...\n"
-    "\n"
-    "Draws what korvex-convert writes: an array text of the bitmap command (normal,\n"
-    "packed or icon, any dialect) as its picture, a font table of the font command\n"
-    "as a sheet of its characters, each under its code in hexadecimal.\n"
-    "\n"
-    "  --output NAME  write the picture to NAME: a PNG for .png, a raw PBM (P4,\n"
-    "                 1 = ink) for .pbm; one FILE only\n"
-    "  --scale N      in the file, each pixel N x N pixels (1 to 16, default 1)\n"
-    "  --invert       on the terminal, fill the background instead of the ink\n"
-    "                 (for light terminals)\n"
-    "  --columns N    characters in a row of a font sheet (default: 16 in a file,\n"
-    "                 as many as the terminal takes on the terminal)\n"
-    "  --text TEXT    instead of the sheet, TEXT written with the font table's\n"
-    "                 characters on a screen, from its top-left corner: each\n"
-    "                 character at its width, one blank column between two\n"
-    "                 characters, a line feed starting a line one font height\n"
-    "                 down; characters the table lacks are left out, and what\n"
-    "                 runs past the screen is cut off at its edge (a warning\n"
-    "                 for each); codes above 127 are Windows-1252\n"
-    "  --screen WxH   the screen for --text (default 128x64; up to 240x128)\n"
-    "  --quiet        no message for a file shown (warnings stay)\n"
-    "\n"
-    "A font sheet is a grid of cells in table order, left to right and top down.\n"
-    "Each cell holds, from the top: the character's code in hexadecimal (digits of\n"
-    "3 x 5 pixels, one blank column apart; two digits, three when a code is above\n"
-    "FF), one blank row, the character in a box as wide as the widest character\n"
-    "and as high as the font, and for a variable-width font one blank row and a\n"
-    "line as long as the character is wide. A cell is as wide as its box or its\n"
-    "code, whichever is wider; cells are 3 blank columns and 3 blank rows apart,\n"
-    "and the sheet has no margin.\n"
-    "\n"
-    "Without --output each FILE is drawn on the terminal, two pixel rows a line;\n"
-    "several FILEs one after another under their names. FILE - is standard input.\n"
-    "Exit status: 0 all shown, 1 a file was refused or not written, 2 wrong command line.\n";
-
 enum class OutputFormat { Png, Pbm };
 
 struct ShowOptions {
@@ -147,28 +109,24 @@ IoResult readInput(const InputFile& file, std::string& bytes)
     return readWholeFile(file.path, bytes);
 }
 
-// Shows one file; false when it was refused or its output not written.
-bool showOne(const std::string& argument, bool withLabel, const ShowOptions& options, bool first)
+// Draws one file and sends the drawing: into the --output file, or on the
+// terminal (first tells whether it is the first of the call).
+void showOne(const InputFile& file, bool withLabel, const ShowOptions& options, bool first, OutputQueue& outputs)
 {
-    FileMessages messages(argument, withLabel);
-    const auto print = [&messages] {
-        std::fwrite(messages.text().data(), 1, messages.text().size(), stderr);
-        std::fflush(stderr);
-    };
-
-    const InputFile file{argument, pathFromArgument(argument), {}};
+    FileMessages messages(file.argument, withLabel);
     std::string bytes;
     if (const IoResult read = readInput(file, bytes); !read) {
         messages.add(std::string_view("cannot read " + file.display() + ": " + read.reason));
-        print();
-        return false;
+        outputs.fail(std::move(messages));
+        return;
     }
     const int fileColumns = options.columns.value_or(kSheetColumns);
     ShowReading reading = readShowable(bytes, fileColumns);
+    std::string().swap(bytes);
     if (!reading.shown) {
         messages.add(std::string_view(reading.message));
-        print();
-        return false;
+        outputs.fail(std::move(messages));
+        return;
     }
     Shown& shown = *reading.shown;
     if (options.text) {
@@ -178,56 +136,83 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
                                                    static_cast<int>(screen.height), warnings);
         if (!refusal.empty()) {
             messages.add(std::string_view(refusal));
-            print();
-            return false;
+            outputs.fail(std::move(messages));
+            return;
         }
+        // Warnings stay when --quiet leaves out the rest.
         for (const std::string& warning : warnings)
-            messages.add(std::string_view(warning));
+            messages.addWarning(warning);
     }
-    // After the picture is written where it goes ("to standard output"):
-    // the failure, or unless quiet what was shown.
-    const auto reportWrite = [&](const IoResult& written, const std::string& where) {
-        if (!written) {
-            messages.add(std::string_view("cannot write " + where + ": " + written.reason));
-            print();
-            return false;
-        }
-        if (!options.quiet)
-            messages.add(std::string_view(shown.description));
-        print(); // warnings too, when quiet
-        return true;
-    };
 
+    std::string drawing;
     if (options.output) {
-        IoResult written;
         try {
             const OneBitPicture picture = options.scale == 1 ? shown.picture : scaled(shown.picture, options.scale);
-            const std::string file = options.format == OutputFormat::Png ? toPng(picture) : toPbm(picture);
-            written = writeFileAtomically(*options.output, file);
+            drawing = options.format == OutputFormat::Png ? toPng(picture) : toPbm(picture);
         } catch (const std::exception& e) {
-            written = IoResult::failure(e.what());
+            messages.add(std::string_view("cannot write " + displayPath(*options.output) + ": " + e.what()));
+            outputs.fail(std::move(messages));
+            return;
         }
-        return reportWrite(written, displayPath(*options.output));
+    } else {
+        // On the terminal a font sheet takes as many characters a row as fit.
+        if (shown.font && !options.columns && !options.text) {
+            // A cell's width does not depend on the count of columns.
+            const int cellWidth = shown.layout->cellWidth;
+            const int fit = (terminalWidth() + SheetLayout::kColumnGap) / (cellWidth + SheetLayout::kColumnGap);
+            const SheetLayout layout = sheetLayout(*shown.font, std::max(1, fit));
+            shown.picture = drawFontSheet(*shown.font, layout);
+        }
+        if (withLabel)
+            drawing = (first ? "==> " : "\n==> ") + file.argument + " <==\n";
+        drawing += toHalfBlocks(shown.picture, options.invert);
     }
-
-    // On the terminal a font sheet takes as many characters a row as fit.
-    if (shown.font && !options.columns && !options.text) {
-        // A cell's width does not depend on the count of columns.
-        const int cellWidth = shown.layout->cellWidth;
-        const int fit = (terminalWidth() + SheetLayout::kColumnGap) / (cellWidth + SheetLayout::kColumnGap);
-        const SheetLayout layout = sheetLayout(*shown.font, std::max(1, fit));
-        shown.picture = drawFontSheet(*shown.font, layout);
-    }
-    std::string text;
-    if (withLabel)
-        text = (first ? "==> " : "\n==> ") + argument + " <==\n";
-    text += toHalfBlocks(shown.picture, options.invert);
-    return reportWrite(writeToStream(stdout, text), "to standard output");
+    outputs.send(std::move(messages), file.outputName,
+                 [&drawing](const PieceSink& put) { put(drawing); }, shown.description);
 }
 
 } // namespace
 
-std::string_view showUsage() { return kShowHelp; }
+std::string_view showUsage()
+{
+    return "Usage: korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert]\n"
+           "                 [--columns N] [--text TEXT [--screen WxH]] [--quiet] FILE...\n"
+           "\n"
+           "Draws what korvex-convert writes: an array text of the bitmap command (normal,\n"
+           "packed or icon, any dialect) as its picture, a font table of the font command\n"
+           "as a sheet of its characters, each under its code in hexadecimal.\n"
+           "\n"
+           "  --output NAME  write the picture to NAME: a PNG for .png, a raw PBM (P4,\n"
+           "                 1 = ink) for .pbm; one FILE only\n"
+           "  --scale N      in the file, each pixel N x N pixels (1 to 16, default 1)\n"
+           "  --invert       on the terminal, fill the background instead of the ink\n"
+           "                 (for light terminals)\n"
+           "  --columns N    characters in a row of a font sheet (default: 16 in a file,\n"
+           "                 as many as the terminal takes on the terminal)\n"
+           "  --text TEXT    instead of the sheet, TEXT written with the font table's\n"
+           "                 characters on a screen, from its top-left corner: each\n"
+           "                 character at its width, one blank column between two\n"
+           "                 characters, a line feed starting a line one font height\n"
+           "                 down; characters the table lacks are left out, and what\n"
+           "                 runs past the screen is cut off at its edge (a warning\n"
+           "                 for each); codes above 127 are Windows-1252\n"
+           "  --screen WxH   the screen for --text (default 128x64; up to 240x128)\n"
+           "  -q, --quiet    no message for a file shown (warnings stay)\n"
+           "  -h, --help     show this help\n"
+           "\n"
+           "A font sheet is a grid of cells in table order, left to right and top down.\n"
+           "Each cell holds, from the top: the character's code in hexadecimal (digits of\n"
+           "3 x 5 pixels, one blank column apart; two digits, three when a code is above\n"
+           "FF), one blank row, the character in a box as wide as the widest character\n"
+           "and as high as the font, and for a variable-width font one blank row and a\n"
+           "line as long as the character is wide. A cell is as wide as its box or its\n"
+           "code, whichever is wider; cells are 3 blank columns and 3 blank rows apart,\n"
+           "and the sheet has no margin.\n"
+           "\n"
+           "Without --output each FILE is drawn on the terminal, two pixel rows a line;\n"
+           "several FILEs one after another under their names. FILE - is standard input.\n"
+           "Exit status: 0 all shown, 1 a file was refused or not written, 2 wrong command line.\n";
+}
 
 int runShowCommand(const std::vector<std::string>& args)
 {
@@ -291,11 +276,19 @@ int runShowCommand(const std::vector<std::string>& args)
         SetConsoleOutputCP(CP_UTF8);
 #endif
 
-    bool allShown = true;
-    const bool withLabel = files.size() > 1;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        allShown = showOne(files[i], withLabel, options, i == 0) && allShown;
-    return allShown ? kExitOk : kExitFailed;
+    // Several FILEs are drawn one after another on the terminal.
+    OutputChoice choice;
+    choice.file = options.output;
+    choice.quiet = options.quiet;
+    choice.severalToStandardOutput = true;
+    const std::vector<InputFile> inputs
+        = planFiles(files, choice, [](const fs::path& input) { return input.filename(); });
+
+    const bool withLabel = inputs.size() > 1;
+    OutputQueue outputs(choice, inputs);
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        outputs.convert(inputs[i], withLabel, [&] { showOne(inputs[i], withLabel, options, i == 0, outputs); });
+    return outputs.finish() ? kExitOk : kExitFailed;
 }
 
 } // namespace korvex::cli

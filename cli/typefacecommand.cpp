@@ -3,50 +3,13 @@
 #include "cli/typefacecommand.h"
 
 #include "cli/commands.h"
+#include "cli/helptext.h"
 
+#include <string>
 #include <string_view>
 
 namespace korvex::cli {
 namespace {
-
-constexpr const char* kTypefaceUsage =
-    "Usage:\n"
-    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--code-page PAGE]\n"
-    "                 [--fixed | --variable] [--threshold N] [--dialect pascal|basic|c]\n"
-    "                 [--name NAME] [--quiet] [--output FILE]\n"
-    "  korvex-convert typeface FONT --list-sizes [--output FILE]\n"
-    "\n"
-    "Draws characters of a TrueType, OpenType, BDF or PCF font as FreeType renders\n"
-    "them in one bit per pixel (a font's own bitmap strike where it has one at the\n"
-    "size) and writes them as a Korvex font table in the font source of mikroPascal,\n"
-    "mikroBasic or mikroC.\n"
-    "  --size PIXELS       the cell's height, 1 to 255, which the font's ascent plus\n"
-    "                      descent fill: a scalable font is drawn at\n"
-    "                      round(PIXELS x units per em / (ascent + descent)) pixels\n"
-    "                      per em; a bitmap font needs one of its own sizes\n"
-    "  --list-sizes        print the sizes: a bitmap font's heights, or the sizes at\n"
-    "                      which a scalable font uses its bitmap strikes\n"
-    "  --range FIRST-LAST  the codes to draw (default 32-127; FIRST 32 to 128, at\n"
-    "                      most 256 characters)\n"
-    "  --code-page PAGE    which character each code from 128 to 255 is: 1252\n"
-    "                      (default), 1250, 1251, latin-1, or unicode (the code is\n"
-    "                      the code point, up to FIRST + 255)\n"
-    "  --fixed             every character as wide as the widest (default for fonts\n"
-    "                      whose characters all have the same advance)\n"
-    "  --variable          every character as wide as its advance (default for others)\n"
-    "  --threshold N       draw with anti-aliased coverage instead and make coverage\n"
-    "                      from N on (1 to 255) ink; bitmap fonts stay pixel for pixel\n"
-    "  --dialect DIALECT   pascal (default), basic or c\n"
-    "  --name NAME         the font's name in the source; the array is named after it\n"
-    "                      (default: the font's family and style with its cell size)\n"
-    "  --output FILE       write the table (or the sizes) to FILE; - is standard\n"
-    "                      output, the default\n"
-    "  --quiet             no message when the table is written without fault\n"
-    "  -h, --help          show this help\n"
-    "FONT - is standard input. A character without a glyph in the font gets an\n"
-    "empty cell as wide as the space, and a warning; so do, without a warning,\n"
-    "control codes and codes that the code page leaves unassigned.\n"
-    "Exit status: 0 written, 1 the font or the request failed, 2 wrong command line.\n";
 
 // A whole number of up to nine digits, digits only.
 int parseWholeNumber(const std::string& text, const std::string& what)
@@ -134,6 +97,47 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
     return options;
 }
 
-std::string_view typefaceUsage() { return kTypefaceUsage; }
+std::string_view typefaceUsage()
+{
+    static const std::string usage = "Usage:\n"
+    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--code-page PAGE]\n"
+    "                 [--fixed | --variable] [--threshold N] [--dialect " + dialectChoices() + "]\n"
+    "                 [--name NAME] [--quiet] [--output FILE]\n"
+    "  korvex-convert typeface FONT --list-sizes [--output FILE]\n"
+    "\n"
+        + wrapped("Draws characters of a TrueType, OpenType, BDF or PCF font as FreeType renders them in one bit per "
+                  "pixel (a font's own bitmap strike where it has one at the size) and writes them as a Korvex font "
+                  "table in the font source of " + dialectNames() + ".")
+        +
+    "  --size PIXELS       the cell's height, 1 to 255, which the font's ascent plus\n"
+    "                      descent fill: a scalable font is drawn at\n"
+    "                      round(PIXELS x units per em / (ascent + descent)) pixels\n"
+    "                      per em; a bitmap font needs one of its own sizes\n"
+    "  --list-sizes        print the sizes: a bitmap font's heights, or the sizes at\n"
+    "                      which a scalable font uses its bitmap strikes\n"
+    "  --range FIRST-LAST  the codes to draw (default 32-127; FIRST 32 to 128, at\n"
+    "                      most 256 characters)\n"
+    "  --code-page PAGE    which character each code from 128 to 255 is: 1252\n"
+    "                      (default), 1250, 1251, latin-1, or unicode (the code is\n"
+    "                      the code point, up to FIRST + 255)\n"
+    "  --fixed             every character as wide as the widest (default for fonts\n"
+    "                      whose characters all have the same advance)\n"
+    "  --variable          every character as wide as its advance (default for others)\n"
+    "  --threshold N       draw with anti-aliased coverage instead and make coverage\n"
+    "                      from N on (1 to 255) ink; bitmap fonts stay pixel for pixel\n"
+        + wrapped(dialectValues(), "  --dialect DIALECT   ", "                      ")
+        +
+    "  --name NAME         the font's name in the source; the array is named after it\n"
+    "                      (default: the font's family and style with its cell size)\n"
+    "  --output FILE       write the table (or the sizes) to FILE; - is standard\n"
+    "                      output, the default\n"
+    "  --quiet             no message when the table is written without fault\n"
+    "  -h, --help          show this help\n"
+    "FONT - is standard input. A character without a glyph in the font gets an\n"
+    "empty cell as wide as the space, and a warning; so do, without a warning,\n"
+    "control codes and codes that the code page leaves unassigned.\n"
+    "Exit status: 0 written, 1 the font or the request failed, 2 wrong command line.\n";
+    return usage;
+}
 
 } // namespace korvex::cli

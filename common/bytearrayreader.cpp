@@ -31,7 +31,7 @@ std::size_t findNoCase(std::u16string_view s, std::u16string_view what)
         return npos;
     for (std::size_t i = 0; i + what.size() <= s.size(); ++i) {
         std::size_t k = 0;
-        while (k < what.size() && asciiLower(s[i + k]) == what[k])
+        while (k < what.size() && asciiLower(s[i + k]) == asciiLower(what[k]))
             ++k;
         if (k == what.size())
             return i;
@@ -39,20 +39,48 @@ std::size_t findNoCase(std::u16string_view s, std::u16string_view what)
     return npos;
 }
 
-// The line without its comment; a line is looked at as a declaration before
-// its dialect is known, so both comment markers end it.
+// The line without its comment.
 std::u16string_view withoutComment(std::u16string_view line, std::u16string_view marker)
 {
     const std::size_t at = line.find(marker);
     return at == npos ? line : line.substr(0, at);
 }
 
+// A line is looked at as a declaration before its dialect is known, so every
+// dialect's comment marker ends it.
+std::u16string_view withoutAnyComment(std::u16string_view line)
+{
+    for (const DialectTraits& d : kDialects)
+        line = withoutComment(line, d.commentPrefix);
+    return line;
+}
+
 struct Declaration {
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect;
     std::u16string name;
     std::optional<std::size_t> size;
     std::size_t itemsStart = 0; // where the items begin in the line: after the opening
 };
+
+// The dialect of a declaration whose text between "const " and "=" is body
+// and whose items open with opening: of the dialects with that opening, the
+// one whose nameEnd the body holds (the longest such, so that " as byte"
+// wins over ":"), else the first in the table. Nothing when no dialect opens
+// so.
+const DialectTraits* dialectOfDeclaration(std::u16string_view body, char16_t opening)
+{
+    const DialectTraits* first = nullptr;
+    const DialectTraits* marked = nullptr;
+    for (const DialectTraits& d : kDialects) {
+        if (d.opening != opening)
+            continue;
+        if (!first)
+            first = &d;
+        if (findNoCase(body, d.nameEnd) != npos && (!marked || d.nameEnd.size() > marked->nameEnd.size()))
+            marked = &d;
+    }
+    return marked ? marked : first;
+}
 
 std::u16string_view lastWord(std::u16string_view s)
 {
@@ -67,7 +95,7 @@ std::u16string_view lastWord(std::u16string_view s)
 // the opening on the same line.
 std::optional<Declaration> readDeclaration(std::u16string_view fullLine)
 {
-    const std::u16string_view uncommented = withoutComment(withoutComment(fullLine, u"//"), u"'");
+    const std::u16string_view uncommented = withoutAnyComment(fullLine);
     std::size_t indent = 0;
     while (indent < uncommented.size() && isBlank(uncommented[indent]))
         ++indent;
@@ -80,26 +108,26 @@ std::optional<Declaration> readDeclaration(std::u16string_view fullLine)
     std::size_t at = equals + 1;
     while (at < line.size() && isBlank(line[at]))
         ++at;
-    if (at == line.size() || (line[at] != u'(' && line[at] != u'{'))
+    if (at == line.size())
         return std::nullopt;
-    const char16_t opening = line[at];
     const std::u16string_view head = line.substr(0, equals + 1);
+    const std::u16string_view body = head.substr(6); // after "const "
+    const DialectTraits* dialect = dialectOfDeclaration(body, line[at]);
+    if (!dialect)
+        return std::nullopt;
 
     Declaration d;
+    d.dialect = dialect->dialect;
     d.itemsStart = indent + at + 1;
-    const std::u16string_view body = head.substr(6); // after "const "
+    // The name ends where the dialect's declaration goes on, else at the "=".
+    std::size_t nameEnd = findNoCase(body, dialect->nameEnd);
+    if (nameEnd == npos)
+        nameEnd = body.size() - 1;
+    const std::u16string_view nameText = body.substr(0, nameEnd);
+    // A type named before the array leaves the name as the last word.
+    d.name = std::u16string(dialect->typeBeforeName ? lastWord(nameText) : trim(nameText));
     const std::size_t open = body.find(u'[');
     const std::size_t close = body.find(u']');
-    if (opening == u'{') {
-        d.dialect = CompilerKind::MikroC;
-        d.name = std::u16string(lastWord(body.substr(0, open == npos ? body.find(u'=') : open)));
-    } else if (const std::size_t as = findNoCase(body, u" as byte"); as != npos) {
-        d.dialect = CompilerKind::MikroBasic;
-        d.name = std::u16string(trim(body.substr(0, as)));
-    } else {
-        d.dialect = CompilerKind::MikroPascal;
-        d.name = std::u16string(trim(body.substr(0, body.find(u':'))));
-    }
     if (open != npos && close != npos && close > open + 1 && close - open <= 10) {
         std::size_t size = 0;
         bool digits = true;
@@ -174,9 +202,10 @@ ByteArrayReading readByteArray(const LineList& lines)
     array.declaredSize = declaration->size;
     array.declarationLine = declarationLine;
 
-    const bool c = array.dialect == CompilerKind::MikroC;
-    const std::u16string_view comment = array.dialect == CompilerKind::MikroBasic ? u"'" : u"//";
-    const char16_t closing = c ? u'}' : u')';
+    const DialectTraits& traits = traitsOf(array.dialect);
+    const std::u16string_view comment = traits.commentPrefix;
+    const std::u16string_view prefix = traits.hexPrefix;
+    const char16_t closing = traits.closing;
     failure.closing = closing;
     failure.hasDeclared = array.declaredSize.has_value();
     failure.declared = array.declaredSize.value_or(0);
@@ -199,8 +228,8 @@ ByteArrayReading readByteArray(const LineList& lines)
             } else if (!expectItem && ch == u',') {
                 expectItem = true;
                 ++i;
-            } else if (expectItem && (c ? (ch == u'0' && i + 1 < row.size() && asciiLower(row[i + 1]) == u'x') : ch == u'$')) {
-                std::size_t end = i + (c ? 2 : 1);
+            } else if (expectItem && equalsIgnoringAsciiCase(row.substr(i, prefix.size()), prefix)) {
+                std::size_t end = i + prefix.size();
                 unsigned value = 0;
                 std::size_t digits = 0;
                 while (end < row.size() && hexDigitValue(row[end]) >= 0) {

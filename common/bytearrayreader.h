@@ -1,19 +1,17 @@
 #pragma once
-// Reading back a constant byte array from source text in one of the three
-// dialects, as the array texts and the converted font tables write it:
+// Reading back a constant byte array from source text in any of the dialects
+// (common/dialect.h), as the array texts and the converted font tables write
+// it, for example:
 //
-//     const frame_bmp: array [8] of byte = (            mikroPascal
-//     const frame_bmp as byte [8] = (                   mikroBasic
-//     const char frame_bmp [8] = {                      mikroC
-//     const unsigned short Tiny3x5[] = {                mikroC, no size
+//     const frame_bmp: array [8] of byte = (
 //         $FF,$81,$85,$89,$91,$A1,$81,$FF);
 //
-// The first line that begins with "const" and ends with "(" or "{" (its
-// comment aside) is the declaration; the items follow it up to the closing
-// ")" or "}". Items are the dialect's hexadecimal prefix ("$" or "0x") and
+// The first line that begins with "const" and has a dialect's opening after
+// its "=" (its comment aside) is the declaration; the items follow it up to
+// the dialect's closing. Items are the dialect's hexadecimal prefix and
 // hexadecimal digits in either case, separated by commas; line breaks,
-// blanks and comments ("//", or "'" in mikroBasic) may stand between them.
-// Whatever stands before the declaration and after the closing is not read.
+// blanks and the dialect's comments may stand between them. Whatever stands
+// before the declaration and after the closing is not read.
 
 #include "common/dialect.h"
 #include "common/linelist.h"
@@ -51,7 +49,7 @@ struct ByteArrayFailureDetail {
 std::string byteArrayMessage(const ByteArrayFailureDetail& failure);
 
 struct ByteArraySource {
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect;
     std::u16string name;                    // the array's name in the declaration
     std::optional<std::size_t> declaredSize; // the number between "[" and "]", when there is one
     std::size_t declarationLine = 0;        // counted from 0
@@ -64,8 +62,9 @@ struct ByteArrayReading {
 };
 
 // Reads the first constant byte array of lines. The dialect follows from the
-// declaration: "{" is mikroC, "as byte" mikroBasic, anything else
-// mikroPascal. Takes time in proportion to the text.
+// declaration: of the dialects with its opening, the one whose nameEnd it
+// holds, else the first of them in kDialects. Takes time in proportion to the
+// text.
 ByteArrayReading readByteArray(const LineList& lines);
 
 } // namespace korvex

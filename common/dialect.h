@@ -1,32 +1,130 @@
 #pragma once
-// The target dialect of both programs and its two texts.
+// The dialects that the programs write and read: one row each in kDialects,
+// with everything that differs between them. Every other file asks this
+// table; adding a dialect is one row here (and its tests).
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvex {
 
-// Stored as the settings value "Compiler".
-enum class CompilerKind : std::uint8_t { MikroPascal = 0, MikroBasic = 1, MikroC = 2 };
+// The value is the settings value "Compiler" and the dialect's row in kDialects.
+enum class Dialect : std::uint8_t { MikroPascal = 0, MikroBasic = 1, MikroC = 2 };
 
-// A stored value above 2 reads as mikroPascal.
-constexpr CompilerKind compilerKindFromStored(std::uint8_t stored)
+struct DialectTraits {
+    Dialect dialect;
+
+    // ---- Names ----
+    std::string_view optionName;      // the value of --dialect
+    std::string_view name;            // in messages and help texts
+    std::u16string_view menuText;     // in the Compiler menu, "&" before its shortcut
+    std::u16string_view tag;          // "Converted to mP array of 8 bytes", the font window's file filter
+    std::u16string_view filePatterns; // its source files in the font window's open dialog
+
+    // ---- Source text ----
+    std::u16string_view commentPrefix; // a comment runs from it to the line's end
+    std::u16string_view hexPrefix;     // before an item's two hexadecimal digits
+    char16_t itemMarker;               // the character of hexPrefix by which a font source's items are counted
+    char16_t opening;                  // after "=" in a declaration, before the items
+    char16_t closing;                  // after the last item
+    std::u16string_view statementEnd;  // after the closing
+    std::u16string_view nameEnd;       // what follows the array's name in a declaration
+    bool typeBeforeName;               // the declaration names the item type before the array
+
+    // ---- Declarations: NAME and SIZE stand for the array's name and its number of items ----
+    std::u16string_view arrayDeclaration;  // a picture's array text
+    std::u16string_view tableDeclaration;  // a converted font table; without SIZE when it gives none
+    std::u16string_view sourceDeclaration; // a font source as the font tool writes it; without SIZE when it gives none
+};
+
+inline constexpr std::array<DialectTraits, 3> kDialects = {{
+    {Dialect::MikroPascal, "pascal", "mikroPascal", u"mikro&Pascal", u"mP", u"*.mpas", //
+     u"//", u"$", u'$', u'(', u')', u";", u":", false,
+     u"const NAME: array [SIZE] of byte = (", u"const NAME: array[SIZE] of byte = (",
+     u"const NAME : array[SIZE] of byte = ("},
+    {Dialect::MikroBasic, "basic", "mikroBasic", u"mikro&Basic", u"mB", u"*.mbas", //
+     u"'", u"$", u'$', u'(', u')', u"", u" as byte", false,
+     u"const NAME as byte [SIZE] = (", u"const NAME as byte[SIZE] = (", u"const NAME as byte[SIZE] = ("},
+    {Dialect::MikroC, "c", "mikroC", u"mikro&C", u"mC", u"*.c *.h", //
+     u"//", u"0x", u'x', u'{', u'}', u";", u"[", true,
+     u"const char NAME [SIZE] = {", u"const unsigned short NAME[] = {", u"const unsigned short NAME[] = {"},
+}};
+
+inline constexpr std::size_t kDialectCount = kDialects.size();
+
+// What a new window, a new settings file and the command line start with.
+inline constexpr Dialect kDefaultDialect = Dialect::MikroPascal;
+
+constexpr std::size_t dialectIndex(Dialect dialect) { return static_cast<std::size_t>(dialect); }
+
+constexpr const DialectTraits& traitsOf(Dialect dialect) { return kDialects[dialectIndex(dialect)]; }
+
+// A stored value outside the table reads as the default dialect.
+constexpr Dialect dialectFromStored(std::uint8_t stored)
 {
-    return stored <= 2 ? static_cast<CompilerKind>(stored) : CompilerKind::MikroPascal;
+    return stored < kDialectCount ? static_cast<Dialect>(stored) : kDefaultDialect;
 }
 
-constexpr std::uint8_t storedValue(CompilerKind kind) { return static_cast<std::uint8_t>(kind); }
+constexpr std::uint8_t storedValue(Dialect dialect) { return static_cast<std::uint8_t>(dialect); }
 
-// "//" for mikroPascal and mikroC, "'" for mikroBasic.
-constexpr std::u16string_view commentPrefix(CompilerKind kind)
+constexpr std::u16string_view commentPrefix(Dialect dialect) { return traitsOf(dialect).commentPrefix; }
+
+constexpr std::u16string_view hexPrefix(Dialect dialect) { return traitsOf(dialect).hexPrefix; }
+
+// Whether a declaration form states the number of items.
+constexpr bool declaresSize(std::u16string_view form) { return form.find(u"SIZE") != std::u16string_view::npos; }
+
+// The longest hexPrefix and statementEnd of the table, for buffers of rows.
+constexpr std::size_t longestHexPrefix()
 {
-    return kind == CompilerKind::MikroBasic ? u"'" : u"//";
+    std::size_t longest = 0;
+    for (const DialectTraits& d : kDialects)
+        longest = std::max(longest, d.hexPrefix.size());
+    return longest;
 }
 
-// "0x" for mikroC, "$" for the other two.
-constexpr std::u16string_view hexPrefix(CompilerKind kind)
+constexpr std::size_t longestStatementEnd()
 {
-    return kind == CompilerKind::MikroC ? u"0x" : u"$";
+    std::size_t longest = 0;
+    for (const DialectTraits& d : kDialects)
+        longest = std::max(longest, d.statementEnd.size());
+    return longest;
 }
+
+// The declaration line of form with name and size put in.
+std::u16string declarationOf(std::u16string_view form, std::u16string_view name, std::u16string_view size);
+
+namespace dialectchecks {
+constexpr bool rowsInOrder()
+{
+    for (std::size_t i = 0; i < kDialectCount; ++i)
+        if (dialectIndex(kDialects[i].dialect) != i)
+            return false;
+    return true;
+}
+
+constexpr bool formsWellMade()
+{
+    for (const DialectTraits& d : kDialects) {
+        for (const std::u16string_view form : {d.arrayDeclaration, d.tableDeclaration, d.sourceDeclaration})
+            if (form.find(u"NAME") == std::u16string_view::npos || form.empty() || form.back() != d.opening)
+                return false;
+        if (!declaresSize(d.arrayDeclaration))
+            return false;
+        if (d.hexPrefix.find(d.itemMarker) == std::u16string_view::npos || d.commentPrefix.empty() || d.nameEnd.empty())
+            return false;
+    }
+    return true;
+}
+} // namespace dialectchecks
+
+static_assert(dialectchecks::rowsInOrder(), "kDialects holds the dialects in the order of their values");
+static_assert(dialectchecks::formsWellMade(),
+              "every declaration names the array and ends with the opening; array texts state their size; "
+              "the item marker is part of the hexadecimal prefix");
 
 } // namespace korvex

@@ -243,7 +243,7 @@ bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const Setting
             double low = std::fmod(roundHalfEven(number), 256.0);
             if (low < 0)
                 low += 256.0;
-            values.compiler = compilerKindFromStored(static_cast<std::uint8_t>(low));
+            values.dialect = dialectFromStored(static_cast<std::uint8_t>(low));
         }
 
         std::u16string text;
@@ -270,7 +270,7 @@ SettingsValues loadSettings(LineList& lines, const SettingsFileSet& set, const S
     SettingsValues values;
     if (!readSettingsFile(lines, set, platform, values)) {
         values.lastFile.clear();
-        values.compiler = CompilerKind::MikroPascal;
+        values.dialect = kDefaultDialect;
     }
     return values;
 }
@@ -289,7 +289,7 @@ IoResult writeSettingsFile(LineList& lines, const SettingsFileSet& set, const Se
     lines.append(u"");
     lines.append(u"LastFile=" + values.lastFile);
     lines.append(u"DataDir=" + values.dataDir);
-    lines.append(u"Compiler=" + decimalText(storedValue(values.compiler)));
+    lines.append(u"Compiler=" + decimalText(storedValue(values.dialect)));
 
     std::string reasons;
     auto attempt = [&](const std::u16string& folder, bool createFolder) -> bool {

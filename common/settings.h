@@ -34,7 +34,7 @@ struct SettingsValues {
     std::int32_t mainTop = 107;
     std::u16string lastFile; // a file name without its folder
     std::u16string dataDir;  // where the file dialogs start
-    CompilerKind compiler = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect; // stored as "Compiler"
 
     friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
@@ -129,7 +129,7 @@ std::u16string programFolder(const SettingsPlatform& platform, PathStyle style =
 // then in the program's folder (not for an installed program), then in the
 // user's configuration folder. True when a file was found and read and MainLeft,
 // MainTop and Compiler were all numbers; the caller then clears lastFile and
-// sets compiler to mikroPascal when it is false. The position is taken only
+// sets the dialect to kDefaultDialect when it is false. The position is taken only
 // when it lies inside the desktop (at least 100 pixels from its right and
 // bottom edges); DataDir and LastFile only when 2 to 60 characters long.
 // fileRead, when given, gets the file that was read (empty when none).
@@ -137,8 +137,8 @@ bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const Setting
              SettingsValues& values, std::filesystem::path* fileRead = nullptr);
 
 // The settings a window starts with: readSettingsFile from the values at
-// program start; when it gives false, lastFile is cleared and the compiler is
-// mikroPascal, while what was taken before the failure (the position, the
+// program start; when it gives false, lastFile is cleared and the dialect is
+// kDefaultDialect, while what was taken before the failure (the position, the
 // folder) stays.
 SettingsValues loadSettings(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform);
 

@@ -5,6 +5,8 @@
 #include "common/textchars.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -13,18 +15,6 @@ namespace korvex {
 namespace {
 
 constexpr auto npos = std::u16string::npos;
-
-struct DialectTexts {
-    std::u16string_view hexPrefix;
-    std::size_t itemWidth; // hexPrefix and two digits
-    std::u16string_view commentPrefix;
-};
-
-DialectTexts dialectTexts(CompilerKind dialect)
-{
-    const std::u16string_view prefix = hexPrefix(dialect);
-    return {prefix, prefix.size() + 2, commentPrefix(dialect)};
-}
 
 // Upper-case hexadecimal, at least two digits.
 std::u16string hex(std::int64_t value) { return upperHexText(value, 2); }
@@ -49,7 +39,7 @@ TableType tableType(bool fixedWidth, bool fromSpace)
 // The header row: type, character count, width (0 for a variable-width
 // font), height, and the pair 06 and the first character's code when the
 // table does not start at the space.
-std::u16string headerRow(const std::u16string& indent, const DialectTexts& t, const FontTableInfo& info, int fontOffset)
+std::u16string headerRow(const std::u16string& indent, const DialectTraits& t, const FontTableInfo& info, int fontOffset)
 {
     const bool fromSpace = fontOffset == kDefaultFontOffset;
     std::u16string row = indent;
@@ -76,7 +66,7 @@ void blankCharacter(std::u16string& row, std::size_t i)
 }
 
 // Blanks for as many characters as the indent of the first item of a row.
-std::u16string indentOf(const std::u16string& row, const DialectTexts& t)
+std::u16string indentOf(const std::u16string& row, const DialectTraits& t)
 {
     const std::size_t p = row.find(t.hexPrefix);
     return std::u16string(p == npos ? 0 : p, u' ');
@@ -88,8 +78,8 @@ std::u16string indentOf(const std::u16string& row, const DialectTexts& t)
 // keeps its length and its comment its column. The last row of the table
 // also loses the comma after its last kept item. Gives the width, or nothing
 // when the row has no item at all.
-// PrefixLength is that of the hex prefix ("$" 1, "0x" 2), so that the
-// compiler knows the widths of an item and of its blanks.
+// PrefixLength is that of the hex prefix (1 for "$"), so that the compiler
+// knows the widths of an item and of its blanks.
 template <std::size_t PrefixLength>
 std::optional<std::int32_t> cutRowWith(std::u16string& row, std::u16string_view prefix, std::int64_t bytesPerColumn,
                                        bool lastRow)
@@ -138,16 +128,23 @@ std::optional<std::int32_t> cutRowWith(std::u16string& row, std::u16string_view 
     return width;
 }
 
-std::optional<std::int32_t> cutRow(std::u16string& row, const DialectTexts& t, std::int64_t bytesPerColumn, bool lastRow)
+// One cutRowWith per dialect, each for the length of its hex prefix.
+using RowCutter = std::optional<std::int32_t> (*)(std::u16string&, std::u16string_view, std::int64_t, bool);
+template <std::size_t... Row>
+constexpr std::array<RowCutter, sizeof...(Row)> rowCutters(std::index_sequence<Row...>)
 {
-    if (t.hexPrefix.size() == 1)
-        return cutRowWith<1>(row, t.hexPrefix, bytesPerColumn, lastRow);
-    return cutRowWith<2>(row, t.hexPrefix, bytesPerColumn, lastRow);
+    return {&cutRowWith<kDialects[Row].hexPrefix.size()>...};
+}
+constexpr std::array<RowCutter, kDialectCount> kRowCutters = rowCutters(std::make_index_sequence<kDialectCount>());
+
+std::optional<std::int32_t> cutRow(std::u16string& row, const DialectTraits& t, std::int64_t bytesPerColumn, bool lastRow)
+{
+    return kRowCutters[dialectIndex(t.dialect)](row, t.hexPrefix, bytesPerColumn, lastRow);
 }
 
 // The offset rows of a variable-width table: entry k is the distance from the
 // first byte of the offset table to character k's record, low byte first.
-std::vector<std::u16string> offsetRows(const std::u16string& indent, const DialectTexts& t,
+std::vector<std::u16string> offsetRows(const std::u16string& indent, const DialectTraits& t,
                                        const std::vector<std::int32_t>& widths, std::int64_t bytesPerColumn)
 {
     std::vector<std::u16string> rows;
@@ -168,23 +165,6 @@ std::vector<std::u16string> offsetRows(const std::u16string& indent, const Diale
     return rows;
 }
 
-std::u16string declarationLine(CompilerKind dialect, std::u16string_view name, std::int32_t size)
-{
-    std::u16string line;
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        line.append(u"const ").append(name).append(u": array[").append(decimalText(size)).append(u"] of byte = (");
-        break;
-    case CompilerKind::MikroBasic:
-        line.append(u"const ").append(name).append(u" as byte[").append(decimalText(size)).append(u"] = (");
-        break;
-    case CompilerKind::MikroC:
-        line.append(u"const unsigned short ").append(name).append(u"[] = {");
-        break;
-    }
-    return line;
-}
-
 ConversionResult convert(LineList& lines, FontTableInfo& info, int fontOffset)
 {
     ConversionResult result;
@@ -199,7 +179,7 @@ ConversionResult convert(LineList& lines, FontTableInfo& info, int fontOffset)
         || info.bytesPerColumn < 0)
         return result; // not a recognised font: application error, nothing changed
 
-    const DialectTexts t = dialectTexts(info.dialect);
+    const DialectTraits& t = traitsOf(info.dialect);
     const auto first = static_cast<std::size_t>(info.firstDataLine);
     const auto chars = static_cast<std::size_t>(info.charCount);
     const std::int64_t extraHeader = fontOffset == kDefaultFontOffset ? 4 : 6;
@@ -241,7 +221,7 @@ ConversionResult convert(LineList& lines, FontTableInfo& info, int fontOffset)
 
     const auto rowsAdded = static_cast<std::int64_t>(inserted.size());
     lines.insert(first, std::move(inserted));
-    lines.setLine(first - 1, declarationLine(info.dialect, arrayNameFor(info.fontName), static_cast<std::int32_t>(newSize)));
+    lines.setLine(first - 1, declarationOf(t.tableDeclaration, arrayNameFor(info.fontName), decimalText(newSize)));
 
     if (info.warningLine >= 0) {
         // The warning lines follow their text when the rows went in above it,

@@ -4,6 +4,7 @@
 #include "fontconv/fontrecognition.h"
 #include "common/textcodec.h"
 
+#include <string>
 #include <string_view>
 
 namespace korvex {
@@ -24,6 +25,25 @@ std::vector<std::string> linesOf(std::u16string_view status)
     return lines;
 }
 
+// The offset of a font without a chosen one, and the note that explains it
+// when the font's name states its characters.
+int offsetFromName(const FontTableInfo& info, std::vector<std::string>& notes)
+{
+    const std::optional<StatedRange> range = statedRange(info.fontName);
+    if (!range)
+        return kDefaultFontOffset;
+    const std::string stated = "the font's name states its characters as " + std::to_string(range->first) + " to "
+        + std::to_string(range->last);
+    if (range->first < kMinFontOffset || range->first > kMaxFontOffset) {
+        notes.push_back("font offset " + std::to_string(kDefaultFontOffset) + ": " + stated
+                        + ", but a table starts at a code from " + std::to_string(kMinFontOffset) + " to "
+                        + std::to_string(kMaxFontOffset));
+        return kDefaultFontOffset;
+    }
+    notes.push_back("font offset " + std::to_string(range->first) + ": " + stated);
+    return range->first;
+}
+
 } // namespace
 
 FontJob convertFontSource(LineList& lines, std::optional<int> fontOffset)
@@ -38,7 +58,8 @@ FontJob convertFontSource(LineList& lines, std::optional<int> fontOffset)
             job.messages.push_back(recognition.reason);
         return job;
     }
-    const ConversionResult conversion = convertFont(lines, info, fontOffset.value_or(kDefaultFontOffset));
+    const int offset = fontOffset ? *fontOffset : offsetFromName(info, job.notes);
+    const ConversionResult conversion = convertFont(lines, info, offset);
     const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
     if (conversion.outcome != ConversionOutcome::Converted) {
         job.messages = linesOf(status);

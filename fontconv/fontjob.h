@@ -20,11 +20,16 @@ struct FontJob {
     // The lines to print when the source is refused (its status and the
     // reason), UTF-8, one line each; empty when converted.
     std::vector<std::string> messages;
+    // Lines to print before the result, converted or not: the note on an
+    // offset taken from the font's name.
+    std::vector<std::string> notes;
     std::string done; // the line to print once the converted text is in place
 };
 
-// Recognises lines and converts them in place, with the font offset fontOffset
-// (kDefaultFontOffset when none is given).
+// Recognises lines and converts them in place, with the font offset
+// fontOffset. Without it the first code that the font's name states
+// ("Liberation_Sans11x14 46 to 57" starts at 46), else kDefaultFontOffset; a
+// note says which and why when the name states a range.
 FontJob convertFontSource(LineList& lines, std::optional<int> fontOffset);
 
 } // namespace korvex

@@ -5,6 +5,7 @@
 #include "common/textcodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -76,6 +77,13 @@ std::optional<std::int32_t> parseNumber(std::u16string_view text)
     } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
         base = 16;
         i += 2;
+    } else {
+        // Any dialect's own hexadecimal prefix, so that a data row's items read in every dialect.
+        for (const DialectTraits& d : kDialects)
+            if (base == 10 && equalsIgnoringAsciiCase(text.substr(i, d.hexPrefix.size()), d.hexPrefix)) {
+                base = 16;
+                i += d.hexPrefix.size();
+            }
     }
     if (i == text.size())
         return std::nullopt;
@@ -93,20 +101,62 @@ std::optional<std::int32_t> parseNumber(std::u16string_view text)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-// The warning comment that opens every font source of the font tool, one row
-// per kind: the first row whose text matches a whole line wins. mikroPascal
-// and mikroC write the same comment; the declaration tells them apart later.
-struct WarningRow {
-    CompilerKind dialect; // whose comment prefix the line has
+// The warning comment that opens every font source of the font tool: a
+// dialect's comment prefix and one of two texts, which tell the width kind.
+// The first row (texts first, then dialects in table order) whose text
+// matches a whole line wins. Dialects that share a comment prefix write the
+// same warning; the first of them is taken, and the declaration tells them
+// apart later.
+struct WarningText {
+    std::u16string_view text;
     bool fixedWidth;
 };
-constexpr WarningRow kWarnings[] = {
-    {CompilerKind::MikroPascal, false},
-    {CompilerKind::MikroBasic, false},
-    {CompilerKind::MikroPascal, true},
-    {CompilerKind::MikroBasic, true},
+constexpr WarningText kWarningTexts[] = {
+    {kVariableWidthSourceWarning, false},
+    {kFixedWidthSourceWarning, true},
 };
-constexpr std::size_t kWarningCount = std::size(kWarnings);
+struct WarningRow {
+    std::u16string_view prefix;
+    std::u16string_view text;
+    Dialect dialect;
+    bool fixedWidth;
+};
+constexpr std::size_t kWarningCount = std::size(kWarningTexts) * kDialectCount;
+constexpr std::array<WarningRow, kWarningCount> warningRows()
+{
+    std::array<WarningRow, kWarningCount> rows{};
+    std::size_t r = 0;
+    for (const WarningText& w : kWarningTexts)
+        for (const DialectTraits& d : kDialects)
+            rows[r++] = {d.commentPrefix, w.text, d.dialect, w.fixedWidth};
+    return rows;
+}
+constexpr std::array<WarningRow, kWarningCount> kWarnings = warningRows();
+
+bool isWarning(std::u16string_view line, const WarningRow& row)
+{
+    return line.size() == row.prefix.size() + row.text.size()
+        && equalsIgnoringAsciiCase(line.substr(0, row.prefix.size()), row.prefix)
+        && equalsIgnoringAsciiCase(line.substr(row.prefix.size()), row.text);
+}
+
+// The font tool writes the size of the table between the declaration's
+// brackets in every dialect but one; empty brackets ("[]") are that one.
+constexpr std::size_t kNoRow = kDialectCount;
+constexpr std::size_t sizelessSourceRow()
+{
+    std::size_t found = kNoRow;
+    for (std::size_t row = 0; row < kDialectCount; ++row)
+        if (!declaresSize(kDialects[row].sourceDeclaration)) {
+            if (found != kNoRow)
+                return kNoRow;
+            found = row;
+        }
+    return found;
+}
+static_assert(sizelessSourceRow() != kNoRow,
+              "exactly one dialect's font sources have empty brackets; with two, a rule must tell them apart");
+constexpr Dialect kSizelessSourceDialect = kDialects[sizelessSourceRow()].dialect;
 
 // A line as a message quotes it: at most 60 characters.
 // At most the first shown code units of text, as UTF-8, and "..." when more
@@ -142,15 +192,6 @@ std::string wrongSizeReason(const LineList& lines, const FontTableInfo& info, st
 // A stage either goes on (nothing) or ends recognition with an outcome.
 using StageEnd = std::optional<RecognitionOutcome>;
 
-// Whether the line is the row's warning, letter case aside.
-bool isWarningLine(std::u16string_view line, const WarningRow& row)
-{
-    const std::u16string_view prefix = commentPrefix(row.dialect);
-    const std::u16string_view text = row.fixedWidth ? kFixedWidthSourceWarning : kVariableWidthSourceWarning;
-    return line.size() == prefix.size() + text.size() && line.substr(0, prefix.size()) == prefix
-        && equalsIgnoringAsciiCase(line.substr(prefix.size()), text);
-}
-
 // Finds the warning line and takes the dialect and width kind of its row. All
 // rows are looked for in one pass, which stops early once the first row is found.
 StageEnd findWarning(const LineList& lines, FontTableInfo& info)
@@ -160,7 +201,7 @@ StageEnd findWarning(const LineList& lines, FontTableInfo& info)
     for (std::size_t i = 0; i < lines.count(); ++i) {
         const std::u16string& line = lines.line(i);
         for (std::size_t w = 0; w < kWarningCount; ++w)
-            if (found[w] == npos && isWarningLine(line, kWarnings[w]))
+            if (found[w] == npos && isWarning(line, kWarnings[w]))
                 found[w] = i;
         if (found[0] != npos)
             break;
@@ -207,7 +248,8 @@ StageEnd readNameAndSize(const LineList& lines, FontTableInfo& info, std::size_t
 }
 
 // The declaration line, from the FontSize line itself on: the size between
-// its brackets, or mikroC when the brackets are empty ("[]").
+// its brackets, or the dialect whose font sources give none when the
+// brackets are empty ("[]").
 StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t sizeLine, std::size_t& declLine,
                          std::size_t& numberLine)
 {
@@ -224,7 +266,7 @@ StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t
     const std::size_t o = open == npos ? 1 : open + 2;
     const std::size_t c = close == npos ? 0 : close + 1;
     if (o == c)
-        info.dialect = CompilerKind::MikroC;
+        info.dialect = kSizelessSourceDialect;
     else if (o < c) {
         numberLine = declLine;
         info.tableSize = readNumber(decl.substr(o - 1, c - o));
@@ -239,9 +281,10 @@ StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t
 // variable-width row. bytesPerChar gets the bytes one character takes.
 StageEnd countItems(const LineList& lines, FontTableInfo& info, std::size_t declLine, std::int64_t& bytesPerChar)
 {
-    const bool mikroC = info.dialect == CompilerKind::MikroC;
-    const char16_t marker = mikroC ? u'x' : u'$';
-    const std::size_t step = mikroC ? 5 : 4;
+    const DialectTraits& traits = traitsOf(info.dialect);
+    const char16_t marker = traits.itemMarker;
+    // An item and the "," after it: "$1F," or "0x1F,".
+    const std::size_t step = traits.hexPrefix.size() + 3;
     const std::u16string_view firstRow = lines.line(declLine + 1);
     std::int64_t items = 0;
     for (std::size_t d = firstRow.find(marker); d != npos; d = firstRow.find(marker, d + step))
@@ -257,20 +300,23 @@ StageEnd countItems(const LineList& lines, FontTableInfo& info, std::size_t decl
     return std::nullopt;
 }
 
-// The table's size and character count. mikroC gives no size: one character
-// per row up to the closing "};".
+// The table's size and character count. A dialect whose font sources give no
+// size has one character per row up to its closing and statement end ("};").
 StageEnd readTableSize(const LineList& lines, FontTableInfo& info, std::size_t declLine, std::int64_t bytesPerChar,
                        std::string& reason)
 {
-    if (info.dialect == CompilerKind::MikroC) {
+    const DialectTraits& traits = traitsOf(info.dialect);
+    if (!declaresSize(traits.sourceDeclaration)) {
+        std::u16string end(1, traits.closing);
+        end += traits.statementEnd;
         std::size_t closeLine = declLine + 2;
-        while (closeLine < lines.count() && !containsIgnoringCase(lines.line(closeLine), u"};"))
+        while (closeLine < lines.count() && !containsIgnoringCase(lines.line(closeLine), end))
             ++closeLine;
         if (closeLine >= lines.count())
             return RecognitionOutcome::NotAFontFile;
         const std::int64_t size = bytesPerChar * static_cast<std::int64_t>(closeLine - declLine - 1);
         if (size > std::numeric_limits<std::int32_t>::max()) {
-            reason = wrongSizeReason(lines, info, declLine + 1, u'x', bytesPerChar, false);
+            reason = wrongSizeReason(lines, info, declLine + 1, traits.itemMarker, bytesPerChar, false);
             return RecognitionOutcome::WrongTableSize;
         }
         info.tableSize = static_cast<std::int32_t>(size);
@@ -278,8 +324,7 @@ StageEnd readTableSize(const LineList& lines, FontTableInfo& info, std::size_t d
     // A negative size cannot describe a table: it would give a negative
     // number of characters and a header that no library reads.
     if (info.tableSize < 0 || info.width < 0 || info.height < 0 || info.tableSize % bytesPerChar != 0) {
-        const char16_t marker = info.dialect == CompilerKind::MikroC ? u'x' : u'$';
-        reason = wrongSizeReason(lines, info, declLine + 1, marker, bytesPerChar, true);
+        reason = wrongSizeReason(lines, info, declLine + 1, traits.itemMarker, bytesPerChar, true);
         return RecognitionOutcome::WrongTableSize;
     }
     info.charCount = static_cast<std::int32_t>(info.tableSize / bytesPerChar);
@@ -302,7 +347,7 @@ RecognitionResult recognize(const LineList& lines, FontTableInfo& info, std::siz
     if (lines.count() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 2)
         return ended(RecognitionOutcome::ApplicationError);
 
-    info.dialect = CompilerKind::MikroPascal;
+    info.dialect = kDefaultDialect;
     info.fixedWidth = false;
     std::size_t sizeLine = 0;
     std::size_t declLine = 0;
@@ -336,6 +381,42 @@ std::int32_t readNumber(std::u16string_view text)
     if (auto value = parseNumber(text))
         return *value;
     throw NumberError("'" + shortened(text, 40) + "' is not a valid integer value");
+}
+
+std::optional<StatedRange> statedRange(std::u16string_view fontName)
+{
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    // The last word of text (blanks behind it dropped), and text before it.
+    const auto takeWord = [&blank](std::u16string_view& text) {
+        while (!text.empty() && blank(text.back()))
+            text.remove_suffix(1);
+        std::size_t start = text.size();
+        while (start > 0 && !blank(text[start - 1]))
+            --start;
+        const std::u16string_view word = text.substr(start);
+        text = text.substr(0, start);
+        return word;
+    };
+    // A code of one to six decimal digits.
+    const auto code = [](std::u16string_view word) -> std::optional<std::int32_t> {
+        if (word.empty() || word.size() > 6)
+            return std::nullopt;
+        std::int32_t value = 0;
+        for (const char16_t c : word) {
+            if (!isDecimalDigit(c))
+                return std::nullopt;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    std::u16string_view text = fontName;
+    const std::optional<std::int32_t> last = code(takeWord(text));
+    if (!last || !equalsIgnoringAsciiCase(takeWord(text), u"to"))
+        return std::nullopt;
+    const std::optional<std::int32_t> first = code(takeWord(text));
+    if (!first || *first > *last)
+        return std::nullopt;
+    return StatedRange{*first, *last};
 }
 
 RecognitionResult recognizeFont(const LineList& lines, FontTableInfo& info)

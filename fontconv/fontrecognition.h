@@ -1,6 +1,6 @@
 #pragma once
 // Recognition of font sources written by "GLCD Font Creator 1.1.0 - mE
-// Edition" for mikroPascal, mikroBasic and mikroC, and the number reader that
+// Edition" in each dialect of common/dialect.h, and the number reader that
 // recognition and conversion share.
 //
 // Errors: the number reader throws NumberError. recognizeFont and convertFont
@@ -12,6 +12,7 @@
 #include "common/linelist.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ public:
 };
 
 // Reads a signed 32-bit whole number: leading spaces, an optional sign, then
-// decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X".
+// decimal digits, or hexadecimal digits after "$", "x", "X", "0x", "0X" or
+// any dialect's hexPrefix.
 // Nothing may follow the digits. Throws NumberError for an empty text, a text
 // of spaces, anything after the digits, or a value outside the signed 32-bit
 // range.
@@ -57,6 +59,16 @@ struct RecognitionResult {
     // UTF-8: only the command line prints it (common/messages.h).
     std::string reason;
 };
+
+// The characters a font's name states at its end, as the font tool names a
+// font made of some characters only: "Liberation_Sans11x14 46 to 57" states
+// 46 to 57 ("to" in any case, blanks between the three words). Nothing when
+// the name states no such range, or one whose first code is above its last.
+struct StatedRange {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+std::optional<StatedRange> statedRange(std::u16string_view fontName);
 
 // Decides whether the lines are such a font source and fills info field by
 // field as far as it gets; a field that it does not reach keeps its value.

@@ -68,10 +68,11 @@ std::u16string printableName(std::u16string_view name)
     return out;
 }
 
-LineList writeFontSource(const SourceGlyphs& source, CompilerKind dialect, std::u16string_view name)
+LineList writeFontSource(const SourceGlyphs& source, Dialect dialect, std::u16string_view name)
 {
-    const std::u16string comment(commentPrefix(dialect));
-    const std::u16string_view prefix = hexPrefix(dialect);
+    const DialectTraits& traits = traitsOf(dialect);
+    const std::u16string comment(traits.commentPrefix);
+    const std::u16string_view prefix = traits.hexPrefix;
     const bool fixedWidth = source.fixedWidth;
     const int height = source.height;
     const auto bytesPerColumn = static_cast<long long>(columnBytesPerColumn(height));
@@ -89,20 +90,10 @@ LineList writeFontSource(const SourceGlyphs& source, CompilerKind dialect, std::
     lines.append(comment + u"GLCD FontName : " + printableName(name));
     lines.append(comment + u"GLCD FontSize : " + fromAscii(std::to_string(widest) + " x " + std::to_string(height)));
     lines.append(u"");
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        lines.append(u"const " + arrayName + u" : array[" + size + u"] of byte = (");
-        break;
-    case CompilerKind::MikroBasic:
-        lines.append(u"const " + arrayName + u" as byte[" + size + u"] = (");
-        break;
-    case CompilerKind::MikroC:
-        lines.append(u"const unsigned short " + arrayName + u"[] = {");
-        break;
-    }
+    lines.append(declarationOf(traits.sourceDeclaration, arrayName, size));
 
     // Recognition counts every marker of the first row, its comment's too.
-    const std::u16string_view marker = dialect == CompilerKind::MikroC ? u"x" : u"$";
+    const char16_t marker = traits.itemMarker;
     for (std::size_t i = 0; i < source.glyphs.size(); ++i) {
         const SourceGlyph& glyph = source.glyphs[i];
         const bool lastRow = i + 1 == source.glyphs.size();
@@ -126,17 +117,10 @@ LineList writeFontSource(const SourceGlyphs& source, CompilerKind dialect, std::
         row += comment + u" Code for char " + charName;
         lines.append(std::move(row));
     }
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        lines.append(u"        );");
-        break;
-    case CompilerKind::MikroBasic:
-        lines.append(u"        )");
-        break;
-    case CompilerKind::MikroC:
-        lines.append(u"        };");
-        break;
-    }
+    std::u16string closing(8, u' ');
+    closing += traits.closing;
+    closing += traits.statementEnd;
+    lines.append(std::move(closing));
     return lines;
 }
 

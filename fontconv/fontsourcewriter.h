@@ -39,7 +39,7 @@ struct SourceGlyphs {
 // the array takes it as the converter does (arrayNameFor). Each row's comment
 // names its character where the 8-bit code page holds it, else its code
 // point ("U+0416").
-LineList writeFontSource(const SourceGlyphs& source, CompilerKind dialect, std::u16string_view name);
+LineList writeFontSource(const SourceGlyphs& source, Dialect dialect, std::u16string_view name);
 
 // The name with its control characters made "_", so that it stays on its
 // line.

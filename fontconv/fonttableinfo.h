@@ -11,7 +11,7 @@ namespace korvex {
 
 struct FontTableInfo {
     // The dialect of the source; also the settings value "Compiler".
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect;
     // Line of the warning comment; -1 when none was found.
     std::int32_t warningLine = -1;
     // True: every character takes bytesPerColumn x width bytes. False: every

@@ -1,5 +1,6 @@
 #include "fontconv/fontwindow.h"
 
+#include "common/dialect.h"
 #include "common/qt/qtglue.h"
 #include "fontconv/toolbaricons.h"
 
@@ -49,7 +50,14 @@ constexpr int kStatusHeight = 41;
 
 QStringList fileDialogFilters()
 {
-    return {QStringLiteral("Compiler files (mP, mB, mC) (*.mpas *.mbas *.c *.h)"), QStringLiteral("All files (*)")};
+    // "Compiler files (mP, mB, mC) (*.mpas *.mbas *.c *.h)": every dialect's tag and file patterns.
+    QStringList tags;
+    QStringList patterns;
+    for (const DialectTraits& dialect : kDialects) {
+        tags.append(toQString(dialect.tag));
+        patterns.append(toQString(dialect.filePatterns));
+    }
+    return {"Compiler files (" + tags.join(", ") + ") (" + patterns.join(' ') + ")", QStringLiteral("All files (*)")};
 }
 
 FontWindow::FontWindow(const SettingsPlatform& platform, qtglue::Dialogs& dialogs, QWidget* parent)
@@ -208,7 +216,7 @@ void FontWindow::loadSettings()
     // The document view is still hidden; the settings text passes through the
     // document's line list.
     settings_ = korvex::loadSettings(document_, kFontConverterSettings, platform_);
-    fontTableInfo_.dialect = settings_.compiler;
+    fontTableInfo_.dialect = settings_.dialect;
     qtglue::placeWindowFrame(*this, settings_.mainLeft, settings_.mainTop);
     document_.clear();
     showDocument();
@@ -224,7 +232,7 @@ void FontWindow::rememberPosition()
 void FontWindow::saveSettings()
 {
     documentView_->hide();
-    settings_.compiler = fontTableInfo_.dialect;
+    settings_.dialect = fontTableInfo_.dialect;
     qtglue::saveSettingsOrReport(dialogs_, document_, kFontConverterSettings, platform_, settings_);
 }
 
@@ -252,7 +260,7 @@ void FontWindow::openFont()
         showDocument();
 
         const RecognitionResult recognition = recognizeFont(document_, fontTableInfo_);
-        settings_.compiler = fontTableInfo_.dialect;
+        settings_.dialect = fontTableInfo_.dialect;
         setStatus(recognition.status);
         if (recognition.outcome == RecognitionOutcome::Recognised) {
             settings_.lastFile = fileNameOf(toU16(chosen));

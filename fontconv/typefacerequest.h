@@ -34,7 +34,7 @@ struct TypefaceRequest {
     std::optional<int> threshold;
     // Which character each code from 128 on stands for.
     CodePage codePage = CodePage::Windows1252;
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    Dialect dialect = kDefaultDialect;
     // The font's name in the source (UTF-8); empty: the font's family and
     // style followed by the cell size, as in "DejaVu_Sans_Mono9x16".
     std::string name;

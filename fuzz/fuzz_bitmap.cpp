@@ -48,7 +48,7 @@ void checkLayout(const OneBitPicture& picture, LoadKind kind, std::span<const st
     }
 }
 
-void convert(const OneBitPicture& picture, LoadKind kind, CompilerKind dialect)
+void convert(const OneBitPicture& picture, LoadKind kind, Dialect dialect)
 {
     for (const ArrayForm form : {ArrayForm::Normal, ArrayForm::Packed}) {
         ByteBuffer bytes{};
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int x = 0; x < picture.width(); ++x)
                 check(picture.isInk(x, y) != (reader.colour(x, y) == kWhite), "the reduction agrees with the colours");
 
-        const auto dialect = static_cast<CompilerKind>(size % 3);
+        const auto dialect = static_cast<Dialect>(size % 3);
         if ((size / 3) % 2 == 0) {
             convert(picture, kind, dialect);
         } else {

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::path found;
     const bool ok = readSettingsFile(lines, kFontConverterSettings, platform, values, &found);
     check(found == file, "the file in the current folder is the one read");
-    check(storedValue(values.compiler) <= 2, "the dialect is one of three");
+    check(storedValue(values.dialect) <= 2, "the dialect is one of three");
     check(values.mainLeft == 189 || (values.mainLeft > -1920 && values.mainLeft < -1920 + 3840 - 100),
           "the left edge lies on the desktop");
     check(values.mainTop == 107 || (values.mainTop > -200 && values.mainTop < -200 + 1280 - 100),
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(values.lastFile.empty() || lengthAllowed(values.lastFile), "LastFile is 2 to 60 long");
     if (!ok) {
         values.lastFile.clear();
-        values.compiler = CompilerKind::MikroPascal;
+        values.dialect = Dialect::MikroPascal;
     }
 
     // Save what was read, then start again from the saved file alone.

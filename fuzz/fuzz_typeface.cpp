@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.pixels = data[0] % 40; // 0 asks for a height no table has
     request.first = 32 + data[1] % 97;
     request.last = request.first + data[2] % 64;
-    request.dialect = static_cast<CompilerKind>(data[3] % 3);
+    request.dialect = static_cast<Dialect>(data[3] % 3);
     request.width = static_cast<TypefaceWidth>((data[3] / 3) % 3);
     if (data[1] & 0x80)
         request.threshold = 1 + (data[3] * 7) % 255;

@@ -43,7 +43,7 @@ inline int hexDigit(char16_t c)
 // "," and the last one by the dialect's closing. Nothing when the text is not
 // exactly of that form or the count in the declaration is not the number of
 // items.
-inline std::optional<std::vector<std::uint8_t>> arrayItems(const LineList& text, CompilerKind dialect)
+inline std::optional<std::vector<std::uint8_t>> arrayItems(const LineList& text, Dialect dialect)
 {
     constexpr std::size_t kDeclaration = 5;
     if (text.count() < kDeclaration + 2 || !text.line(kDeclaration - 1).empty())
@@ -61,7 +61,7 @@ inline std::optional<std::vector<std::uint8_t>> arrayItems(const LineList& text,
     }
 
     const std::u16string_view prefix = hexPrefix(dialect);
-    const std::u16string_view closing = dialect == CompilerKind::MikroC ? u"};" : dialect == CompilerKind::MikroBasic ? u")" : u");";
+    const std::u16string_view closing = dialect == Dialect::MikroC ? u"};" : dialect == Dialect::MikroBasic ? u")" : u");";
     std::vector<std::uint8_t> items;
     for (std::size_t l = kDeclaration + 1; l < text.count(); ++l) {
         const std::u16string_view row = text.line(l);

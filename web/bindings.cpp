@@ -65,7 +65,8 @@ void outOfMemory(std::string_view name)
 
 extern "C" {
 
-// kind: 0 screen, 1 area, 2 icon; dialect: 0 pascal, 1 basic, 2 c;
+// kind: 0 screen, 1 area, 2 icon; dialect: its row of kDialects (0 pascal,
+// 1 basic, 2 c);
 // rule: 0 pure white, 1 threshold, 2 Floyd-Steinberg, 3 Atkinson; rotate
 // "90", "180", "270" or empty; fit "WxH" or empty. -1 for a rotation or a box
 // that korvex-convert refuses as a usage error.
@@ -93,8 +94,9 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t s
     settings.kind = static_cast<LoadKind>(kind);
     settings.form = packed != 0 ? ArrayForm::Packed : ArrayForm::Normal;
     settings.invert = invert != 0;
-    settings.dialect = dialect == 1 ? CompilerKind::MikroBasic : dialect == 2 ? CompilerKind::MikroC
-                                                                             : CompilerKind::MikroPascal;
+    settings.dialect = dialect >= 0 && static_cast<std::size_t>(dialect) < kDialectCount
+        ? dialectFromStored(static_cast<std::uint8_t>(dialect))
+        : kDefaultDialect;
     static constexpr GreyRule kRules[] = {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg,
                                           GreyRule::Atkinson};
     settings.reduction = {kRules[rule >= 0 && rule < 4 ? rule : 0], threshold};
@@ -117,7 +119,8 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t s
     return result.ok ? 1 : 0;
 }
 
-// offset: the font offset, or 0 for the command line's default.
+// offset: the font offset, or 0 for the command line's default: the first
+// code that the font's name states, else 32.
 EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size, const char* name, int offset)
 {
     result = {};
@@ -127,6 +130,7 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size
         const FontJob job = convertFontSource(lines, offset != 0 ? std::optional<int>(offset) : std::nullopt);
         for (const std::string& line : job.recognitionStatus)
             addLine(result.status, line);
+        addLines(result.messages, job.notes);
         if (job.converted) {
             result.output = lines.toBytes(FinalBreak::AsRead);
             addLine(result.messages, job.done);

@@ -20,7 +20,7 @@ QString runFileDialog(QWidget* parent, const FileDialogRequest& request)
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filters.isEmpty()) {
         dialog.setNameFilters(request.filters);
-        dialog.selectNameFilter(request.filters.first());
+        dialog.selectNameFilter(request.filters.value(request.selectedFilter, request.filters.first()));
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

@@ -28,7 +28,8 @@ struct FileDialogRequest {
     QString title;       // empty: the platform's own
     QString folder;      // where the dialog starts; empty: where the platform puts it
     QString fileName;    // the name shown at start (save dialog); may be empty
-    QStringList filters; // Qt's form, "Compiler files (mP, mB, mC) (*.mpas *.mbas *.c *.h)"; the first is selected
+    QStringList filters; // Qt's form, "Compiler files (mP, mB, mC) (*.mpas *.mbas *.c *.h)"
+    qsizetype selectedFilter = 0; // the filter selected when the dialog opens
 };
 
 class Dialogs {

@@ -17,7 +17,7 @@
 using namespace korvex;
 using namespace korvex::test;
 
-Q_DECLARE_METATYPE(korvex::CompilerKind)
+Q_DECLARE_METATYPE(korvex::Dialect)
 Q_DECLARE_METATYPE(korvex::LoadKind)
 Q_DECLARE_METATYPE(korvex::OneBitPicture)
 
@@ -35,7 +35,7 @@ private slots:
     void frameTexts_data()
     {
         QTest::addColumn<korvex::LoadKind>("kind");
-        QTest::addColumn<korvex::CompilerKind>("dialect");
+        QTest::addColumn<korvex::Dialect>("dialect");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("message");
 
@@ -43,32 +43,32 @@ private slots:
             return QStringList{c + kRule, c + title + "frame.bmp  8x8", c + " Prepared by Picto2Hex", c + kRule, ""};
         };
         QTest::newRow("area, mikroPascal")
-            << LoadKind::Area << CompilerKind::MikroPascal
+            << LoadKind::Area << Dialect::MikroPascal
             << block("//", " GLCD area name: ") + QStringList{"const frame_bmp: array [8] of byte = (",
                                                               "    $FF,$81,$85,$89,$91,$A1,$81,$FF);"}
             << "Converted to mP array of 8 bytes and copied to Clipboard";
         QTest::newRow("area, mikroBasic")
-            << LoadKind::Area << CompilerKind::MikroBasic
+            << LoadKind::Area << Dialect::MikroBasic
             << block("'", " GLCD area name: ") + QStringList{"const frame_bmp as byte [8] = (",
                                                              "    $FF,$81,$85,$89,$91,$A1,$81,$FF)"}
             << "Converted to mB array of 8 bytes and copied to Clipboard";
         QTest::newRow("area, mikroC")
-            << LoadKind::Area << CompilerKind::MikroC
+            << LoadKind::Area << Dialect::MikroC
             << block("//", " GLCD area name: ") + QStringList{"const char frame_bmp [8] = {",
                                                               "    0xFF,0x81,0x85,0x89,0x91,0xA1,0x81,0xFF};"}
             << "Converted to mC array of 8 bytes and copied to Clipboard";
         QTest::newRow("icon, mikroPascal")
-            << LoadKind::Icon << CompilerKind::MikroPascal
+            << LoadKind::Icon << Dialect::MikroPascal
             << block("//", " GLCD icon name: ") + QStringList{"const frame_bmp: array [8] of byte = (",
                                                               "    $FF,$81,$85,$89,$91,$A1,$81,$FF);"}
             << "Converted to mP array of 8 bytes and copied to Clipboard";
         QTest::newRow("icon, mikroBasic")
-            << LoadKind::Icon << CompilerKind::MikroBasic
+            << LoadKind::Icon << Dialect::MikroBasic
             << block("'", " GLCD icon name: ") + QStringList{"const frame_bmp as byte [8] = (",
                                                              "    $FF,$81,$85,$89,$91,$A1,$81,$FF)"}
             << "Converted to mB array of 8 bytes and copied to Clipboard";
         QTest::newRow("icon, mikroC")
-            << LoadKind::Icon << CompilerKind::MikroC
+            << LoadKind::Icon << Dialect::MikroC
             << block("//", " GLCD icon name: ") + QStringList{"const char frame_bmp [8] = {",
                                                               "    0xFF,0x81,0x85,0x89,0x91,0xA1,0x81,0xFF};"}
             << "Converted to mC array of 8 bytes and copied to Clipboard";
@@ -77,7 +77,7 @@ private slots:
     void frameTexts()
     {
         QFETCH(korvex::LoadKind, kind);
-        QFETCH(korvex::CompilerKind, dialect);
+        QFETCH(korvex::Dialect, dialect);
         QFETCH(QStringList, lines);
         QFETCH(QString, message);
 
@@ -120,7 +120,7 @@ private slots:
         QFETCH(korvex::LoadKind, kind);
         QFETCH(QList<int>, itemsPerRow);
 
-        for (const CompilerKind dialect : {CompilerKind::MikroPascal, CompilerKind::MikroBasic, CompilerKind::MikroC}) {
+        for (const Dialect dialect : {Dialect::MikroPascal, Dialect::MikroBasic, Dialect::MikroC}) {
             ByteBuffer bytes{};
             LineList text;
             const OneBitPicture picture = randomPicture(width, height, 1);
@@ -131,7 +131,7 @@ private slots:
             QVERIFY(lines[1].endsWith(QString("pic.bmp  %1x%2").arg(width).arg(height)));
             QVERIFY(lines[5].contains(QString(" [%1] ").arg(*size)));
 
-            const QString prefix = dialect == CompilerKind::MikroC ? "0x" : "$";
+            const QString prefix = dialect == Dialect::MikroC ? "0x" : "$";
             const int itemWidth = prefix.size() + 3;
             int total = 0;
             QString items;
@@ -139,7 +139,7 @@ private slots:
                 const QString row = lines[6 + r];
                 QVERIFY(row.startsWith("    "));
                 const bool last = r + 1 == itemsPerRow.size();
-                const QString closing = !last ? "" : dialect == CompilerKind::MikroPascal ? ");" : dialect == CompilerKind::MikroBasic ? ")" : "};";
+                const QString closing = !last ? "" : dialect == Dialect::MikroPascal ? ");" : dialect == Dialect::MikroBasic ? ")" : "};";
                 QCOMPARE(row.size(), 4 + itemsPerRow[r] * itemWidth - (last ? 1 : 0) + closing.size());
                 QVERIFY(row.endsWith(last ? closing : ","));
                 QCOMPARE(row.count(prefix), itemsPerRow[r]);
@@ -184,7 +184,7 @@ private slots:
         ByteBuffer bytes{};
         LineList text;
         const std::u16string fileName = u"2 my-logo.new.bmp";
-        convertPicture(framePicture(), LoadKind::Area, fileName, CompilerKind::MikroC, ArrayForm::Normal, bytes, text);
+        convertPicture(framePicture(), LoadKind::Area, fileName, Dialect::MikroC, ArrayForm::Normal, bytes, text);
         QCOMPARE(QString::fromStdU16String(text.line(1)), "// GLCD area name: 2 my-logo.new.bmp  8x8");
         QCOMPARE(QString::fromStdU16String(text.line(5)), "const char _2_my_logo_new_bmp [8] = {");
     }
@@ -193,7 +193,7 @@ private slots:
     {
         ByteBuffer bytes{};
         LineList text;
-        convertPicture(filled(102, 8, false), LoadKind::Screen, u"s.bmp", CompilerKind::MikroBasic, ArrayForm::Normal,
+        convertPicture(filled(102, 8, false), LoadKind::Screen, u"s.bmp", Dialect::MikroBasic, ArrayForm::Normal,
                        bytes, text);
         QCOMPARE(QString::fromStdU16String(text.line(1)), "' GLCD screen name: s.bmp  102x8");
         QCOMPARE(QString::fromStdU16String(text.line(5)), "const s_bmp as byte [102] = (");
@@ -201,10 +201,10 @@ private slots:
 
     void messages()
     {
-        QCOMPARE(QString::fromStdU16String(conversionMessage(CompilerKind::MikroPascal, 1024)),
+        QCOMPARE(QString::fromStdU16String(conversionMessage(Dialect::MikroPascal, 1024)),
                  "Converted to mP array of 1024 bytes and copied to Clipboard");
-        QCOMPARE(QString::fromStdU16String(conversionMessage(CompilerKind::MikroBasic, 20, false)), "Converted to mB array of 20 bytes");
-        QCOMPARE(QString::fromStdU16String(conversionMessage(CompilerKind::MikroC, 3840, false)), "Converted to mC array of 3840 bytes");
+        QCOMPARE(QString::fromStdU16String(conversionMessage(Dialect::MikroBasic, 20, false)), "Converted to mB array of 20 bytes");
+        QCOMPARE(QString::fromStdU16String(conversionMessage(Dialect::MikroC, 3840, false)), "Converted to mC array of 3840 bytes");
     }
 
     void textFileNames_data()
@@ -230,19 +230,19 @@ private slots:
         LineList text;
         text.append(u"kept");
         // Packed does nothing for an icon.
-        QVERIFY(!convertPicture(framePicture(), LoadKind::Icon, u"f.bmp", CompilerKind::MikroC, ArrayForm::Packed, bytes,
+        QVERIFY(!convertPicture(framePicture(), LoadKind::Icon, u"f.bmp", Dialect::MikroC, ArrayForm::Packed, bytes,
                                 text));
         QCOMPARE(linesOf(text), QStringList{"kept"});
         QCOMPARE(bytes[0], std::uint8_t{0});
         // A picture its kind does not accept is not converted.
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  convertPicture(OneBitPicture(100, 64), LoadKind::Screen, u"s.bmp",
-                                                CompilerKind::MikroPascal, ArrayForm::Normal, bytes, text));
+                                                Dialect::MikroPascal, ArrayForm::Normal, bytes, text));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  convertPicture(OneBitPicture(8, 0), LoadKind::Area, u"a.bmp",
-                                                CompilerKind::MikroPascal, ArrayForm::Normal, bytes, text));
+                                                Dialect::MikroPascal, ArrayForm::Normal, bytes, text));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 writeNormalArray(text, PictureLabel{}, CompilerKind::MikroPascal, {}));
+                                 writeNormalArray(text, PictureLabel{}, Dialect::MikroPascal, {}));
     }
 };
 

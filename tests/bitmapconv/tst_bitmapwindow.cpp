@@ -32,7 +32,7 @@ using namespace korvex;
 using korvex::bitmapwindow::BitmapWindow;
 using korvex::qtglue::ScriptedDialogs;
 
-Q_DECLARE_METATYPE(korvex::CompilerKind)
+Q_DECLARE_METATYPE(korvex::Dialect)
 
 namespace {
 
@@ -58,7 +58,7 @@ LoadKind kindOf(const QString& command)
 OneBitPicture corePicture(const QString& path, LoadKind kind) { return loadPictureFile(toPath(path), kind).picture; }
 
 // The array text that the core writes for a file, as the clipboard holds it.
-QString coreText(const QString& path, LoadKind kind, CompilerKind dialect, ArrayForm form,
+QString coreText(const QString& path, LoadKind kind, Dialect dialect, ArrayForm form,
                  const OneBitPicture* picture = nullptr)
 {
     const OneBitPicture loaded = picture ? *picture : corePicture(path, kind);
@@ -71,9 +71,9 @@ QString coreText(const QString& path, LoadKind kind, CompilerKind dialect, Array
 }
 
 // The items of the data rows of an array text.
-int itemCount(const QString& text, CompilerKind dialect)
+int itemCount(const QString& text, Dialect dialect)
 {
-    const QString prefix = dialect == CompilerKind::MikroC ? "0x" : "$";
+    const QString prefix = dialect == Dialect::MikroC ? "0x" : "$";
     int items = 0;
     for (const QString& line : text.split('\n'))
         if (line.startsWith("    "))
@@ -156,11 +156,9 @@ struct Run : WindowRun<BitmapWindow> {
         dialogs.answers << file;
         choose(windowChild<QAction>(*window, "saveArrayAction"));
     }
-    void compiler(CompilerKind kind)
+    void dialect(Dialect kind)
     {
-        choose(kind == CompilerKind::MikroC       ? windowChild<QAction>(*window, "mikroCAction")
-                   : kind == CompilerKind::MikroBasic ? windowChild<QAction>(*window, "mikroBasicAction")
-                                                      : windowChild<QAction>(*window, "mikroPascalAction"));
+        choose(windowChild<QAction>(*window, (std::string(traitsOf(kind).name) + "Action").c_str()));
     }
 
     // "&Convert", "&Packed", "&Invert", "Save &array": 1 enabled, 0 disabled.
@@ -181,7 +179,7 @@ struct Run : WindowRun<BitmapWindow> {
     QStringList checkedCompilers() const
     {
         QStringList checked;
-        for (QAction* item : windowChild<QMenu>(*window, "compilerMenu")->actions())
+        for (QAction* item : windowChild<QMenu>(*window, "dialectMenu")->actions())
             if (item->isChecked())
                 checked << item->text();
         return checked;
@@ -231,16 +229,16 @@ private slots:
         QCOMPARE(items(windowChild<QMenu>(w, "fileMenu")), (QStringList{"Load &screen|Load full screen bitmap", "Load a&rea|Load screen area bitmap",
                                                 "Load &icon|Load icon bitmap", "Save &array|Save array in file", "&Exit|"}));
         QCOMPARE(items(windowChild<QMenu>(w, "convertMenu")), (QStringList{"&Normal|", "&Packed|"}));
-        QCOMPARE(items(windowChild<QMenu>(w, "compilerMenu")), (QStringList{"mikro&Pascal|", "mikro&Basic|", "mikro&C|"}));
-        for (QAction* a : windowChild<QMenu>(w, "compilerMenu")->actions()) {
+        QCOMPARE(items(windowChild<QMenu>(w, "dialectMenu")), (QStringList{"mikro&Pascal|", "mikro&Basic|", "mikro&C|"}));
+        for (QAction* a : windowChild<QMenu>(w, "dialectMenu")->actions()) {
             QVERIFY(a->isCheckable());
             QVERIFY(a->actionGroup() && a->actionGroup()->isExclusive());
         }
 
         QCOMPARE(run.checkedCompilers(), QStringList{"mikro&Pascal"});
-        QCOMPARE(w.settings().compiler, CompilerKind::MikroPascal);
-        QCOMPARE(std::u16string(commentPrefix(w.settings().compiler)), u"//");
-        QCOMPARE(std::u16string(hexPrefix(w.settings().compiler)), u"$");
+        QCOMPARE(w.settings().dialect, Dialect::MikroPascal);
+        QCOMPARE(std::u16string(commentPrefix(w.settings().dialect)), u"//");
+        QCOMPARE(std::u16string(hexPrefix(w.settings().dialect)), u"$");
         QCOMPARE(run.states(), QString("0100"));
         QVERIFY(run.label1().isEmpty() && run.label2().isEmpty());
         QVERIFY(w.settings().lastFile.empty());
@@ -256,6 +254,13 @@ private slots:
         QCOMPARE(run.dialogs.requests[0].folder, run.path("prog"));
         QCOMPARE(run.dialogs.requests[0].filters,
                  (QStringList{"bitmap (*.bmp)", "PNG image (*.png)", "Pictures (*.bmp *.png)"}));
+        // Every load dialog opens on the filter that shows both kinds, so
+        // that a PNG is seen at once.
+        run.load("area", QString());
+        run.load("icon", QString());
+        QCOMPARE(run.dialogs.requests.size(), 3);
+        for (const qtglue::FileDialogRequest& request : run.dialogs.requests)
+            QCOMPARE(request.filters.value(request.selectedFilter), QString("Pictures (*.bmp *.png)"));
     }
 
     // A settings file picks the compiler item, the dialect texts and the place.
@@ -291,8 +296,8 @@ private slots:
         writeFile(run.ini(), "Picto2Hex initial parameters:\r\n\r\n" + ini);
         BitmapWindow& w = run.start();
         QCOMPARE(run.checkedCompilers(), QStringList{checked});
-        QCOMPARE(QString::fromStdU16String(std::u16string(commentPrefix(w.settings().compiler))), comment);
-        QCOMPARE(QString::fromStdU16String(std::u16string(hexPrefix(w.settings().compiler))), hex);
+        QCOMPARE(QString::fromStdU16String(std::u16string(commentPrefix(w.settings().dialect))), comment);
+        QCOMPARE(QString::fromStdU16String(std::u16string(hexPrefix(w.settings().dialect))), hex);
         QCOMPARE(w.pos(), place);
         QCOMPARE(QString::fromStdU16String(w.settings().lastFile), lastFile);
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString("/p"));
@@ -465,7 +470,7 @@ private slots:
         for (std::size_t i = 0; i < 816; ++i)
             QCOMPARE(w.bytes()[i], static_cast<std::uint8_t>(~before[i]));
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 coreText(kText102, LoadKind::Screen, CompilerKind::MikroPascal, ArrayForm::Normal, &inverted));
+                 coreText(kText102, LoadKind::Screen, Dialect::MikroPascal, ArrayForm::Normal, &inverted));
 
         run.choose(windowChild<QAction>(w, "invertAction"));
         QVERIFY(w.workingPicture() == original);
@@ -480,20 +485,20 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("packed");
-        QTest::addColumn<CompilerKind>("dialect");
+        QTest::addColumn<Dialect>("dialect");
         QTest::addColumn<int>("size");
 
         const auto rows = [](const char* name, const QString& command, const QString& file, bool packed, int size,
-                             std::initializer_list<CompilerKind> dialects = {CompilerKind::MikroPascal, CompilerKind::MikroBasic,
-                                                                             CompilerKind::MikroC}) {
-            for (CompilerKind d : dialects) {
-                const char* tag = d == CompilerKind::MikroC ? "mC" : d == CompilerKind::MikroBasic ? "mB" : "mP";
+                             std::initializer_list<Dialect> dialects = {Dialect::MikroPascal, Dialect::MikroBasic,
+                                                                             Dialect::MikroC}) {
+            for (Dialect d : dialects) {
+                const char* tag = d == Dialect::MikroC ? "mC" : d == Dialect::MikroBasic ? "mB" : "mP";
                 QTest::addRow("%s %s", name, tag) << command << file << packed << d << size;
             }
         };
         rows("area normal", "area", kFrame, false, 8);
         rows("area packed", "area", kBmp + "size_40x8_packed_example_1bpp.bmp", true, 18);
-        rows("screen normal", "screen", kShapes, false, 1024, {CompilerKind::MikroC});
+        rows("screen normal", "screen", kShapes, false, 1024, {Dialect::MikroC});
         rows("screen packed", "screen", kShapes, true, -1);
         rows("icon normal", "icon", kArrow, false, 7);
     }
@@ -502,13 +507,13 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, file);
         QFETCH(bool, packed);
-        QFETCH(CompilerKind, dialect);
+        QFETCH(Dialect, dialect);
         QFETCH(int, size);
 
         Run run;
         BitmapWindow& w = run.start();
         run.load(command, file);
-        run.compiler(dialect);
+        run.dialect(dialect);
         run.choose(packed ? windowChild<QAction>(w, "convertPackedAction") : windowChild<QAction>(w, "convertNormalAction"));
 
         const LoadKind kind = kindOf(command);
@@ -588,11 +593,11 @@ private slots:
         const QString pascal = QGuiApplication::clipboard()->text();
         const QString l1 = run.label1();
 
-        run.compiler(CompilerKind::MikroC);
+        run.dialect(Dialect::MikroC);
         QVERIFY(run.label2().isEmpty());
         QCOMPARE(run.label1(), l1);
         QCOMPARE(run.checkedCompilers(), QStringList{"mikro&C"});
-        QCOMPARE(std::u16string(hexPrefix(w.settings().compiler)), u"0x");
+        QCOMPARE(std::u16string(hexPrefix(w.settings().dialect)), u"0x");
         QCOMPARE(run.states(), QString("1111"));
 
         const QString target = run.path("out/logo.txt");
@@ -603,6 +608,7 @@ private slots:
         QCOMPARE(request.fileName, QString("logo.txt"));
         QCOMPARE(request.folder, run.path("pics"));
         QCOMPARE(request.filters, (QStringList{"Text files (*.txt)", "All files (*)"}));
+        QCOMPARE(request.selectedFilter, 0);
         QString crlf = pascal;
         crlf.replace("\n", "\r\n");
         QCOMPARE(readAll(target), crlf.toLatin1());
@@ -713,9 +719,9 @@ private slots:
             else if (command == "invert")
                 run.choose(windowChild<QAction>(w, "invertAction"));
             else if (command == "mikroBasic")
-                run.compiler(CompilerKind::MikroBasic);
+                run.dialect(Dialect::MikroBasic);
             else if (command == "mikroC")
-                run.compiler(CompilerKind::MikroC);
+                run.dialect(Dialect::MikroC);
         }
         QCOMPARE(run.states(), states);
         QCOMPARE(run.label1(), label1);
@@ -736,8 +742,8 @@ private slots:
         QCOMPARE(w.pictureKind(), LoadKind::Area);
 
         QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
-        QTRY_VERIFY(windowChild<QMenu>(w, "compilerMenu")->isVisible());
-        QTest::keyClick(windowChild<QMenu>(w, "compilerMenu"), Qt::Key_B);
+        QTRY_VERIFY(windowChild<QMenu>(w, "dialectMenu")->isVisible());
+        QTest::keyClick(windowChild<QMenu>(w, "dialectMenu"), Qt::Key_B);
         QTRY_COMPARE(run.checkedCompilers(), QStringList{"mikro&Basic"});
 
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
@@ -758,7 +764,7 @@ private slots:
         BitmapWindow& first = run.start();
         const QString frame = run.copy(kFrame, "pics/frame.bmp");
         run.load("area", frame);
-        run.compiler(CompilerKind::MikroBasic);
+        run.dialect(Dialect::MikroBasic);
         first.move(300, 200);
         run.choose(windowChild<QAction>(first, "exitAction"));
         QVERIFY(!first.isVisible());

@@ -15,7 +15,7 @@
 using namespace korvex;
 using namespace korvex::test;
 
-Q_DECLARE_METATYPE(korvex::CompilerKind)
+Q_DECLARE_METATYPE(korvex::Dialect)
 Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
 
 namespace {
@@ -176,7 +176,7 @@ private slots:
         QFETCH(int, seed);
         QFETCH(int, alphabet);
         QRandomGenerator random(static_cast<quint32>(seed));
-        const CompilerKind dialects[] = {CompilerKind::MikroPascal, CompilerKind::MikroBasic, CompilerKind::MikroC};
+        const Dialect dialects[] = {Dialect::MikroPascal, Dialect::MikroBasic, Dialect::MikroC};
         for (std::size_t length = 1; length <= kByteBufferSize; ++length) {
             std::vector<quint32> raw(length);
             random.fillRange(raw.data(), raw.size());
@@ -197,7 +197,7 @@ private slots:
             if (!decoded || *decoded != bytes)
                 QFAIL(qPrintable(QString("length %1 does not come back").arg(length)));
 
-            const CompilerKind dialect = dialects[length % 3];
+            const Dialect dialect = dialects[length % 3];
             LineList text;
             PictureLabel label{u"r.bmp", static_cast<int>(length), 8, LoadKind::Area};
             QCOMPARE(writePackedArray(text, label, dialect, bytes, cb), stream.size());
@@ -253,7 +253,7 @@ private slots:
     {
         QTest::addColumn<Bytes>("bytes");
         QTest::addColumn<int>("width");
-        QTest::addColumn<korvex::CompilerKind>("dialect");
+        QTest::addColumn<korvex::Dialect>("dialect");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("message");
 
@@ -261,21 +261,21 @@ private slots:
             return QStringList{c + kRule, c + title, c + " Prepared by Picto2Hex", c + kRule, ""};
         };
         QTest::newRow("logo, mikroPascal")
-            << logoBytes() << 40 << CompilerKind::MikroPascal
+            << logoBytes() << 40 << Dialect::MikroPascal
             << block("//", " GLCD area name: logo.bmp  40x8") +
                    QStringList{"const logo_bmp_packed: array [18] of byte = (",
                                "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,",
                                "    $08,$00);"}
             << "Converted to mP array of 18 bytes and copied to Clipboard";
         QTest::newRow("logo, mikroC")
-            << logoBytes() << 40 << CompilerKind::MikroC
+            << logoBytes() << 40 << Dialect::MikroC
             << block("//", " GLCD area name: logo.bmp  40x8") +
                    QStringList{"const char logo_bmp_packed [18] = {",
                                "    0xFE,0xFE,0x14,0x00,0xFF,0x81,0x81,0x81,0xFE,0x04,0x7E,0x00,0x00,0x3C,0x18,0xFE,",
                                "    0x08,0x00};"}
             << "Converted to mC array of 18 bytes and copied to Clipboard";
         QTest::newRow("logo, mikroBasic")
-            << logoBytes() << 40 << CompilerKind::MikroBasic
+            << logoBytes() << 40 << Dialect::MikroBasic
             << block("'", " GLCD area name: logo.bmp  40x8") +
                    QStringList{"const logo_bmp_packed as byte [18] = (",
                                "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,",
@@ -283,13 +283,13 @@ private slots:
             << "Converted to mB array of 18 bytes and copied to Clipboard";
         // 16 items: one full row that takes the closing, no empty row after it.
         QTest::newRow("all-white 128x64, mikroPascal")
-            << repeat(1024, 0x00) << 128 << CompilerKind::MikroPascal
+            << repeat(1024, 0x00) << 128 << Dialect::MikroPascal
             << block("//", " GLCD area name: logo.bmp  128x64") +
                    QStringList{"const logo_bmp_packed: array [16] of byte = (",
                                "    $FF,$FF,$FF,$00,$FF,$FF,$00,$FF,$FF,$00,$FF,$FF,$00,$FF,$04,$00);"}
             << "Converted to mP array of 16 bytes and copied to Clipboard";
         QTest::newRow("all-black 128x64, mikroPascal")
-            << repeat(1024, 0xFF) << 128 << CompilerKind::MikroPascal
+            << repeat(1024, 0xFF) << 128 << Dialect::MikroPascal
             << block("//", " GLCD area name: logo.bmp  128x64") +
                    QStringList{"const logo_bmp_packed: array [16] of byte = (",
                                "    $FE,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$04,$FF);"}
@@ -300,7 +300,7 @@ private slots:
     {
         QFETCH(Bytes, bytes);
         QFETCH(int, width);
-        QFETCH(korvex::CompilerKind, dialect);
+        QFETCH(korvex::Dialect, dialect);
         QFETCH(QStringList, lines);
         QFETCH(QString, message);
 
@@ -328,7 +328,7 @@ private slots:
         OneBitPicture picture(128, 64);
         ByteBuffer buffer{};
         LineList text;
-        convertPicture(picture, LoadKind::Screen, u"s.bmp", CompilerKind::MikroC, ArrayForm::Packed, buffer, text);
+        convertPicture(picture, LoadKind::Screen, u"s.bmp", Dialect::MikroC, ArrayForm::Packed, buffer, text);
         QCOMPARE(QString::fromStdU16String(text.line(1)), "// GLCD screen name: s.bmp  128x64");
         QCOMPARE(QString::fromStdU16String(text.line(5)), "const char s_bmp_packed [16] = {");
     }

@@ -148,8 +148,8 @@ private slots:
             ByteBuffer bmpBytes{};
             LineList pngText;
             LineList bmpText;
-            const auto pngSize = convertPicture(fromPng.picture, kind, u"x", CompilerKind::MikroC, form, pngBytes, pngText);
-            const auto bmpSize = convertPicture(fromBmp.picture, kind, u"x", CompilerKind::MikroC, form, bmpBytes, bmpText);
+            const auto pngSize = convertPicture(fromPng.picture, kind, u"x", Dialect::MikroC, form, pngBytes, pngText);
+            const auto bmpSize = convertPicture(fromBmp.picture, kind, u"x", Dialect::MikroC, form, bmpBytes, bmpText);
             QCOMPARE(pngSize, bmpSize);
             QVERIFY(pngBytes == bmpBytes);
             QCOMPARE(pngText.lines(), bmpText.lines());

@@ -364,7 +364,7 @@ private slots:
         korvex::SettingsValues values;
         values.mainLeft = 640;
         values.lastFile = u"Other.c";
-        values.compiler = korvex::CompilerKind::MikroBasic;
+        values.dialect = korvex::Dialect::MikroBasic;
 
         const korvex::IoResult r = runInChild(out.setup(), [&] {
             korvex::LineList lines;

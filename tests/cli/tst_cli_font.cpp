@@ -77,28 +77,32 @@ QStringList convertedHeadOf(const DialectTexts& t, const QString& name, const QS
                   name, size);
 }
 
-// Example 1: a variable-width font of two characters, widths 3 and 2.
-QStringList example1(Dialect d)
+// Example 1: a variable-width font of two characters, widths 3 and 2, named
+// name (with arrayName, the name as an array's).
+QStringList example1(Dialect d, const QString& name = "Tiny3x8", const QString& arrayName = "Tiny3x8")
 {
     const DialectTexts t = textsOf(d);
     const QString h = t.hex;
     return headOf(t, "WARNING: This Font Require X-GLCD Lib.", t.comment + "         You can not use it with MikroE GLCD Lib.",
-                  "Tiny3x8", "3 x 8")
-        + QStringList{declaration(d, "Tiny3x8", 8, false),
+                  name, "3 x 8")
+        + QStringList{declaration(d, arrayName, 8, false),
                       "        " + h + "03, " + h + "7E, " + h + "09, " + h + "7E,  " + t.comment + " Code for char A",
                       "        " + h + "02, " + h + "7F, " + h + "49, " + h + "00   " + t.comment + " Code for char B", t.end};
 }
 
-QStringList example1Converted(Dialect d, int offset)
+QStringList example1Converted(Dialect d, int offset, const QString& name = "Tiny3x8",
+                              const QString& arrayName = "Tiny3x8")
 {
     const DialectTexts t = textsOf(d);
     const QString h = t.hex;
-    const QString header = offset == 32 ? "        " + h + "82, " + h + "02, " + h + "00, " + h + "08,"
-                                        : "        " + h + "8A, " + h + "02, " + h + "00, " + h + "08, " + h + "06, " + h + "41,";
+    const QString header = offset == 32
+        ? "        " + h + "82, " + h + "02, " + h + "00, " + h + "08,"
+        : "        " + h + "8A, " + h + "02, " + h + "00, " + h + "08, " + h + "06, " + h
+            + QString::number(offset, 16).toUpper().rightJustified(2, '0') + ",";
     // The cut item and its blank become blanks, and so does the comma before it.
     const QString cut(2 + h.size() + 4 + 1, ' ');
-    return convertedHeadOf(t, "Tiny3x8", "3 x 8")
-        + QStringList{declaration(d, "Tiny3x8", offset == 32 ? 15 : 17, true),
+    return convertedHeadOf(t, name, "3 x 8")
+        + QStringList{declaration(d, arrayName, offset == 32 ? 15 : 17, true),
                       header,
                       "        " + h + "04, " + h + "00, " + t.comment + "   1",
                       "        " + h + "08, " + h + "00, " + t.comment + "   2",
@@ -193,6 +197,60 @@ private slots:
         QCOMPARE(r.out, crlf(expected, finalBreak));
     }
 
+    // Without --offset, a font whose name states its characters ("... 46 to
+    // 57", as the font tool names a font of some characters) starts at the
+    // first of them, with a note that says so; --offset still decides, and
+    // --quiet leaves the note out.
+    void offsetFromTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("err");
+
+        const QString converted = "Font file successfully converted.\n";
+        QTest::newRow("range stated") << "Tiny3x8 65 to 66" << QStringList() << 65
+                                      << "font offset 65: the font's name states its characters as 65 to 66\n" + converted;
+        QTest::newRow("range starts at the space") << "Tiny3x8 32 to 33" << QStringList() << 32
+                                                   << "font offset 32: the font's name states its characters as 32 to 33\n"
+                + converted;
+        QTest::newRow("range starts at 128") << "Tiny3x8 128 to 129" << QStringList() << 128
+                                             << "font offset 128: the font's name states its characters as 128 to 129\n"
+                + converted;
+        QTest::newRow("range below 32") << "Tiny3x8 0 to 1" << QStringList() << 32
+                                        << "font offset 32: the font's name states its characters as 0 to 1, but a "
+                                           "table starts at a code from 32 to 128\n" + converted;
+        QTest::newRow("range above 128") << "Tiny3x8 200 to 201" << QStringList() << 32
+                                         << "font offset 32: the font's name states its characters as 200 to 201, but "
+                                            "a table starts at a code from 32 to 128\n" + converted;
+        QTest::newRow("no range") << "Tiny3x8" << QStringList() << 32 << converted;
+        QTest::newRow("--offset decides") << "Tiny3x8 65 to 66" << QStringList{"--offset", "70"} << 70 << converted;
+        QTest::newRow("--offset 32 decides") << "Tiny3x8 65 to 66" << QStringList{"--offset=32"} << 32 << converted;
+        QTest::newRow("--quiet") << "Tiny3x8 65 to 66" << QStringList{"--quiet"} << 65 << QString();
+    }
+    void offsetFromTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(int, offset);
+        QFETCH(QString, err);
+
+        QString arrayName = name;
+        arrayName.replace(' ', '_');
+        const QString input = path("range.mpas");
+        QVERIFY(writeAll(input, crlf(example1(Pascal, name, arrayName), true)));
+        const Run r = run(QStringList{"font"} + options + QStringList{input});
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, crlf(example1Converted(Pascal, offset, name, arrayName), true));
+
+        // The same in another dialect.
+        QVERIFY(writeAll(input, crlf(example1(C, name, arrayName), true)));
+        const Run c = run(QStringList{"font"} + options + QStringList{input});
+        QCOMPARE(c.err, err);
+        QCOMPARE(c.out, crlf(example1Converted(C, offset, name, arrayName), true));
+    }
+
     // Example 1 exactly as it reads in mikroPascal with the
     // font offset 65, line by line.
     void workedExampleAsWritten()
@@ -218,19 +276,23 @@ private slots:
         QTest::addColumn<int>("charCount");
         QTest::addColumn<int>("firstDataLine");
         QTest::addColumn<QString>("arrayName");
+        QTest::addColumn<QByteArray>("type"); // the header's first item: 82 from the space, 8A with an offset
 
         const QString ok = "Font file successfully converted.\n";
-        QTest::newRow("01") << "01_mC_Tiny3x5.c" << 0 << ok << 96 << 12 << "Tiny3x5";
-        QTest::newRow("03") << "03_mC_DejaVuSansMono8x14.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono8x14";
-        QTest::newRow("05") << "05_mC_DejaVuSansMono10x16_lowerhex.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono10x16";
-        QTest::newRow("06") << "06_mC_DejaVuCtrlHex8x12.c" << 0 << ok << 128 << 12 << "DejaVu_Ctrl_Hex8x12";
-        QTest::newRow("10") << "10_mC_PatternIcons33x33.c" << 0 << ok << 98 << 12 << "pattern_icons33x33";
+        QTest::newRow("01") << "01_mC_Tiny3x5.c" << 0 << ok << 96 << 12 << "Tiny3x5" << QByteArray("82");
+        QTest::newRow("03") << "03_mC_DejaVuSansMono8x14.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono8x14" << QByteArray("82");
+        QTest::newRow("05") << "05_mC_DejaVuSansMono10x16_lowerhex.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono10x16" << QByteArray("82");
+        QTest::newRow("06") << "06_mC_DejaVuCtrlHex8x12.c" << 0 << ok << 128 << 12 << "DejaVu_Ctrl_Hex8x12" << QByteArray("82");
+        QTest::newRow("10") << "10_mC_PatternIcons33x33.c" << 0 << ok << 98 << 12 << "pattern_icons33x33" << QByteArray("82");
         QTest::newRow("12") << "12_mC_DejaVuSans12x24.c" << 0
-                            << ok + "Font table size reduced from 7992 to 4729 bytes.\n" << 216 << 12 << "DejaVu_Sans12x24";
-        QTest::newRow("15") << "15_mC_DejaVuSans9x11_commentline.c" << 1 << kNotAFont + "\n" << 0 << 0 << "";
+                            << ok + "Font table size reduced from 7992 to 4729 bytes.\n" << 216 << 12 << "DejaVu_Sans12x24" << QByteArray("82");
+        QTest::newRow("15") << "15_mC_DejaVuSans9x11_commentline.c" << 1 << kNotAFont + "\n" << 0 << 0 << "" << QByteArray("82");
+        // Its name states its characters, 46 to 57: the table starts at 46.
         QTest::newRow("22") << "22_mC_LiberationSans11x14_progmem.h" << 0
-                            << ok + "Font table size reduced from 276 to 262 bytes.\n" << 12 << 23 << "Liberation_Sans11x14_46_to_57";
-        QTest::newRow("27") << "27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp" << 1 << kNotAFont + "\n" << 0 << 0 << "";
+                            << "font offset 46: the font's name states its characters as 46 to 57\n" + ok
+                + "Font table size reduced from 276 to 264 bytes.\n"
+                            << 12 << 23 << "Liberation_Sans11x14_46_to_57" << QByteArray("8A");
+        QTest::newRow("27") << "27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp" << 1 << kNotAFont + "\n" << 0 << 0 << "" << QByteArray("82");
     }
     void realSources()
     {
@@ -240,6 +302,7 @@ private slots:
         QFETCH(int, charCount);
         QFETCH(int, firstDataLine);
         QFETCH(QString, arrayName);
+        QFETCH(QByteArray, type);
 
         const Run r = run({"font", kFonts + file});
         QCOMPARE(r.err, message);
@@ -255,7 +318,7 @@ private slots:
         QCOMPARE(out.size(), in.size() + 1 + charCount);
         QCOMPARE(out[firstDataLine - 1], "const unsigned short " + arrayName.toLatin1() + "[] = {");
         const QByteArray count = QByteArray::number(charCount, 16).toUpper().rightJustified(2, '0');
-        QVERIFY(out[firstDataLine].startsWith("        0x82, 0x" + count + ", 0x00, 0x"));
+        QVERIFY(out[firstDataLine].startsWith("        0x" + type + ", 0x" + count + ", 0x00, 0x"));
         const int tableEnd = firstDataLine + charCount; // first line after the data rows, before conversion
         for (int i = 0; i < in.size(); ++i) {
             const bool warning = in[i].startsWith("//WARNING") || (i > 0 && in[i - 1].startsWith("//WARNING"));
@@ -478,7 +541,8 @@ private slots:
                            kFonts + "01_mC_Tiny3x5.c"});
         QCOMPARE(r.exitCode, 0);
         const QString a = kFonts + "22_mC_LiberationSans11x14_progmem.h";
-        QCOMPARE(r.err, a + ": Font file successfully converted.\n" + a + ": Font table size reduced from 276 to 262 bytes.\n"
+        QCOMPARE(r.err, a + ": font offset 46: the font's name states its characters as 46 to 57\n" + a
+                            + ": Font file successfully converted.\n" + a + ": Font table size reduced from 276 to 264 bytes.\n"
                             + kFonts + "01_mC_Tiny3x5.c: Font file successfully converted.\n");
     }
 

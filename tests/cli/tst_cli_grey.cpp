@@ -46,7 +46,7 @@ QByteArray areaText(const QString& rows)
             picture.setInk(x, y, lines[y][x] == '#');
     ByteBuffer bytes{};
     LineList text;
-    convertPicture(picture, LoadKind::Area, u"ramp.png", CompilerKind::MikroC, ArrayForm::Normal, bytes, text);
+    convertPicture(picture, LoadKind::Area, u"ramp.png", Dialect::MikroC, ArrayForm::Normal, bytes, text);
     const std::string saved = text.toBytes(FinalBreak::Always);
     return QByteArray(saved.data(), static_cast<qsizetype>(saved.size()));
 }

@@ -220,6 +220,8 @@ private slots:
                                             << "--scale needs a whole number from 1 to 16, not '17'";
         QTest::addRow("scale on the terminal") << QStringList{"show", "--scale", "2", "a.txt"}
                                                << "--scale is for --output; the terminal shows each pixel as half a character";
+        QTest::addRow("standard input twice") << QStringList{"show", "-", "-"}
+                                              << "standard input (-) can be read only once";
         QTest::addRow("screen without text") << QStringList{"show", "--screen", "128x64", "a.txt"}
                                              << "--screen is the screen for --text";
         QTest::addRow("columns with text") << QStringList{"show", "--text", "A", "--columns", "4", "a.txt"}

@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(readSettingsFile(lines, kFontConverterSettings, box.platform(), values), ok);
         QCOMPARE(values.mainLeft, left);
         QCOMPARE(values.mainTop, top);
-        QCOMPARE(int(storedValue(values.compiler)), compiler);
+        QCOMPARE(int(storedValue(values.dialect)), compiler);
         QCOMPARE(qs(values.dataDir), dataDir.isEmpty() ? box.program : dataDir);
         QCOMPARE(qs(values.lastFile), lastFile);
     }
@@ -376,7 +376,7 @@ private slots:
         values.mainTop = 107;
         values.lastFile = u"Font1.c";
         values.dataDir = u"/data/fonts";
-        values.compiler = CompilerKind::MikroC;
+        values.dialect = Dialect::MikroC;
         fs::path written;
         const IoResult r = writeSettingsFile(lines, fileSet(set), box.platform(), values, &written);
         QVERIFY2(r.ok, r.reason.c_str());
@@ -402,7 +402,7 @@ private slots:
         values.mainTop = 480;
         values.lastFile = u"Tiny3x5.c";
         values.dataDir = u16(QString::fromUtf8("/home/user/шрифты")); // not in the 8-bit code page
-        values.compiler = CompilerKind::MikroBasic;
+        values.dialect = Dialect::MikroBasic;
         QVERIFY(writeSettingsFile(lines, kFontConverterSettings, box.platform(), values).ok);
 
         LineList next;

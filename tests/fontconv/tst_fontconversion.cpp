@@ -1,9 +1,12 @@
 #include "fontconv/fontconversion.h"
+#include "fontconv/fontjob.h"
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
 #include "tests/support/linelists.h"
 
 #include <QTest>
+
+#include <optional>
 
 using namespace korvex;
 
@@ -351,6 +354,46 @@ private slots:
         QCOMPARE(again.outcome, ConversionOutcome::Converted);
         QCOMPARE(QString::fromStdU16String(c.lines.line(10)), kIndent + "$01, $AA,      ");
         QCOMPARE(again.newTableSize, 4 + 4 + 2 + 3);
+    }
+    // Without a chosen offset the first code that the font's name states
+    // decides it, with a note; a chosen offset or a name without a range
+    // leaves the default and no note.
+    void offsetFromName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("chosen"); // 0: none
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QStringList>("notes");
+
+        QTest::newRow("range stated") << "Fix2x8 65 to 66" << 0 << 65
+                                      << QStringList{"font offset 65: the font's name states its characters as 65 to 66"};
+        QTest::newRow("range at the top") << "Fix2x8 128 to 129" << 0 << 128
+                                          << QStringList{"font offset 128: the font's name states its characters as 128 to 129"};
+        QTest::newRow("range below a table's codes")
+            << "Fix2x8 0 to 1" << 0 << 32
+            << QStringList{"font offset 32: the font's name states its characters as 0 to 1, but a table starts at a "
+                           "code from 32 to 128"};
+        QTest::newRow("no range") << "Fix2x8" << 0 << 32 << QStringList{};
+        QTest::newRow("chosen offset wins") << "Fix2x8 65 to 66" << 40 << 40 << QStringList{};
+    }
+    void offsetFromName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, chosen);
+        QFETCH(int, offset);
+        QFETCH(QStringList, notes);
+        const QStringList source = head("//", name, "2 x 8", "const Fix2x8 : array[4] of byte = (")
+            + QStringList{kIndent + "$7E, $09,  // Code for char A", kIndent + "$7F, $49   // Code for char B", kIndent + ");"};
+        LineList lines = listOf(source);
+        const FontJob job = convertFontSource(lines, chosen != 0 ? std::optional<int>(chosen) : std::nullopt);
+        QVERIFY(job.converted);
+        QStringList jobNotes;
+        for (const std::string& note : job.notes)
+            jobNotes << QString::fromStdString(note);
+        QCOMPARE(jobNotes, notes);
+        const Converted expected = convertText(source, offset);
+        QCOMPARE(expected.result.outcome, ConversionOutcome::Converted);
+        QCOMPARE(linesOf(lines), linesOf(expected.lines));
     }
 };
 

@@ -63,7 +63,7 @@ QStringList with(QStringList lines, int index, const QString& text)
 FontTableInfo earlier()
 {
     FontTableInfo info;
-    info.dialect = CompilerKind::MikroC;
+    info.dialect = Dialect::MikroC;
     info.warningLine = 77;
     info.fixedWidth = true;
     info.fontName = u"old";
@@ -78,7 +78,7 @@ FontTableInfo reached(int dialect, int warningLine, bool fixed, const char16_t* 
                       int bytesPerColumn, int firstDataLine, int tableSize, int charCount)
 {
     FontTableInfo info = earlier();
-    info.dialect = static_cast<CompilerKind>(dialect);
+    info.dialect = static_cast<Dialect>(dialect);
     info.fixedWidth = fixed;
     if (warningLine != -2)
         info.warningLine = warningLine;
@@ -200,6 +200,41 @@ private slots:
         } catch (const NumberError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
             QVERIFY(QString::fromUtf8(e.what()).toUtf8() == QByteArray(e.what()));
+        }
+    }
+
+    // The range a font's name states at its end, as the font tool names a
+    // font of some characters only.
+    void readsStatedRange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("first"); // -1: no range
+        QTest::addColumn<int>("last");
+        QTest::newRow("the font tool's name") << "Liberation_Sans11x14 46 to 57" << 46 << 57;
+        QTest::newRow("only the range") << "46 to 57" << 46 << 57;
+        QTest::newRow("TO, blanks and tabs") << "Font\t65  TO 90 \t" << 65 << 90;
+        QTest::newRow("one character") << "Sign8x8 36 to 36" << 36 << 36;
+        QTest::newRow("first code below 32") << "Ctrl 0 to 31" << 0 << 31;
+        QTest::newRow("no range") << "Tiny3x5" << -1 << -1;
+        QTest::newRow("first above last") << "Font 57 to 46" << -1 << -1;
+        QTest::newRow("no first") << "Font to 57" << -1 << -1;
+        QTest::newRow("no last") << "Font 46 to" << -1 << -1;
+        QTest::newRow("another word") << "Font 46 til 57" << -1 << -1;
+        QTest::newRow("digits inside a word") << "Font46 to 57" << -1 << -1;
+        QTest::newRow("hexadecimal") << "Font $2E to $39" << -1 << -1;
+        QTest::newRow("seven digits") << "Font 1234567 to 1234568" << -1 << -1;
+        QTest::newRow("empty") << "" << -1 << -1;
+    }
+    void readsStatedRange()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const std::optional<StatedRange> range = statedRange(name.toStdU16String());
+        QCOMPARE(range.has_value(), first >= 0);
+        if (range) {
+            QCOMPARE(range->first, first);
+            QCOMPARE(range->last, last);
         }
     }
 

@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_TEST_DATA_DIR "/fonts"));
         QCOMPARE(w.settings().lastFile, u"01_mC_Tiny3x5.c");
-        QCOMPARE(w.fontTableInfo().dialect, CompilerKind::MikroC);
+        QCOMPARE(w.fontTableInfo().dialect, Dialect::MikroC);
 
         // No font: its text is shown, DataDir moves, LastFile stays.
         run.open(run.font("notafont.c"));
@@ -445,6 +445,20 @@ private slots:
         QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->textCursor().position(), 0);
         QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->verticalScrollBar()->value(), 0);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(windowChild<QPlainTextEdit>(w, "documentView")));
+    }
+
+    // A font whose name states its characters keeps the window's default
+    // offset, 32 (the command line starts such a font at the first code).
+    void keepsDefaultOffsetForStatedRange()
+    {
+        Run run;
+        FontWindow& w = run.start();
+        writeFile(run.font("range.mpas"), withLine(kTiny3x8, 3, "//GLCD FontName : Tiny3x8 65 to 66").join("\r\n").toUtf8());
+        run.open(run.font("range.mpas"));
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
+        run.convert();
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
+        QVERIFY(documentLines(w).contains("        $82, $02, $00, $08,"));
     }
 
     // A real font source converts; the clipboard holds the whole text.
@@ -582,7 +596,7 @@ private slots:
         FontWindow& second = run.start();
         QCOMPARE(second.pos(), QPoint(300, 200));
         QCOMPARE(second.settings().lastFile, u"fix2x8.c");
-        QCOMPARE(second.fontTableInfo().dialect, CompilerKind::MikroC);
+        QCOMPARE(second.fontTableInfo().dialect, Dialect::MikroC);
         QVERIFY(windowChild<QPlainTextEdit>(second, "documentView")->toPlainText().isEmpty()); // the settings text is not shown
         run.open(QString());
         QCOMPARE(run.dialogs.requests.last().folder, run.dir.filePath("fonts"));
@@ -593,7 +607,7 @@ private slots:
         writeFile(run.dir.filePath("prog/Korvexfonts.ini"), "MainLeft=790\r\nMainTop=250\r\nCompiler=9\r\n");
         FontWindow& third = run.start();
         QCOMPARE(third.pos(), QPoint(189, 250));
-        QCOMPARE(third.fontTableInfo().dialect, CompilerKind::MikroPascal);
+        QCOMPARE(third.fontTableInfo().dialect, Dialect::MikroPascal);
     }
 
     // When neither the program's folder nor the configuration folder can be

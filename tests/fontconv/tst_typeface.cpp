@@ -25,7 +25,7 @@
 using namespace korvex;
 
 Q_DECLARE_METATYPE(korvex::TypefaceWidth)
-Q_DECLARE_METATYPE(korvex::CompilerKind)
+Q_DECLARE_METATYPE(korvex::Dialect)
 Q_DECLARE_METATYPE(korvex::TypefaceFailure)
 Q_DECLARE_METATYPE(korvex::CodePage)
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -41,10 +41,10 @@ struct Table {
 
 // Every item of the rows between the declaration and the closing line,
 // comments left out.
-Table tableOf(const LineList& lines, CompilerKind dialect)
+Table tableOf(const LineList& lines, Dialect dialect)
 {
     Table table;
-    const QString comment = dialect == CompilerKind::MikroBasic ? "'" : "//";
+    const QString comment = dialect == Dialect::MikroBasic ? "'" : "//";
     static const QRegularExpression item("(?:0x|\\$)([0-9A-F]{2})\\b");
     bool inTable = false;
     for (const std::u16string& l : lines.lines()) {
@@ -155,7 +155,7 @@ private:
 };
 
 // The table's glyphs, read back by the font table reader.
-KorvexFontTable readBack(const LineList& lines, CompilerKind dialect)
+KorvexFontTable readBack(const LineList& lines, Dialect dialect)
 {
     const QList<int> items = tableOf(lines, dialect).bytes;
     const std::vector<std::uint8_t> bytes(items.begin(), items.end());
@@ -207,13 +207,13 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<TypefaceWidth>("width");
-        QTest::addColumn<CompilerKind>("dialect");
+        QTest::addColumn<Dialect>("dialect");
         QTest::addColumn<QList<int>>("expected");
         QTest::addColumn<QList<int>>("missing");
 
         const QByteArray tiny = bdfFont(6, 2, kTiny);
         QTest::newRow("variable width, from the space")
-            << tiny << 8 << 32 << 35 << TypefaceWidth::FontDefault << CompilerKind::MikroPascal
+            << tiny << 8 << 32 << 35 << TypefaceWidth::FontDefault << Dialect::MikroPascal
             << QList<int>{0x82, 0x04, 0x00, 0x08,                         // header
                           0x08, 0x00, 0x0B, 0x00, 0x0E, 0x00, 0x13, 0x00, // offsets 8, 11, 14, 19
                           0x02, 0x00, 0x00,                               // space
@@ -222,12 +222,12 @@ private slots:
                           0x03, 0x98, 0xA4, 0x78}                         // # reaching below the baseline
             << QList<int>{};
         QTest::newRow("fixed width, mikroC")
-            << tiny << 8 << 32 << 35 << TypefaceWidth::Fixed << CompilerKind::MikroC
+            << tiny << 8 << 32 << 35 << TypefaceWidth::Fixed << Dialect::MikroC
             << QList<int>{0x81, 0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00, 0x2F, 0x00, 0x00, 0x00,
                           0x03, 0x00, 0x03, 0x00, 0x98, 0xA4, 0x78, 0x00}
             << QList<int>{};
         QTest::newRow("offset 33, a missing character, mikroBasic")
-            << tiny << 8 << 33 << 36 << TypefaceWidth::Variable << CompilerKind::MikroBasic
+            << tiny << 8 << 33 << 36 << TypefaceWidth::Variable << Dialect::MikroBasic
             << QList<int>{0x8A, 0x04, 0x00, 0x08, 0x06, 0x21,                 // header with the offset pair
                           0x08, 0x00, 0x0B, 0x00, 0x10, 0x00, 0x14, 0x00,     // offsets 8, 11, 16, 20
                           0x02, 0x2F, 0x00, 0x04, 0x03, 0x00, 0x03, 0x00,     // ! and "
@@ -235,17 +235,17 @@ private slots:
             << QList<int>{36};
         const QByteArray mono = bdfFont(6, 2, kTiny, true, 4);
         QTest::newRow("a monospaced font is fixed-width by default")
-            << mono << 8 << 32 << 35 << TypefaceWidth::FontDefault << CompilerKind::MikroPascal
+            << mono << 8 << 32 << 35 << TypefaceWidth::FontDefault << Dialect::MikroPascal
             << QList<int>{0x81, 0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00, 0x2F, 0x00, 0x00, 0x00,
                           0x03, 0x00, 0x03, 0x00, 0x98, 0xA4, 0x78, 0x00}
             << QList<int>{};
         QTest::newRow("a monospaced font asked for variable width")
-            << mono << 8 << 34 << 35 << TypefaceWidth::Variable << CompilerKind::MikroPascal
+            << mono << 8 << 34 << 35 << TypefaceWidth::Variable << Dialect::MikroPascal
             << QList<int>{0x8A, 0x02, 0x00, 0x08, 0x06, 0x22, 0x04, 0x00, 0x09, 0x00,
                           0x04, 0x03, 0x00, 0x03, 0x00, 0x04, 0x98, 0xA4, 0x78, 0x00}
             << QList<int>{};
         QTest::newRow("two bytes a column")
-            << bdfFont(8, 2, kTall) << 10 << 73 << 73 << TypefaceWidth::FontDefault << CompilerKind::MikroC
+            << bdfFont(8, 2, kTall) << 10 << 73 << 73 << TypefaceWidth::FontDefault << Dialect::MikroC
             << QList<int>{0x8A, 0x01, 0x00, 0x0A, 0x06, 0x49, 0x02, 0x00, 0x02, 0xFF, 0x03, 0x00, 0x02}
             << QList<int>{};
     }
@@ -257,7 +257,7 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, last);
         QFETCH(TypefaceWidth, width);
-        QFETCH(CompilerKind, dialect);
+        QFETCH(Dialect, dialect);
         QFETCH(QList<int>, expected);
         QFETCH(QList<int>, missing);
 
@@ -369,11 +369,11 @@ private slots:
         TypefaceRequest request;
         request.pixels = pixels;
         request.threshold = threshold;
-        request.dialect = CompilerKind::MikroC;
+        request.dialect = Dialect::MikroC;
         const TypefaceTable table = makeTypeface(viewOf(font), request);
         QCOMPARE(table.failure, TypefaceFailure::None);
         QVERIFY(table.warnings.cut.empty());
-        const KorvexFontTable read = readBack(table.lines, CompilerKind::MikroC);
+        const KorvexFontTable read = readBack(table.lines, Dialect::MikroC);
         QCOMPARE(read.height, pixels);
         QCOMPARE(read.firstCode, 32);
         QCOMPARE(read.glyphs.size(), std::size_t(96));
@@ -534,7 +534,7 @@ private slots:
         request.last = 34;
         const TypefaceTable table = makeTypeface(viewOf(font), request);
         QCOMPARE(table.failure, TypefaceFailure::None);
-        QCOMPARE(tableOf(table.lines, CompilerKind::MikroPascal).bytes,
+        QCOMPARE(tableOf(table.lines, Dialect::MikroPascal).bytes,
                  (QList<int>{0x8A, 0x02, 0x00, 0x08, 0x06, 0x21, 0x04, 0x00, 0x07, 0x00, 0x02, 0x00, 0x00, 0x04, 0x03,
                              0x00, 0x03, 0x00}));
     }
@@ -603,7 +603,7 @@ private slots:
         request.width = TypefaceWidth::Variable;
         const TypefaceTable table = makeTypeface(viewOf(font), request);
         QCOMPARE(table.failure, TypefaceFailure::None);
-        const KorvexFontTable read = readBack(table.lines, CompilerKind::MikroPascal);
+        const KorvexFontTable read = readBack(table.lines, Dialect::MikroPascal);
         QCOMPARE(read.glyphs.size(), std::size_t(code - 128 + 1));
         const FontGlyph& glyph = read.glyphs.back();
         QCOMPARE(glyph.width, width);

@@ -25,7 +25,7 @@ using namespace korvex;
 
 Q_DECLARE_METATYPE(korvex::LoadKind)
 Q_DECLARE_METATYPE(korvex::ArrayForm)
-Q_DECLARE_METATYPE(korvex::CompilerKind)
+Q_DECLARE_METATYPE(korvex::Dialect)
 
 namespace {
 
@@ -42,8 +42,10 @@ struct SourceGlyph {
 
 std::vector<SourceGlyph> sourceGlyphs(const LineList& lines, const FontTableInfo& info)
 {
-    const QRegularExpression item(info.dialect == CompilerKind::MikroC ? "0x([0-9A-Fa-f]{2})" : "\\$([0-9A-Fa-f]{2})");
-    const QString comment = info.dialect == CompilerKind::MikroBasic ? "'" : "//";
+    const DialectTraits& dialect = traitsOf(info.dialect);
+    const QRegularExpression item(QRegularExpression::escape(QString::fromStdU16String(std::u16string(dialect.hexPrefix)))
+                                  + "([0-9A-Fa-f]{2})");
+    const QString comment = QString::fromStdU16String(std::u16string(dialect.commentPrefix));
     std::vector<SourceGlyph> glyphs;
     for (int k = 0; k < info.charCount; ++k) {
         QString row = QString::fromStdU16String(lines.line(static_cast<std::size_t>(info.firstDataLine + k)));
@@ -90,10 +92,7 @@ QList<ManifestRow> manifest()
     return rows;
 }
 
-const char* dialectName(CompilerKind d)
-{
-    return d == CompilerKind::MikroPascal ? "pascal" : d == CompilerKind::MikroBasic ? "basic" : "c";
-}
+const char* dialectName(Dialect d) { return traitsOf(d).optionName.data(); }
 
 } // namespace
 
@@ -108,7 +107,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<LoadKind>("kind");
         QTest::addColumn<ArrayForm>("form");
-        QTest::addColumn<CompilerKind>("dialect");
+        QTest::addColumn<Dialect>("dialect");
         QTest::addColumn<bool>("invert");
         const QList<ManifestRow> rows = manifest();
         QVERIFY(rows.size() > 40);
@@ -123,12 +122,12 @@ private slots:
                 for (const ArrayForm form : {ArrayForm::Normal, ArrayForm::Packed}) {
                     if (form == ArrayForm::Packed && kinds[k] == LoadKind::Icon)
                         continue; // icons are never packed
-                    for (const CompilerKind d : {CompilerKind::MikroPascal, CompilerKind::MikroBasic, CompilerKind::MikroC})
+                    for (const DialectTraits& dialect : kDialects)
                         for (const bool invert : {false, true})
                             QTest::addRow("%s/%s/%s/%s%s", qPrintable(row.file), kindNames[k],
-                                          form == ArrayForm::Packed ? "packed" : "normal", dialectName(d),
+                                          form == ArrayForm::Packed ? "packed" : "normal", dialectName(dialect.dialect),
                                           invert ? "/inverted" : "")
-                                << row.file << kinds[k] << form << d << invert;
+                                << row.file << kinds[k] << form << dialect.dialect << invert;
                 }
             }
         }
@@ -140,7 +139,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(LoadKind, kind);
         QFETCH(ArrayForm, form);
-        QFETCH(CompilerKind, dialect);
+        QFETCH(Dialect, dialect);
         QFETCH(bool, invert);
 
         LoadResult load = loadPictureFile((kBmp + file).toStdU16String(), kind);

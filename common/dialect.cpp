@@ -1,0 +1,27 @@
+#include "common/dialect.h"
+
+namespace korvex {
+
+std::u16string declarationOf(std::u16string_view form, std::u16string_view name, std::u16string_view size)
+{
+    constexpr std::u16string_view kName = u"NAME";
+    constexpr std::u16string_view kSize = u"SIZE";
+    std::u16string line;
+    line.reserve(form.size() + name.size() + size.size());
+    for (std::size_t i = 0; i < form.size();) {
+        const std::u16string_view rest = form.substr(i);
+        if (rest.starts_with(kName)) {
+            line.append(name);
+            i += kName.size();
+        } else if (rest.starts_with(kSize)) {
+            line.append(size);
+            i += kSize.size();
+        } else {
+            line.push_back(form[i]);
+            ++i;
+        }
+    }
+    return line;
+}
+
+} // namespace korvex
