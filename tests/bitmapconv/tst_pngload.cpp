@@ -7,6 +7,7 @@
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 #include "bitmapconv/pngreader.h"
+#include "bitmapconv/pngsamples.h"
 #include "tests/support/pngwriting.h"
 #include "tests/support/testbitmaps.h"
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,61 @@ private slots:
         QCOMPARE(load.width, picture.width);
         QCOMPARE(load.height, picture.height);
         QCOMPARE(inkRows(load.picture), ink);
+    }
+
+    // Our decoding of the samples against libspng's, the reference: every
+    // colour type and bit depth, plain and Adam7, at sizes that leave every
+    // pass empty, partial or whole, with random samples, so that the encoder
+    // filters rows every way.
+    void samplesAsReference_data()
+    {
+        QTest::addColumn<korvex::testing::PngPicture>("picture");
+
+        const struct {
+            std::uint8_t colourType;
+            std::vector<std::uint8_t> depths;
+        } kinds[] = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+        std::mt19937 random(22);
+        for (const auto& kind : kinds)
+            for (const std::uint8_t depth : kind.depths)
+                for (const bool interlaced : {false, true})
+                    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{13, 11}, std::pair{240, 128}}) {
+                        PngPicture p;
+                        p.width = width;
+                        p.height = height;
+                        p.colourType = kind.colourType;
+                        p.bitDepth = depth;
+                        p.interlaced = interlaced;
+                        const int channels = kind.colourType == 2 ? 3 : kind.colourType == 4 ? 2 : kind.colourType == 6 ? 4 : 1;
+                        const std::uint32_t values = 1u << depth;
+                        for (int i = 0; i < width * height * channels; ++i)
+                            p.samples.push_back(static_cast<std::uint16_t>(random() % values));
+                        if (kind.colourType == 3)
+                            for (std::uint32_t i = 0; i < values; ++i)
+                                p.palette.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                                                     static_cast<std::uint8_t>(random()), 255});
+                        QTest::newRow(qPrintable(QString("type %1, %2 bits%3, %4x%5")
+                                                     .arg(kind.colourType)
+                                                     .arg(depth)
+                                                     .arg(interlaced ? ", Adam7" : "")
+                                                     .arg(width)
+                                                     .arg(height)))
+                            << p;
+                    }
+    }
+
+    void samplesAsReference()
+    {
+        QFETCH(korvex::testing::PngPicture, picture);
+
+        const std::string file = writePng(picture);
+        const std::optional<std::vector<unsigned char>> reference = korvex::testing::readPngSamples(file);
+        QVERIFY(reference);
+        PngChunks chunks = readPngChunks(file);
+        QCOMPARE(chunks.failure, PngFailure::None);
+        std::vector<unsigned char> samples;
+        QCOMPARE(decodePngSamples(chunks, samples), PngFailure::None);
+        QVERIFY(samples == *reference);
     }
 
     // A size that a load refuses is refused from the header: the pixel data
