@@ -212,18 +212,18 @@ PngChunks readPngChunks(std::string_view file)
         }
         pixelDataEnded = pixelDataEnded || inPixelData;
         inPixelData = false;
-        if (type == "IEND") {
-            if (!data.empty())
-                return failed(std::move(chunks), PngFailure::BadChunk, type);
+        if (type == "IEND") // its data, which should be none, means nothing
             break;
-        }
+        // A grey picture has no use for a palette: dropped, as an unused
+        // ancillary chunk is.
+        if (type == "PLTE" && (h.colourType == 0 || h.colourType == 4))
+            continue;
         if (type == "PLTE") {
             // At most one, before the pixel data, whole entries, no more than
-            // the bit depth can index; grey pictures have none.
+            // the bit depth can index.
             const std::size_t entries = data.size() / 3;
             const std::size_t most = h.colourType == 3 ? std::size_t{1} << h.bitDepth : 256;
-            if (havePalette || pixelChunks > 0 || h.colourType == 0 || h.colourType == 4 || data.size() % 3 != 0 ||
-                entries == 0 || entries > most)
+            if (havePalette || pixelChunks > 0 || data.size() % 3 != 0 || entries == 0 || entries > most)
                 return failed(std::move(chunks), PngFailure::BadChunk, type);
             havePalette = true;
             // A suggested palette of an RGB picture is of no use here.
@@ -241,9 +241,10 @@ PngChunks readPngChunks(std::string_view file)
         if (type == "tRNS" && intact && !haveTransparency && pixelChunks == 0 && (h.colourType != 3 || havePalette))
             haveTransparency = takeTransparency(data, chunks);
     }
+    if (pixelChunks == 0 && h.colourType == 3 && !havePalette)
+        return failed(std::move(chunks), PngFailure::BadChunk, "PLTE");
     if (pixelChunks == 0)
-        return failed(std::move(chunks), h.colourType == 3 && !havePalette ? PngFailure::BadChunk : PngFailure::PixelsCut,
-                      h.colourType == 3 && !havePalette ? "PLTE" : "IDAT");
+        return failed(std::move(chunks), PngFailure::PixelsCut);
     return chunks;
 }
 

@@ -5,9 +5,10 @@
 // length, a 4-byte type, the data and a CRC-32 of type and data. The first
 // chunk is IHDR (13 bytes: width, height, bit depth, colour type,
 // compression, filter and interlace method). Critical chunks (a capital
-// first letter: IHDR, PLTE, IDAT, IEND) must be whole and right; an
-// ancillary chunk that is damaged, out of place or of no use here is dropped,
-// and only tRNS is used.
+// first letter: IHDR, PLTE, IDAT, IEND) must be whole and right, their
+// checksums first; an ancillary chunk that is damaged, out of place or of no
+// use here is dropped, as is a palette in a grey picture, and only tRNS is
+// used. What follows IEND is not read.
 //
 // Nothing is copied but the pixel data, which is never more than the file
 // itself: a file can make the reader allocate no more than its own size.

@@ -40,8 +40,7 @@ void readEveryWay(std::string_view file)
           "the size is that of PNG");
     check(h.channels() >= 1 && h.channels() <= 4, "1 to 4 samples a pixel");
     const bool named = !chunks.failedChunk.empty();
-    check(!named || chunks.failure == PngFailure::BadChecksum || chunks.failure == PngFailure::BadChunk ||
-              chunks.failure == PngFailure::PixelsCut,
+    check(!named || chunks.failure == PngFailure::BadChecksum || chunks.failure == PngFailure::BadChunk,
           "only a chunk's failure names a chunk");
     check(chunks.failure != PngFailure::BadChecksum || (named && chunks.failedChunk[0] >= 'A' && chunks.failedChunk[0] <= 'Z'),
           "a checksum fails the file only in a critical chunk");
