@@ -19,8 +19,6 @@
 
 namespace korvex {
 
-class BmpReader;
-
 enum class GreyRule : std::uint8_t {
     PureWhite,      // only pure white is background (the load commands' rule)
     Threshold,      // ink when the luminance is below the threshold
@@ -89,11 +87,5 @@ private:
 // std::invalid_argument when luminance does not hold width x height entries.
 OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32_t> luminance,
                               const GreyReduction& reduction);
-
-// The luminance of every pixel of a readable, not device-dependent bitmap,
-// row by row from the top. A pixel without a colour (its colour-table index
-// lies beyond the table) counts as black, as it is ink under the pure-white
-// rule.
-std::vector<std::uint32_t> bmpLuminance(const BmpReader& reader);
 
 } // namespace korvex

@@ -1,15 +1,14 @@
 #include "bitmapconv/pictureload.h"
 
-#include "bitmapconv/bmpreason.h"
 #include "bitmapconv/greyreduction.h"
-#include "bitmapconv/pngreader.h"
+#include "bitmapconv/pictureformats.h"
 #include "common/fileio.h"
 #include "common/textcodec.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -71,6 +70,28 @@ LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, 
     return LoadOutcome::Accepted;
 }
 
+std::string sizeReason(LoadKind kind, std::int64_t width, std::int64_t height)
+{
+    const std::string widest = std::to_string(kMaxPictureWidth);
+    const std::string bands = " wide and 8, 16, ... " + std::to_string(kMaxPictureHeight) + " high";
+    std::string takes;
+    switch (kind) {
+    case LoadKind::Screen:
+        takes = "a screen is ";
+        for (std::size_t i = 0; i + 1 < kScreenWidths.size(); ++i)
+            takes += std::to_string(kScreenWidths[i]) + (i + 2 < kScreenWidths.size() ? ", " : " or ");
+        takes += widest + bands;
+        break;
+    case LoadKind::Area:
+        takes = "an area is 1 to " + widest + bands;
+        break;
+    case LoadKind::Icon:
+        takes = "an icon is 1 to " + widest + " wide and 1 to " + std::to_string(kMaxPictureHeight) + " high";
+        break;
+    }
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + "; " + takes;
+}
+
 OneBitPicture reduceToOneBit(const BmpReader& reader)
 {
     if (!reader.readable() || reader.deviceDependent() || reader.width() > kMaxPictureWidth ||
@@ -88,94 +109,37 @@ OneBitPicture reduceToOneBit(const BmpReader& reader)
 
 namespace {
 
-// Reads length bytes of the file from offset into bytes (fewer where it ends).
-using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t length, std::string& bytes)>;
-
 // The load of a file whose first bytes are head and whose length is fileSize:
-// judged from these alone; the colour table and the rows are read through
-// readPart only for an accepted picture.
-LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
-                        const GreyReduction& reduction)
+// judged by its format's reader from these alone; the rest of the file is
+// read through readPart only for an accepted picture.
+LoadResult load(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
+                const GreyReduction& reduction)
 {
+    const std::unique_ptr<PictureReader> reader = readPictureHead(head, fileSize);
     LoadResult result;
-    BmpHeader header;
-    if (fileSize == 0) {
-        // An empty file is an empty picture without readable pixels.
-        result.outcome = acceptance(kind, true, 0, 0);
-        result.reason = deviceDependentReason(fileSize, header);
+    result.failure = reader->failure();
+    if (result.failure.readerFailed())
         return result;
-    }
-    const BmpFailure failure = readBmpHeader(head, fileSize, header);
-    if (failure != BmpFailure::None) {
-        result.outcome = LoadOutcome::ReadError;
-        result.readFailure = failure;
-        result.reason = bmpFailureReason(head, fileSize, failure, header);
-        return result;
-    }
-    result.width = header.width;
-    result.height = header.height;
-    result.outcome = acceptance(kind, header.runLengthCoded(), result.width, result.height);
-    if (result.outcome == LoadOutcome::DeviceDependent)
-        result.reason = deviceDependentReason(fileSize, header);
+    result.width = reader->width();
+    result.height = reader->height();
+    result.outcome = acceptance(kind, reader->deviceDependent(), result.width, result.height);
+    if (result.outcome != LoadOutcome::DeviceDependent)
+        result.failure.reason.clear();
     if (!result.accepted())
         return result;
 
-    // At most 240 x 128 pixels: a few kilobytes of table and rows.
-    std::string palette;
-    std::string pixels;
-    IoResult read = readPart(header.paletteOffset, std::size_t{header.paletteEntries} * header.paletteEntrySize, palette);
-    if (read)
-        read = readPart(header.pixelOffset, static_cast<std::size_t>(header.rowStride * static_cast<std::uint64_t>(header.height)), pixels);
-    const BmpReader reader(header, palette, pixels);
-    if (!read || !reader.readable()) {
+    GreyReducer reducer(static_cast<int>(result.width), static_cast<int>(result.height), reduction);
+    LoadFailure rows = reader->readRows(readPart, [&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
+    if (!rows.ioReason.empty()) {
         // The file changed under us, or its reading failed.
         LoadResult failed;
-        failed.ioReason = read ? std::string(bmpFailureText(BmpFailure::PixelsCut)) : read.reason;
+        failed.failure = std::move(rows);
         return failed;
     }
-    if (reduction.rule == GreyRule::PureWhite)
-        result.picture = reduceToOneBit(reader);
-    else
-        result.picture = reduceLuminance(static_cast<int>(result.width), static_cast<int>(result.height),
-                                         bmpLuminance(reader), reduction);
-    return result;
-}
-
-// A PNG whose header or chunks cannot be read.
-LoadResult unreadablePng(const PngReader& reader)
-{
-    LoadResult result;
-    result.pngFailure = reader.failure();
-    result.reason = reader.reason();
-    return result;
-}
-
-// A PNG judged from its header alone: refused, or accepted with its size.
-LoadResult judgePngHeader(const PngReader& reader, LoadKind kind)
-{
-    if (!reader.readable())
-        return unreadablePng(reader);
-    LoadResult result;
-    result.width = reader.width();
-    result.height = reader.height();
-    result.outcome = acceptance(kind, false, result.width, result.height);
-    return result;
-}
-
-LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
-{
-    PngReader reader(fileBytes);
-    // Refused from the header alone, before any other chunk is read.
-    LoadResult result = judgePngHeader(reader, kind);
-    if (!result.accepted())
+    if (rows.readerFailed()) {
+        result.outcome = LoadOutcome::ReadError;
+        result.failure = std::move(rows);
         return result;
-    GreyReducer reducer(static_cast<int>(result.width), static_cast<int>(result.height), reduction);
-    if (reader.decodeLuminanceRows([&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); }) !=
-        PngFailure::None) {
-        LoadResult failed = unreadablePng(reader);
-        failed.width = result.width;
-        failed.height = result.height;
-        return failed;
     }
     result.picture = reducer.finish();
     return result;
@@ -185,14 +149,12 @@ LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReductio
 
 LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
 {
-    if (isPng(fileBytes))
-        return loadPng(fileBytes, kind, reduction);
-    return judgeAndLoad(fileBytes.substr(0, kBmpHeadSize), fileBytes.size(), kind,
-                        [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
-                            bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
-                            return IoResult::success();
-                        },
-                        reduction);
+    return load(fileBytes.substr(0, kPictureHeadSize), fileBytes.size(), kind,
+                [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
+                    bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
+                    return IoResult::success();
+                },
+                reduction);
 }
 
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction)
@@ -201,30 +163,13 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
     std::string head;
     IoResult read = file.open(path);
     if (read)
-        read = file.read(0, kBmpHeadSize, head);
+        read = file.read(0, kPictureHeadSize, head);
     if (!read) {
         LoadResult result;
-        result.ioReason = read.reason;
+        result.failure.ioReason = read.reason;
         return result;
     }
-    if (isPng(head)) {
-        // The picture is judged from its header (the first 33 bytes): one
-        // that cannot be read or whose size is refused is answered from it;
-        // only an accepted picture's file is read whole.
-        if (LoadResult judged = judgePngHeader(PngReader(head), kind); !judged.accepted())
-            return judged;
-        // The whole file, through the handle already open, at the length it
-        // had when it was opened.
-        std::string bytes;
-        const auto whole = file.read(0, static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), SIZE_MAX)), bytes);
-        if (!whole) {
-            LoadResult failed;
-            failed.ioReason = whole.reason;
-            return failed;
-        }
-        return loadPng(bytes, kind, reduction);
-    }
-    return judgeAndLoad(
+    return load(
         head, file.size(), kind,
         [&file](std::uint64_t offset, std::size_t length, std::string& bytes) { return file.read(offset, length, bytes); },
         reduction);

@@ -94,7 +94,7 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     bool isStream = false;
     LoadResult load;
     if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
-        load.ioReason = read.reason;
+        load.failure.ioReason = read.reason;
     else
         load = isStream ? loadPicture(streamBytes, *options.kind, options.reduction)
                        : loadPictureFile(input, *options.kind, options.reduction);
@@ -102,10 +102,10 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     if (!load.accepted()) {
         std::string message = utf16ToUtf8(load.message());
         // The window shows the fixed text; here follows why.
-        if (!load.ioReason.empty())
-            message += "\rcannot read " + file.display() + ": " + load.ioReason;
-        else if (!load.reason.empty())
-            message += "\r" + load.reason;
+        if (!load.failure.ioReason.empty())
+            message += "\rcannot read " + file.display() + ": " + load.failure.ioReason;
+        else if (!load.failure.reason.empty())
+            message += "\r" + load.failure.reason;
         messages.add(std::string_view(message));
         outputs.fail(std::move(messages));
         return;

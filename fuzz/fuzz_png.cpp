@@ -39,7 +39,7 @@ void loadEveryWay(std::string_view file, int threshold)
                                                   : plain.outcome == bySize,
                   "the size rules are applied to the header's size, before the pixels");
         } else {
-            check(plain.outcome == LoadOutcome::ReadError && plain.pngFailure == header.failure(),
+            check(plain.outcome == LoadOutcome::ReadError && plain.failure.as<PngFailure>() == header.failure(),
                   "a header that cannot be read is an error");
         }
         if (plain.accepted()) {
@@ -59,7 +59,7 @@ void loadEveryWay(std::string_view file, int threshold)
              {GreyReduction{GreyRule::Threshold, threshold}, GreyReduction{GreyRule::FloydSteinberg, 0},
               GreyReduction{GreyRule::Atkinson, 0}}) {
             const LoadResult other = loadPicture(file, kind, reduction);
-            check(other.outcome == plain.outcome && other.pngFailure == plain.pngFailure,
+            check(other.outcome == plain.outcome && other.failure.as<PngFailure>() == plain.failure.as<PngFailure>(),
                   "the reduction does not change whether a file loads");
             check(other.picture.width() == plain.picture.width() && other.picture.height() == plain.picture.height(),
                   "the reduction keeps the size");

@@ -93,7 +93,7 @@ private slots:
         QFETCH(QByteArray, hex);
 
         const LoadResult load = loadPictureFile(std::filesystem::path((kBmpDir + file).toStdString()), kind);
-        QVERIFY2(load.ioReason.empty(), load.ioReason.c_str());
+        QVERIFY2(load.failure.ioReason.empty(), load.failure.ioReason.c_str());
         const QString outcome = load.accepted() ? QStringLiteral("accept") : QString::fromStdU16String(std::u16string(load.message()));
         QCOMPARE(outcome, expected);
         if (width.isEmpty()) {
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(reader.failure(), failure);
         QVERIFY(!bmpFailureText(failure).empty());
         QCOMPARE(reader.width(), std::int64_t{0});
-        QCOMPARE(loadPicture(bytes, LoadKind::Icon).readFailure, failure);
+        QCOMPARE(loadPicture(bytes, LoadKind::Icon).failure.as<BmpFailure>(), failure);
     }
 
     // Headers that are broken or absurd in ways the corpus does not show.
@@ -329,7 +329,7 @@ private slots:
         QFETCH(std::string, bytes);
         QFETCH(QStringList, ink);
         const LoadResult load = loadPicture(bytes, LoadKind::Icon);
-        QVERIFY2(load.accepted(), bmpFailureText(load.readFailure).data());
+        QVERIFY2(load.accepted(), bmpFailureText(load.failure.as<BmpFailure>()).data());
         QCOMPARE(load.picture.height(), int(ink.size()));
         for (int y = 0; y < ink.size(); ++y)
             QCOMPARE(inkRow(load.picture, y), ink[y]);
@@ -408,10 +408,10 @@ private slots:
         const LoadResult load = loadPictureFile(std::filesystem::path(KORVEX_FIXTURE_DIR "/bmp/no such file.bmp"),
                                                 LoadKind::Screen);
         QCOMPARE(load.outcome, LoadOutcome::ReadError);
-        QVERIFY(!load.ioReason.empty());
+        QVERIFY(!load.failure.ioReason.empty());
         const LoadResult folder = loadPictureFile(std::filesystem::path(KORVEX_FIXTURE_DIR "/bmp"), LoadKind::Screen);
         QCOMPARE(folder.outcome, LoadOutcome::ReadError);
-        QVERIFY(!folder.ioReason.empty());
+        QVERIFY(!folder.failure.ioReason.empty());
     }
 
     // A picture with no pure white is all ink, an all-white one has none;

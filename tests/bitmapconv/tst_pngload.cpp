@@ -145,7 +145,7 @@ private slots:
 
         const LoadResult fromPng = loadPictureFile(pathOf(kTwinDir + twin), kind);
         const LoadResult fromBmp = loadPictureFile(pathOf(kBmpDir + bitmap), kind);
-        QCOMPARE(fromPng.pngFailure, PngFailure::None);
+        QCOMPARE(fromPng.failure.as<PngFailure>(), PngFailure::None);
         QCOMPARE(fromPng.outcome, fromBmp.outcome);
         QCOMPARE(fromPng.width, fromBmp.width);
         QCOMPARE(fromPng.height, fromBmp.height);
@@ -270,7 +270,7 @@ private slots:
         QFETCH(QString, ink);
 
         const LoadResult load = loadPicture(bytesOf(writePng(picture)), LoadKind::Icon);
-        QCOMPARE(load.pngFailure, PngFailure::None);
+        QCOMPARE(load.failure.as<PngFailure>(), PngFailure::None);
         QCOMPARE(load.outcome, LoadOutcome::Accepted);
         QCOMPARE(load.width, picture.width);
         QCOMPARE(load.height, picture.height);
@@ -370,7 +370,7 @@ private slots:
         QVERIFY(load.picture.empty());
         // Within the size limits the same cut pixel data is an error.
         if (width <= 240 && height <= 128)
-            QCOMPARE(loadPicture(file, LoadKind::Icon).pngFailure, PngFailure::PixelsCut);
+            QCOMPARE(loadPicture(file, LoadKind::Icon).failure.as<PngFailure>(), PngFailure::PixelsCut);
     }
 
     // One broken file per kind of fault, each refused with "Error reading
@@ -421,7 +421,7 @@ private slots:
             const LoadResult load = loadPicture(std::string_view(file.constData(), static_cast<std::size_t>(file.size())), kind);
             QCOMPARE(load.outcome, LoadOutcome::ReadError);
             QCOMPARE(load.message(), std::u16string_view(u"Error reading file!"));
-            QCOMPARE(load.pngFailure, failure);
+            QCOMPARE(load.failure.as<PngFailure>(), failure);
             QVERIFY(!pngFailureText(failure).empty());
         }
     }
@@ -443,7 +443,7 @@ private slots:
                                                              std::string(static_cast<std::size_t>(kib) * 1024, 'x'),
                                            kAfterHeader);
         const LoadResult load = loadPicture(file, LoadKind::Area);
-        QCOMPARE(load.pngFailure, PngFailure::None);
+        QCOMPARE(load.failure.as<PngFailure>(), PngFailure::None);
         QVERIFY(load.accepted());
         QCOMPARE(inkRows(load.picture).count('#'), 0);
     }
@@ -527,7 +527,7 @@ private slots:
 
         const LoadResult load = loadPictureFile(pathOf(kDamagedDir + file + ".png"), LoadKind::Area);
         QCOMPARE(QString::fromStdU16String(std::u16string(load.message())), message);
-        QCOMPARE(QString::fromStdString(load.reason), reason);
+        QCOMPARE(QString::fromStdString(load.failure.reason), reason);
         QVERIFY(load.picture.empty());
     }
 
@@ -574,7 +574,7 @@ private slots:
         const LoadResult twin = loadPictureFile(pathOf(kDamagedDir + intact + ".png"), LoadKind::Area);
         QVERIFY(twin.accepted());
         const LoadResult load = loadPictureFile(pathOf(kDamagedDir + file + ".png"), LoadKind::Area);
-        QCOMPARE(load.pngFailure, PngFailure::None);
+        QCOMPARE(load.failure.as<PngFailure>(), PngFailure::None);
         QVERIFY(load.accepted());
         QCOMPARE(inkRows(load.picture), inkRows(twin.picture));
     }
