@@ -124,7 +124,7 @@ LoadResult load(std::string_view head, std::uint64_t fileSize, LoadKind kind, co
     result.height = reader->height();
     result.outcome = acceptance(kind, reader->deviceDependent(), result.width, result.height);
     if (result.outcome != LoadOutcome::DeviceDependent)
-        result.failure.reason.clear();
+        result.failure.reason = result.accepted() ? "" : sizeReason(kind, result.width, result.height);
     if (!result.accepted())
         return result;
 

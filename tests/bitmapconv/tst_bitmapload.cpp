@@ -388,6 +388,31 @@ private slots:
         QCOMPARE(acceptance(kind, deviceDependent, width, height), outcome);
     }
 
+    // The command line's reason after a size or shape refusal: the
+    // picture's size and what the load kind takes.
+    void sizeReasons_data()
+    {
+        QTest::addColumn<korvex::LoadKind>("kind");
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("area") << LoadKind::Area << qint64{24} << qint64{23}
+                              << "the picture is 24 x 23; an area is 1 to 240 wide and 8, 16, ... 128 high";
+        QTest::newRow("screen") << LoadKind::Screen << qint64{256} << qint64{256}
+                                << "the picture is 256 x 256; a screen is 102, 128, 160 or 240 wide and 8, 16, ... 128 high";
+        QTest::newRow("icon") << LoadKind::Icon << qint64{256} << qint64{256}
+                              << "the picture is 256 x 256; an icon is 1 to 240 wide and 1 to 128 high";
+    }
+
+    void sizeReasons()
+    {
+        QFETCH(korvex::LoadKind, kind);
+        QFETCH(qint64, width);
+        QFETCH(qint64, height);
+        QFETCH(QString, reason);
+        QCOMPARE(QString::fromStdString(sizeReason(kind, width, height)), reason);
+    }
+
     void messages()
     {
         const auto text = [](LoadOutcome o) { return QString::fromStdU16String(std::u16string(loadMessage(o))); };

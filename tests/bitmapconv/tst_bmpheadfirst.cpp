@@ -55,10 +55,8 @@ private slots:
             QVERIFY(fromDisk.picture == whole.picture);
             QCOMPARE(fromDisk.failure.reason, whole.failure.reason);
             QVERIFY(fromDisk.failure.ioReason.empty());
-            // A refusal that the window shows as a fixed text has its reason.
-            const bool needsReason
-                = whole.outcome == LoadOutcome::ReadError || whole.outcome == LoadOutcome::DeviceDependent;
-            QCOMPARE(!whole.failure.reason.empty(), needsReason);
+            // Every refusal has its reason for the command line.
+            QCOMPARE(!whole.failure.reason.empty(), !whole.accepted());
         }
     }
 
