@@ -4,6 +4,7 @@
     makepngs.py damaged DIR   the damaged files kept in tests/data/png/damaged
     makepngs.py valid DIR     every colour type, bit depth, interlace and tRNS,
                               each row filtered with a different filter type
+    makepngs.py hostile DIR   files made to cost time or memory (docs/robustness.md)
 
 The damaged files are the usual faults of PNG files: one fault each, named
 for it, each built from a small valid picture.
@@ -248,12 +249,35 @@ def valid():
     return files
 
 
+def hostile():
+    screen = picture(240, 128, 0, 8, seed=5)
+    at, length = find(screen, b"IDAT")
+    head, idat, iend = screen[:at], screen[at:at + 12 + length], chunk(b"IEND", b"")
+    raw = zlib.decompress(idat[8:-4])
+    bomb = zlib.compressobj(9)
+    stream = bomb.compress(raw)
+    for _ in range(100):
+        stream += bomb.compress(bytes(1 << 20))
+    stream += bomb.flush()
+    ztxt = zlib.compressobj(9)
+    text = b"".join(ztxt.compress(bytes(1 << 20)) for _ in range(100)) + ztxt.flush()
+    return {
+        "header-2-to-31-square": SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", 0x7FFFFFFF, 0x7FFFFFFF, 8, 0, 0, 0, 0))
+                                 + idat + iend,
+        "idat-inflates-to-100-mb": head + chunk(b"IDAT", stream) + iend,
+        "ztxt-inflates-to-100-mb": head + chunk(b"zTXt", b"Comment\0\0" + text) + idat + iend,
+        "1000-text-chunks": head + b"".join(chunk(b"tEXt", b"Comment\0" + b"x" * 250) for _ in range(1000)) + idat + iend,
+        "100000-empty-idat-chunks": head + chunk(b"IDAT", b"") * 100000 + idat + iend,
+    }
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("damaged", "valid"):
+    makers = {"damaged": damaged, "valid": valid, "hostile": hostile}
+    if len(sys.argv) != 3 or sys.argv[1] not in makers:
         sys.exit(__doc__)
     out = sys.argv[2]
     os.makedirs(out, exist_ok=True)
-    for name, data in (damaged() if sys.argv[1] == "damaged" else valid()).items():
+    for name, data in makers[sys.argv[1]]().items():
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(data)
 
