@@ -4,7 +4,8 @@
 #   ./run.sh Picto2Hex             the bitmap converter
 #   ./run.sh korvex-convert ARGS   the command line
 # The program runs in the caller's working folder, so relative paths name the
-# files where the caller stands; the build is found beside this script.
+# files where the caller stands; the build is found beside this script, in
+# build/ (the dev preset), and only the program started is built.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")" && pwd)"
 
@@ -19,8 +20,7 @@ fi
 
 (
   cd "$source_dir"
-  source scripts/packages.sh
-  scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}"
+  scripts/need-packages.sh --for build run
   cmake --preset dev >/dev/null
   cmake --build --preset dev --target "$program"
 ) >&2

@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in five rounds:
-#   1. the CI build (warnings are errors) and all its tests, in build/;
+# Builds everything and runs every test, in six rounds:
+#   1. the CI build (warnings are errors) and all its tests, in build-ci/,
+#      and the command-line examples of the README and the manual pages
+#      (scripts/check-examples.sh);
 #   2. both windows under Xvfb and openbox: where they open and what they
 #      store over three starts (tests/desktop/window_position.sh);
 #   3. all tests again, built with AddressSanitizer and UndefinedBehavior-
 #      Sanitizer, in build-asan/;
 #   4. the Debian package, in build-package/, unpacked and checked
 #      (scripts/check-package.sh);
-#   5. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
+#   5. the page in the browser, in build-web/ (Emscripten): its API under Node
+#      against korvex-convert, then the page in headless chromium
+#      (tests/web/); KORVEX_WEB_TEST_DATA names another data folder;
+#   6. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
 #      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
-source scripts/packages.sh
-scripts/need-packages.sh "${KORVEX_BUILD_PACKAGES[@]}" "${KORVEX_RUN_PACKAGES[@]}" "${KORVEX_TEST_PACKAGES[@]}" "${KORVEX_PACKAGE_PACKAGES[@]}"
+scripts/need-packages.sh --for build run test package web
 
 echo "==== Build and tests ($SECONDS s)" >&2
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+scripts/check-examples.sh build-ci/bin
 echo "==== Both windows under Xvfb and openbox ($SECONDS s)" >&2
-tests/desktop/window_position.sh build/bin
+tests/desktop/window_position.sh build-ci/bin
 
 echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer ($SECONDS s)" >&2
 cmake --preset asan
@@ -27,7 +32,13 @@ cmake --build --preset asan
 ctest --preset asan
 
 echo "==== Debian package ($SECONDS s)" >&2
-scripts/check-package.sh build/bin
+scripts/check-package.sh build-ci/bin
+
+echo "==== The page in the browser ($SECONDS s)" >&2
+cmake --workflow --preset web
+web_data=${KORVEX_WEB_TEST_DATA:-tests/data}
+node --no-experimental-fetch tests/web/api_table.js build-web/site build-ci/bin/korvex-convert "$web_data"
+tests/web/browser_test.py build-web/site build-ci/bin/korvex-convert "$web_data"
 
 echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz

@@ -105,4 +105,15 @@ OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32
     return reducer.finish();
 }
 
+void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row)
+{
+    if (!reader.readable() || reader.deviceDependent() || y < 0 || y >= reader.height() ||
+        row.size() != static_cast<std::size_t>(reader.width()))
+        throw std::invalid_argument("no such row of a readable bitmap");
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        const std::optional<Rgb> colour = reader.colour(static_cast<std::int64_t>(x), y);
+        row[x] = colour ? luminance8(colour->red, colour->green, colour->blue) : 0;
+    }
+}
+
 } // namespace korvex

@@ -2,6 +2,8 @@
 // What a picture was loaded as. The values are those of the stored image kind
 // of the bitmap converter: 0 Screen, 1 Area, 2 Icon.
 
+#include "bitmapconv/picturelimits.h"
+
 #include <cstdint>
 
 namespace korvex {

@@ -36,7 +36,6 @@ public:
 
     LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
     {
-        // At most 240 x 128 pixels: a few kilobytes of table and rows.
         std::string palette;
         std::string pixels;
         IoResult read = readPart(header_.paletteOffset, std::size_t{header_.paletteEntries} * header_.paletteEntrySize, palette);
@@ -49,14 +48,9 @@ public:
             result.ioReason = read ? std::string(bmpFailureText(BmpFailure::PixelsCut)) : read.reason;
             return result;
         }
-        // A pixel without a colour (its index lies beyond the colour table)
-        // counts as black: it is ink under the pure-white rule.
         std::vector<std::uint32_t> row(static_cast<std::size_t>(width_));
         for (std::int64_t y = 0; y < height_; ++y) {
-            for (std::int64_t x = 0; x < width_; ++x) {
-                const std::optional<Rgb> colour = reader.colour(x, y);
-                row[static_cast<std::size_t>(x)] = colour ? luminance8(colour->red, colour->green, colour->blue) : 0;
-            }
+            bmpLuminanceRow(reader, y, row);
             rows(row);
         }
         return result;
@@ -70,9 +64,10 @@ private:
 // read only for an accepted picture.
 class PngPicture final : public PictureReader {
 public:
-    PngPicture(std::string_view head, std::uint64_t fileSize) : PictureReader(PictureFormat::Png), fileSize_(fileSize)
+    PngPicture(std::string_view head, std::uint64_t fileSize, PictureSize largest)
+        : PictureReader(PictureFormat::Png), fileSize_(fileSize), largest_(largest)
     {
-        const PngReader header(head);
+        const PngReader header(head, largest.width, largest.height);
         if (!header.readable()) {
             failure_.kind = header.failure();
             failure_.reason = header.reason();
@@ -93,7 +88,7 @@ public:
             result.ioReason = read.reason;
             return result;
         }
-        PngReader reader(bytes);
+        PngReader reader(bytes, largest_.width, largest_.height);
         if (!reader.decodable() || reader.width() != width_ || reader.height() != height_) {
             // The file changed under us.
             result.ioReason = std::string(pngFailureText(PngFailure::PixelsCut));
@@ -108,31 +103,32 @@ public:
 
 private:
     std::uint64_t fileSize_;
+    PictureSize largest_;
 };
 
 // The formats, each known by its first bytes; the bitmap reader, last, takes
 // every other file.
 const struct {
     bool (*recognises)(std::string_view head);
-    std::unique_ptr<PictureReader> (*read)(std::string_view head, std::uint64_t fileSize);
+    std::unique_ptr<PictureReader> (*read)(std::string_view head, std::uint64_t fileSize, PictureSize largest);
 } kFormats[] = {
-    {isPng, [](std::string_view head, std::uint64_t size) -> std::unique_ptr<PictureReader> {
-         return std::make_unique<PngPicture>(head, size);
+    {isPng, [](std::string_view head, std::uint64_t size, PictureSize largest) -> std::unique_ptr<PictureReader> {
+         return std::make_unique<PngPicture>(head, size, largest);
      }},
     {[](std::string_view) { return true; },
-     [](std::string_view head, std::uint64_t size) -> std::unique_ptr<PictureReader> {
+     [](std::string_view head, std::uint64_t size, PictureSize) -> std::unique_ptr<PictureReader> {
          return std::make_unique<BmpPicture>(head, size);
      }},
 };
 
 } // namespace
 
-std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize)
+std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize, PictureSize largest)
 {
     head = head.substr(0, kPictureHeadSize);
     for (const auto& format : kFormats)
         if (format.recognises(head))
-            return format.read(head, fileSize);
+            return format.read(head, fileSize, largest);
     return nullptr; // not reached: the last row takes every file
 }
 

@@ -5,6 +5,7 @@
 
 #include "bitmapconv/bmpreader.h"
 #include "bitmapconv/picturereader.h"
+#include "bitmapconv/picturetransform.h"
 #include "bitmapconv/pngchunks.h"
 
 #include <algorithm>
@@ -18,9 +19,11 @@ namespace korvex {
 constexpr std::size_t kPictureHeadSize = std::max(kBmpHeadSize, kPngHeadSize);
 
 // The reader of the format that head (the file's first kPictureHeadSize
-// bytes, fewer for a shorter file) shows, judging a file of fileSize bytes. A
-// file of no known format goes to the bitmap reader, whose reason names what
-// the file is instead.
-std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize);
+// bytes, fewer for a shorter file) shows, judging a file of fileSize bytes,
+// whose pixels it decodes only for a picture within largest (the largest
+// source that the load's transform reads, largestSource()). A file of no
+// known format goes to the bitmap reader, whose reason names what the file
+// is instead.
+std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize, PictureSize largest);
 
 } // namespace korvex

@@ -111,24 +111,38 @@ namespace {
 
 // The load of a file whose first bytes are head and whose length is fileSize:
 // judged by its format's reader from these alone; the rest of the file is
-// read through readPart only for an accepted picture.
+// read through readPart only for an accepted picture. The load rules judge
+// the picture as transform makes it.
 LoadResult load(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
-                const GreyReduction& reduction)
+                const GreyReduction& reduction, const PictureTransform& transform)
 {
-    const std::unique_ptr<PictureReader> reader = readPictureHead(head, fileSize);
+    const std::unique_ptr<PictureReader> reader = readPictureHead(head, fileSize, largestSource(transform));
     LoadResult result;
     result.failure = reader->failure();
     if (result.failure.readerFailed())
         return result;
-    result.width = reader->width();
-    result.height = reader->height();
-    result.outcome = acceptance(kind, reader->deviceDependent(), result.width, result.height);
-    if (result.outcome != LoadOutcome::DeviceDependent)
-        result.failure.reason = result.accepted() ? "" : sizeReason(kind, result.width, result.height);
-    if (!result.accepted())
+    const PictureSize source{reader->width(), reader->height()};
+    const PictureSize judged = transformedSize(source, transform);
+    result.width = judged.width;
+    result.height = judged.height;
+    if (reader->deviceDependent()) {
+        result.outcome = LoadOutcome::DeviceDependent;
         return result;
+    }
+    // A picture to fit is judged first by its own size, which the fitting
+    // reads whole.
+    result.failure.reason = sourceTooLargeReason(source, transform);
+    if (!result.failure.reason.empty()) {
+        result.outcome = kind == LoadKind::Icon ? LoadOutcome::IconTooBig : LoadOutcome::BitmapTooBig;
+        return result;
+    }
+    result.outcome = acceptance(kind, false, judged.width, judged.height);
+    if (!result.accepted()) {
+        result.failure.reason = sizeReason(kind, judged.width, judged.height);
+        return result;
+    }
 
-    GreyReducer reducer(static_cast<int>(result.width), static_cast<int>(result.height), reduction);
+    TransformedReducer reducer(source, transform, reduction);
     LoadFailure rows = reader->readRows(readPart, [&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
     if (!rows.ioReason.empty()) {
         // The file changed under us, or its reading failed.
@@ -147,17 +161,19 @@ LoadResult load(std::string_view head, std::uint64_t fileSize, LoadKind kind, co
 
 } // namespace
 
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction,
+                       const PictureTransform& transform)
 {
     return load(fileBytes.substr(0, kPictureHeadSize), fileBytes.size(), kind,
                 [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
                     bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
                     return IoResult::success();
                 },
-                reduction);
+                reduction, transform);
 }
 
-LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction)
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
+                           const PictureTransform& transform)
 {
     FilePartReader file;
     std::string head;
@@ -172,7 +188,7 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
     return load(
         head, file.size(), kind,
         [&file](std::uint64_t offset, std::size_t length, std::string& bytes) { return file.read(offset, length, bytes); },
-        reduction);
+        reduction, transform);
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)

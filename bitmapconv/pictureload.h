@@ -9,6 +9,7 @@
 #include "bitmapconv/onebitpicture.h"
 #include "bitmapconv/picturelimits.h"
 #include "bitmapconv/picturereader.h"
+#include "bitmapconv/picturetransform.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -61,8 +62,9 @@ struct LoadResult {
     // the system's reason (ioReason) when the file itself could not be read;
     // for every refusal the reason the command line prints after message().
     LoadFailure failure;
-    // The size of the picture read (also for a refused picture); 0 by 0 when
-    // the file cannot be read.
+    // The size of the picture read (also for a refused picture), after the
+    // transform when there is one: the size the load rules judged; 0 by 0
+    // when the file cannot be read.
     std::int64_t width = 0;
     std::int64_t height = 0;
     // The accepted picture, one bit per pixel; empty after a refusal.
@@ -76,8 +78,11 @@ struct LoadResult {
 // the PNG signature, and applies the acceptance rules of kind. Pixels are
 // decoded only for an accepted picture, and reduced to one bit by reduction
 // (by default the pure-white rule). A PNG pixel is first laid over white by
-// its transparency.
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction = {});
+// its transparency. A transform (picturetransform.h) turns, mirrors and fits
+// the picture before the rules judge it; a picture to fit that is larger
+// than kMaxFitSourceSide on a side is refused as too big, with its reason.
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction = {},
+                       const PictureTransform& transform = {});
 
 // The same for a file on disk, judged from its headers and its length before
 // any pixel is read: only an accepted picture's colour table and rows (or, for
@@ -85,7 +90,8 @@ LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyRedu
 // the same little memory.
 // A file that cannot be read (missing, a folder, no permission) gives
 // ReadError with the system's reason in ioReason.
-LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction = {});
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction = {},
+                           const PictureTransform& transform = {});
 
 // The status line after an accepted load: the file name (extension included),
 // two spaces, then width "x" height, as in "logo.bmp  128x64".

@@ -72,8 +72,8 @@ public:
 
     // Reads the rest of the file through readPart and gives the luminance of
     // each pixel to rows, one row of width() at a time from the top. Only
-    // for a readable picture of at most 240 x 128 that is not device
-    // dependent. Returns the failure; readerFailed() and ioReason are empty
+    // for a readable picture within the largest size the reader was made for
+    // that is not device dependent. Returns the failure; readerFailed() and ioReason are empty
     // when every row was given.
     virtual LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) = 0;
 

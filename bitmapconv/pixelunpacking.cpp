@@ -1,5 +1,7 @@
 #include "bitmapconv/pixelunpacking.h"
 
+#include "common/columnlayout.h"
+
 #include <stdexcept>
 
 namespace korvex {
@@ -11,7 +13,7 @@ std::size_t size(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
 std::size_t pageByteCount(int width, int height) { return size(width) * (size(height) / 8); }
 
-std::size_t columnByteCount(int width, int height) { return size(width) * ((size(height) + 7) / 8); }
+std::size_t columnByteCount(int width, int height) { return size(width) * columnBytesPerColumn(height); }
 
 OneBitPicture unpackPages(std::span<const std::uint8_t> bytes, int width, int height)
 {
@@ -33,12 +35,10 @@ OneBitPicture unpackColumns(std::span<const std::uint8_t> bytes, int width, int 
     if (bytes.size() != columnByteCount(width, height))
         throw std::invalid_argument("column bytes that do not fit the picture's size");
     OneBitPicture picture(width, height);
-    const std::size_t perColumn = (size(height) + 7) / 8;
-    for (int x = 0; x < width; ++x) {
-        const std::uint8_t* column = bytes.data() + static_cast<std::size_t>(x) * perColumn;
+    const std::size_t perColumn = columnBytesPerColumn(height);
+    for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
-            picture.setInk(x, y, ((column[y / 8] >> (y % 8)) & 1U) != 0);
-    }
+            picture.setInk(x, y, columnLayoutInk(bytes, perColumn, x, y));
     return picture;
 }
 

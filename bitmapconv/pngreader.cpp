@@ -167,11 +167,14 @@ private:
 
 } // namespace
 
-PngReader::PngReader(std::string_view file) : file_(file), chunks_(readPngHeader(file)) {}
+PngReader::PngReader(std::string_view file, std::int64_t largestWidth, std::int64_t largestHeight)
+    : file_(file), chunks_(readPngHeader(file)), largestWidth_(largestWidth), largestHeight_(largestHeight)
+{
+}
 
 bool PngReader::decodable() const
 {
-    return readable() && width() >= 1 && height() >= 1 && width() <= kMaxPictureWidth && height() <= kMaxPictureHeight;
+    return readable() && width() >= 1 && height() >= 1 && width() <= largestWidth_ && height() <= largestHeight_;
 }
 
 PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
@@ -183,7 +186,7 @@ PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
     if (chunks_.failure != PngFailure::None)
         return chunks_.failure;
     std::vector<unsigned char> samples;
-    if (const PngFailure failure = decodePngSamples(chunks_, samples); failure != PngFailure::None) {
+    if (const PngFailure failure = decodePngSamples(chunks_, samples, largestWidth_, largestHeight_); failure != PngFailure::None) {
         chunks_.failure = failure;
         return failure;
     }

@@ -6,10 +6,13 @@
 // the IHDR chunk, its checksum first) when it is made, so that a picture of a
 // size that no load accepts is refused before any other chunk is read or any
 // pixel decoded. The other chunks are read and checked (pngchunks.h) only for
-// a picture whose size a load accepts, and only the pixels of a picture of at
-// most 240 x 128 are decoded.
+// a picture whose size a load accepts, and only the pixels of a picture
+// within the largest size the caller gives (240 x 128, or 4096 x 4096 for a
+// picture to fit) are decoded.
 
 #include "bitmapconv/pngchunks.h"
+
+#include "bitmapconv/loadkind.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,10 +22,13 @@
 
 namespace korvex {
 
-// One PNG file, read. The bytes must outlive the reader.
+// One PNG file, read. The bytes must outlive the reader. Pixels are decoded
+// only for a picture within largestWidth x largestHeight (a picture to be
+// turned or fitted before the load rules may be larger than they accept).
 class PngReader {
 public:
-    explicit PngReader(std::string_view file);
+    explicit PngReader(std::string_view file, std::int64_t largestWidth = kMaxPictureWidth,
+                       std::int64_t largestHeight = kMaxPictureHeight);
 
     // PngFailure::None when the header can be read.
     PngFailure failure() const { return chunks_.failure; }
@@ -35,8 +41,8 @@ public:
     std::int64_t width() const { return chunks_.header.width; }
     std::int64_t height() const { return chunks_.header.height; }
 
-    // Whether the size lies within 240 x 128, so that the pixels can be
-    // decoded.
+    // Whether the size lies within the largest size given (by default
+    // 240 x 128), so that the pixels can be decoded.
     bool decodable() const;
 
     // Reads the chunks after the header, decodes the pixels, lays each over
@@ -52,6 +58,8 @@ public:
 private:
     std::string_view file_;
     PngChunks chunks_;
+    std::int64_t largestWidth_;
+    std::int64_t largestHeight_;
     bool decoded_ = false;
 };
 

@@ -134,10 +134,11 @@ PngFailure decodePasses(const PngHeader& h, const std::array<Pass, N>& passes, s
 
 } // namespace
 
-PngFailure decodePngSamples(PngChunks& chunks, std::vector<unsigned char>& samples)
+PngFailure decodePngSamples(PngChunks& chunks, std::vector<unsigned char>& samples, std::int64_t largestWidth,
+                            std::int64_t largestHeight)
 {
     const PngHeader& h = chunks.header;
-    if (h.width > kMaxPictureWidth || h.height > kMaxPictureHeight)
+    if (h.width > largestWidth || h.height > largestHeight)
         throw std::invalid_argument("PNG picture beyond the limits");
     return h.interlaced ? decodePasses(h, kAdam7, chunks.pixelData, samples)
                         : decodePasses(h, kPlain, chunks.pixelData, samples);

@@ -7,14 +7,13 @@
 #include "bitmapconv/arraytext.h"
 #include "bitmapconv/greyreduction.h"
 #include "common/linelist.h"
-#include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/pictureload.h"
+#include "bitmapconv/picturejob.h"
+#include "bitmapconv/picturetransform.h"
 #include "common/textcodec.h"
 
 #include <filesystem>
-#include <exception>
-#include <new>
 #include <optional>
 
 namespace korvex::cli {
@@ -22,11 +21,9 @@ namespace {
 
 struct BitmapOptions {
     std::optional<LoadKind> kind;
-    ArrayForm form = ArrayForm::Normal;
-    bool invert = false;
-    CompilerKind dialect = CompilerKind::MikroPascal;
+    PictureSettings settings; // its kind is set from kind once the options are read
     std::optional<std::string> name; // --name: the picture's name in the array text
-    GreyReduction reduction; // --threshold or --dither; the pure-white rule without them
+    PictureTransform transform; // --rotate, --flip, --fit
 };
 
 int parseThreshold(const std::string& text)
@@ -48,11 +45,34 @@ GreyRule parseDither(const std::string& text)
 void setReduction(BitmapOptions& options, GreyReduction reduction)
 {
     const auto dithers = [](GreyRule rule) { return rule == GreyRule::FloydSteinberg || rule == GreyRule::Atkinson; };
-    const GreyRule chosen = options.reduction.rule;
+    const GreyRule chosen = options.settings.reduction.rule;
     if ((chosen == GreyRule::Threshold && dithers(reduction.rule)) ||
         (dithers(chosen) && reduction.rule == GreyRule::Threshold))
         throw UsageError("choose one of --threshold and --dither");
-    options.reduction = reduction;
+    options.settings.reduction = reduction;
+}
+
+Rotation parseRotation(const std::string& text)
+{
+    if (const auto rotation = rotationNamed(text))
+        return *rotation;
+    throw UsageError("--rotate takes 90, 180 or 270 (degrees clockwise), not '" + text + "'");
+}
+
+void addFlip(PictureTransform& transform, const std::string& text)
+{
+    const auto horizontal = flipIsHorizontal(text);
+    if (!horizontal)
+        throw UsageError("--flip takes horizontal or vertical, not '" + text + "'");
+    (*horizontal ? transform.flipHorizontal : transform.flipVertical) = true;
+}
+
+PictureSize parseFit(const std::string& text)
+{
+    if (const auto box = boxNamed(text, kMaxPictureWidth, kMaxPictureHeight))
+        return *box;
+    throw UsageError("--fit takes WxH, W from 1 to " + std::to_string(kMaxPictureWidth) + " and H from 1 to "
+                     + std::to_string(kMaxPictureHeight) + ", not '" + text + "'");
 }
 
 void setKind(BitmapOptions& options, LoadKind kind)
@@ -96,44 +116,24 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
         load.failure.ioReason = read.reason;
     else
-        load = isStream ? loadPicture(streamBytes, *options.kind, options.reduction)
-                       : loadPictureFile(input, *options.kind, options.reduction);
+        load = isStream ? loadPicture(streamBytes, *options.kind, options.settings.reduction, options.transform)
+                       : loadPictureFile(input, *options.kind, options.settings.reduction, options.transform);
     std::string().swap(streamBytes);
-    if (!load.accepted()) {
-        std::string message = utf16ToUtf8(load.message());
-        // The window shows the fixed text; here follows why.
-        if (!load.failure.ioReason.empty())
-            message += "\rcannot read " + file.display() + ": " + load.failure.ioReason;
-        else if (!load.failure.reason.empty())
-            message += "\r" + load.failure.reason;
-        messages.add(std::string_view(message));
-        outputs.fail(std::move(messages));
-        return;
-    }
     const std::u16string fileName =
         pictureName(options, file.standardInput() ? pathFromArgument(std::string(kStandardInputName)) : input);
-    messages.add(std::u16string_view(loadLine(fileName, load.picture.width(), load.picture.height())));
-
-    if (options.invert)
-        load.picture.invert();
-    LineList text;
-    std::optional<std::size_t> size;
-    try {
-        size = convertPicture(load.picture, *options.kind, fileName, options.dialect, options.form, bytes, text);
-    } catch (const std::bad_alloc&) {
-        throw; // the file's failure, told as such by the queue
-    } catch (const std::exception&) {
-        messages.add(kApplicationErrorText);
-        outputs.fail(std::move(messages));
-        return;
-    }
-    if (!size) { // --packed with --icon is refused as a usage error before this
+    PictureJob job = convertLoadedPicture(load, fileName, options.settings, bytes);
+    for (const std::string& line : job.messages)
+        messages.add(std::string_view(line));
+    // The window shows the fixed text; here follows why.
+    if (!load.failure.ioReason.empty())
+        messages.add(std::string_view("cannot read " + file.display() + ": " + load.failure.ioReason));
+    if (!job.converted) { // --packed with --icon is refused as a usage error before this
         outputs.fail(std::move(messages));
         return;
     }
     outputs.send(std::move(messages), file.outputName,
-                 [&text](const PieceSink& put) { text.encodeInPieces(FinalBreak::Always, put); },
-                 utf16ToUtf8(conversionMessage(options.dialect, *size, false)));
+                 [&job](const PieceSink& put) { job.text.encodeInPieces(FinalBreak::Always, put); },
+                 std::move(job.done));
 }
 
 } // namespace
@@ -143,6 +143,7 @@ std::string_view bitmapUsage()
     return "Usage: korvex-convert bitmap (--screen | --area | --icon) [--packed] [--invert]\n"
            "                 [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
            "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
+           "                 [--rotate 90|180|270] [--flip horizontal|vertical] [--fit WxH]\n"
            "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
            "Turns .bmp and .png pictures into byte arrays for mikroPascal, mikroBasic or\n"
@@ -156,6 +157,11 @@ std::string_view bitmapUsage()
            "  --dialect D       pascal (default), basic or c\n"
            "  --threshold N     ink where the luminance (Rec. 709) is below N (0 to 255)\n"
            "  --dither D        floyd-steinberg or atkinson: grey spread into dots\n"
+           "  --rotate D        turn the picture D degrees clockwise: 90, 180 or 270\n"
+           "  --flip F          mirror it: horizontal (left and right change places) or\n"
+           "                    vertical (top and bottom); give both to flip both ways\n"
+           "  --fit WxH         scale it to fit W x H pixels (up to 240 x 128), keeping its\n"
+           "                    aspect ratio, centred and padded with white\n"
            "  --name NAME       the picture's name in the array text (one FILE only);\n"
            "                    without it the FILE's name, or \"stdin\" for -\n"
            "  --quiet           no messages for pictures converted without fault\n"
@@ -163,6 +169,10 @@ std::string_view bitmapUsage()
            "                    standard output\n"
            "  --output-dir DIR  write each array text into DIR as NAME.txt\n"
            "  -h, --help        show this help\n"
+           "The picture is rotated, then flipped, then fitted, and then judged by the\n"
+           "load kind at its new size. Fitting averages the luminance of the pixels each\n"
+           "new pixel covers, by area, rounded down: a new pixel is pure white only where\n"
+           "all it covers is pure white. A picture to fit may be up to 4096 x 4096.\n"
            "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
            "--output-dir the one FILE's result goes to standard output.\n"
            "No FILE is ever written over; messages go to standard error.\n";
@@ -182,13 +192,13 @@ int runBitmapCommand(const std::vector<std::string>& args)
             setKind(options, arg == "--screen" ? LoadKind::Screen : arg == "--area" ? LoadKind::Area : LoadKind::Icon);
             ++i;
         } else if (arg == "--packed") {
-            options.form = ArrayForm::Packed;
+            options.settings.form = ArrayForm::Packed;
             ++i;
         } else if (arg == "--invert") {
-            options.invert = true;
+            options.settings.invert = true;
             ++i;
         } else if (auto dialect = takeValue(args, i, "--dialect")) {
-            options.dialect = parseDialect(*dialect);
+            options.settings.dialect = parseDialect(*dialect);
         } else if (auto name = takeValue(args, i, "--name")) {
             if (name->empty())
                 throw UsageError("--name needs a name");
@@ -197,14 +207,21 @@ int runBitmapCommand(const std::vector<std::string>& args)
             setReduction(options, {GreyRule::Threshold, parseThreshold(*threshold)});
         } else if (auto dither = takeValue(args, i, "--dither")) {
             setReduction(options, {parseDither(*dither), 0});
+        } else if (auto rotation = takeValue(args, i, "--rotate")) {
+            options.transform.rotation = parseRotation(*rotation);
+        } else if (auto flip = takeValue(args, i, "--flip")) {
+            addFlip(options.transform, *flip);
+        } else if (auto fit = takeValue(args, i, "--fit")) {
+            options.transform.fit = parseFit(*fit);
         } else if (!takeOutputOption(args, i, output)) {
             throw UsageError("unknown option '" + arg + "' for the bitmap command");
         }
     }
     if (!options.kind)
         throw UsageError("choose one of --screen, --area and --icon");
-    if (*options.kind == LoadKind::Icon && options.form == ArrayForm::Packed)
+    if (*options.kind == LoadKind::Icon && options.settings.form == ArrayForm::Packed)
         throw UsageError("--packed is for screens and areas; icons are never packed");
+    options.settings.kind = *options.kind;
     if (options.name && files.size() > 1)
         throw UsageError("--name names one picture; give one FILE");
     // The array text is named after the picture, as the window saves it.

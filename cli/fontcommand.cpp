@@ -5,11 +5,11 @@
 #include "cli/commands.h"
 
 #include "fontconv/fontconversion.h"
-#include "fontconv/fontrecognition.h"
+#include "fontconv/fontjob.h"
 #include "common/linelist.h"
-#include "common/textcodec.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace korvex::cli {
@@ -34,7 +34,7 @@ int parseOffset(const std::string& text)
 }
 
 // Converts one file and sends its output.
-void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQueue& outputs)
+void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOffset, OutputQueue& outputs)
 {
     FileMessages messages(file.argument, withLabel);
     const std::filesystem::path& input = file.path;
@@ -55,23 +55,10 @@ void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQue
         return;
     }
 
-    FontTableInfo info;
-    const RecognitionResult recognition = recognizeFont(lines, info);
-    if (recognition.outcome != RecognitionOutcome::Recognised) {
-        messages.add(std::u16string_view(recognition.status));
-        // The window shows the fixed text; here follows why.
-        if (!recognition.reason.empty())
-            messages.add(std::string_view(recognition.reason));
-        outputs.fail(std::move(messages));
-        return;
-    }
-
-    const ConversionResult conversion = convertFont(lines, info, fontOffset);
-    const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
-    if (conversion.outcome != ConversionOutcome::Converted) {
-        messages.add(std::u16string_view(status));
-        if (!conversion.reason.empty())
-            messages.add(std::string_view(conversion.reason));
+    const FontJob job = convertFontSource(lines, fontOffset);
+    if (!job.converted) {
+        for (const std::string& line : job.messages)
+            messages.add(std::string_view(line));
         outputs.fail(std::move(messages));
         return;
     }
@@ -79,7 +66,7 @@ void convertOne(const InputFile& file, bool withLabel, int fontOffset, OutputQue
     // a second time as bytes.
     outputs.send(std::move(messages), file.outputName,
                  [&lines](const PieceSink& put) { lines.encodeInPieces(FinalBreak::AsRead, put); },
-                 utf16ToUtf8(status));
+                 job.done);
 }
 
 } // namespace
@@ -103,7 +90,7 @@ std::string_view fontUsage()
 
 int runFontCommand(const std::vector<std::string>& args)
 {
-    int fontOffset = kDefaultFontOffset;
+    std::optional<int> fontOffset; // the default unless --offset is given
     OutputChoice output;
     std::vector<std::string> files;
     bool optionsEnded = false;

@@ -6,7 +6,9 @@
 #include "cli/batch.h"
 
 #include "common/fileio.h"
+#include "bitmapconv/picturetransform.h"
 #include "show/pictureoutput.h"
+#include "show/sampletext.h"
 #include "show/showdocument.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -35,7 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kShowHelp =
     "Usage: korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert] [--columns N]\n"
-    "                           [--quiet] FILE...\n"
+    "                           [--text TEXT [--screen WxH]] [--quiet] FILE...\n"
     "\n"
     "Draws what korvex-convert writes: an array text of the bitmap command (normal,\n"
     "packed or icon, any dialect) as its picture, a font table of the font command\n"
@@ -48,7 +51,24 @@ constexpr const char* kShowHelp =
     "                 (for light terminals)\n"
     "  --columns N    characters in a row of a font sheet (default: 16 in a file,\n"
     "                 as many as the terminal takes on the terminal)\n"
-    "  --quiet        no message for a file shown\n"
+    "  --text TEXT    instead of the sheet, TEXT written with the font table's\n"
+    "                 characters on a screen, from its top-left corner: each\n"
+    "                 character at its width, one blank column between two\n"
+    "                 characters, a line feed starting a line one font height\n"
+    "                 down; characters the table lacks are left out, and what\n"
+    "                 runs past the screen is cut off at its edge (a warning\n"
+    "                 for each); codes above 127 are Windows-1252\n"
+    "  --screen WxH   the screen for --text (default 128x64; up to 240x128)\n"
+    "  --quiet        no message for a file shown (warnings stay)\n"
+    "\n"
+    "A font sheet is a grid of cells in table order, left to right and top down.\n"
+    "Each cell holds, from the top: the character's code in hexadecimal (digits of\n"
+    "3 x 5 pixels, one blank column apart; two digits, three when a code is above\n"
+    "FF), one blank row, the character in a box as wide as the widest character\n"
+    "and as high as the font, and for a variable-width font one blank row and a\n"
+    "line as long as the character is wide. A cell is as wide as its box or its\n"
+    "code, whichever is wider; cells are 3 blank columns and 3 blank rows apart,\n"
+    "and the sheet has no margin.\n"
     "\n"
     "Without --output each FILE is drawn on the terminal, two pixel rows a line;\n"
     "several FILEs one after another under their names. FILE - is standard input.\n"
@@ -63,6 +83,8 @@ struct ShowOptions {
     bool quiet = false;
     std::optional<int> columns;
     int scale = 1;
+    std::optional<std::string> text; // --text: a sample text instead of the sheet
+    std::optional<PictureSize> screen;
 };
 
 std::string lowerCase(std::string s)
@@ -149,6 +171,19 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
         return false;
     }
     Shown& shown = *reading.shown;
+    if (options.text) {
+        const PictureSize screen = options.screen.value_or(PictureSize{kSampleScreenWidth, kSampleScreenHeight});
+        std::vector<std::string> warnings;
+        const std::string refusal = showSampleText(shown, *options.text, static_cast<int>(screen.width),
+                                                   static_cast<int>(screen.height), warnings);
+        if (!refusal.empty()) {
+            messages.add(std::string_view(refusal));
+            print();
+            return false;
+        }
+        for (const std::string& warning : warnings)
+            messages.add(std::string_view(warning));
+    }
     // After the picture is written where it goes ("to standard output"):
     // the failure, or unless quiet what was shown.
     const auto reportWrite = [&](const IoResult& written, const std::string& where) {
@@ -157,10 +192,9 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
             print();
             return false;
         }
-        if (!options.quiet) {
+        if (!options.quiet)
             messages.add(std::string_view(shown.description));
-            print();
-        }
+        print(); // warnings too, when quiet
         return true;
     };
 
@@ -177,7 +211,7 @@ bool showOne(const std::string& argument, bool withLabel, const ShowOptions& opt
     }
 
     // On the terminal a font sheet takes as many characters a row as fit.
-    if (shown.font && !options.columns) {
+    if (shown.font && !options.columns && !options.text) {
         // A cell's width does not depend on the count of columns.
         const int cellWidth = shown.layout->cellWidth;
         const int fit = (terminalWidth() + SheetLayout::kColumnGap) / (cellWidth + SheetLayout::kColumnGap);
@@ -212,6 +246,13 @@ int runShowCommand(const std::vector<std::string>& args)
             ++i;
         } else if (auto columns = takeValue(args, i, "--columns")) {
             options.columns = parseCount("--columns", *columns, 256);
+        } else if (auto text = takeValue(args, i, "--text")) {
+            options.text = *text;
+        } else if (auto screen = takeValue(args, i, "--screen")) {
+            options.screen = boxNamed(*screen, kMaxPictureWidth, kMaxPictureHeight);
+            if (!options.screen)
+                throw UsageError("--screen takes WxH, W from 1 to " + std::to_string(kMaxPictureWidth)
+                                 + " and H from 1 to " + std::to_string(kMaxPictureHeight) + ", not '" + *screen + "'");
         } else if (auto scale = takeValue(args, i, "--scale")) {
             options.scale = parseCount("--scale", *scale, kMaxScale);
         } else if (auto output = takeValue(args, i, "--output")) {
@@ -234,6 +275,10 @@ int runShowCommand(const std::vector<std::string>& args)
         throw UsageError("no FILE given");
     if (options.output && files.size() > 1)
         throw UsageError("--output takes one FILE; without it several FILEs are drawn on the terminal");
+    if (options.screen && !options.text)
+        throw UsageError("--screen is the screen for --text");
+    if (options.columns && options.text)
+        throw UsageError("--columns is for a font sheet; --text draws a screen");
     if (options.scale != 1 && !options.output)
         throw UsageError("--scale is for --output; the terminal shows each pixel as half a character");
     if (options.output && files.front() != "-") {

@@ -1,27 +1,52 @@
-// korvex-convert typeface: makes a Korvex font table straight from a font on
-// the machine (TrueType, OpenType, BDF, PCF), drawn by FreeType. It runs in
-// its own program, korvex-convert-typeface (typefaceprogram.cpp).
+// korvex-convert typeface: its usage and its options.
 
-#include "cli/batch.h"
+#include "cli/typefacecommand.h"
+
 #include "cli/commands.h"
 
-#include "fontconv/typeface.h"
-
-#include <filesystem>
-#include <optional>
 #include <string_view>
 
 namespace korvex::cli {
 namespace {
 
-
-struct TypefaceOptions {
-    TypefaceRequest request;
-    bool sizeGiven = false;
-    bool listSizes = false;
-    OutputChoice output;
-    std::optional<std::string> font;
-};
+constexpr const char* kTypefaceUsage =
+    "Usage:\n"
+    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--code-page PAGE]\n"
+    "                 [--fixed | --variable] [--threshold N] [--dialect pascal|basic|c]\n"
+    "                 [--name NAME] [--quiet] [--output FILE]\n"
+    "  korvex-convert typeface FONT --list-sizes [--output FILE]\n"
+    "\n"
+    "Draws characters of a TrueType, OpenType, BDF or PCF font as FreeType renders\n"
+    "them in one bit per pixel (a font's own bitmap strike where it has one at the\n"
+    "size) and writes them as a Korvex font table in the font source of mikroPascal,\n"
+    "mikroBasic or mikroC.\n"
+    "  --size PIXELS       the cell's height, 1 to 255, which the font's ascent plus\n"
+    "                      descent fill: a scalable font is drawn at\n"
+    "                      round(PIXELS x units per em / (ascent + descent)) pixels\n"
+    "                      per em; a bitmap font needs one of its own sizes\n"
+    "  --list-sizes        print the sizes: a bitmap font's heights, or the sizes at\n"
+    "                      which a scalable font uses its bitmap strikes\n"
+    "  --range FIRST-LAST  the codes to draw (default 32-127; FIRST 32 to 128, at\n"
+    "                      most 256 characters)\n"
+    "  --code-page PAGE    which character each code from 128 to 255 is: 1252\n"
+    "                      (default), 1250, 1251, latin-1, or unicode (the code is\n"
+    "                      the code point, up to FIRST + 255)\n"
+    "  --fixed             every character as wide as the widest (default for fonts\n"
+    "                      whose characters all have the same advance)\n"
+    "  --variable          every character as wide as its advance (default for others)\n"
+    "  --threshold N       draw with anti-aliased coverage instead and make coverage\n"
+    "                      from N on (1 to 255) ink; bitmap fonts stay pixel for pixel\n"
+    "  --dialect DIALECT   pascal (default), basic or c\n"
+    "  --name NAME         the font's name in the source; the array is named after it\n"
+    "                      (default: the font's family and style with its cell size)\n"
+    "  --output FILE       write the table (or the sizes) to FILE; - is standard\n"
+    "                      output, the default\n"
+    "  --quiet             no message when the table is written without fault\n"
+    "  -h, --help          show this help\n"
+    "FONT - is standard input. A character without a glyph in the font gets an\n"
+    "empty cell as wide as the space, and a warning; so do, without a warning,\n"
+    "control codes and codes that the code page leaves unassigned.\n"
+    "Exit status: 0 written, 1 the font or the request failed, 2 wrong command line.\n";
 
 // A whole number of up to nine digits, digits only.
 int parseWholeNumber(const std::string& text, const std::string& what)
@@ -55,7 +80,9 @@ void setWidth(TypefaceRequest& request, TypefaceWidth width)
     request.width = width;
 }
 
-TypefaceOptions parseOptions(const std::vector<std::string>& args)
+} // namespace
+
+TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
 {
     TypefaceOptions options;
     std::vector<std::string> fonts;
@@ -78,6 +105,11 @@ TypefaceOptions parseOptions(const std::vector<std::string>& args)
             options.sizeGiven = true;
         } else if (auto range = takeValue(args, i, "--range")) {
             parseRange(*range, options.request);
+        } else if (auto page = takeValue(args, i, "--code-page")) {
+            const std::optional<CodePage> named = codePageNamed(*page);
+            if (!named)
+                throw UsageError("--code-page takes " + std::string(kCodePageNames) + ", not '" + *page + "'");
+            options.request.codePage = *named;
         } else if (auto threshold = takeValue(args, i, "--threshold")) {
             const int value = parseWholeNumber(*threshold, "--threshold");
             if (value < 1 || value > 255)
@@ -102,77 +134,6 @@ TypefaceOptions parseOptions(const std::vector<std::string>& args)
     return options;
 }
 
-// What --list-sizes prints: a bitmap font's heights, one a line.
-std::string sizesText(const TypefaceSizes& sizes)
-{
-    if (sizes.scalable)
-        return "scalable: every size from 1 to " + std::to_string(kMaxTypefacePixels) + " pixels\n";
-    std::string text;
-    for (const int height : sizes.heights)
-        text += std::to_string(height) + "\n";
-    return text;
-}
-
-std::string madeText(const TypefaceTable& table)
-{
-    return "Font table made: " + std::to_string(table.charCount) + " characters, "
-        + std::to_string(table.width) + " x " + std::to_string(table.height) + " pixels, "
-        + (table.fixedWidth ? "fixed-width, " : "variable-width, ") + std::to_string(table.tableSize) + " bytes.";
-}
-
-} // namespace
-
-int runTypefaceCommand(const std::vector<std::string>& args)
-{
-    const TypefaceOptions options = parseOptions(args);
-
-    const std::vector<InputFile> inputs =
-        planFiles({*options.font}, options.output, [](const std::filesystem::path& input) { return input.filename(); });
-    const InputFile& input = inputs.front();
-    FileMessages messages(input.display(), true);
-    OutputQueue outputs(options.output, inputs);
-    std::string bytes;
-    bool isStream = false;
-    IoResult read = readStreamInput(input, bytes, isStream);
-    if (read && !isStream)
-        read = readWholeFile(input.path, bytes);
-    if (!read) {
-        messages.add("cannot be read: " + read.reason);
-        outputs.fail(std::move(messages));
-        return kExitFailed;
-    }
-
-    if (options.listSizes) {
-        const TypefaceSizes sizes = typefaceSizes(bytes);
-        if (sizes.failure != TypefaceFailure::None) {
-            messages.add(typefaceFailureText(sizes.failure, {}));
-            outputs.fail(std::move(messages));
-            return kExitFailed;
-        }
-        const std::string text = sizesText(sizes);
-        outputs.send(std::move(messages), input.outputName,
-                     [&text](const PieceSink& put) { put(text); }, {});
-        return outputs.finish() ? kExitOk : kExitFailed;
-    }
-
-    outputs.convert(input, true, [&] {
-        const TypefaceTable table = makeTypeface(bytes, options.request);
-        if (table.failure != TypefaceFailure::None) {
-            messages.add(typefaceFailureText(table.failure, table.detail));
-            outputs.fail(std::move(messages));
-            return;
-        }
-        if (!table.missing.empty())
-            messages.add("warning: the font has no glyph for " + codeList(table.missing)
-                         + "; each is an empty cell as wide as the space");
-        if (!table.cut.empty())
-            messages.add("warning: ink of " + codeList(table.cut) + " reaches past the "
-                         + std::to_string(table.height) + " pixel rows and is cut off");
-        outputs.send(std::move(messages), input.outputName,
-                     [&table](const PieceSink& put) { table.lines.encodeInPieces(FinalBreak::Always, put); },
-                     madeText(table));
-    });
-    return outputs.finish() ? kExitOk : kExitFailed;
-}
+std::string_view typefaceUsage() { return kTypefaceUsage; }
 
 } // namespace korvex::cli

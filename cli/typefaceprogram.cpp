@@ -34,34 +34,6 @@
 namespace korvex::cli {
 namespace {
 
-constexpr const char* kTypefaceUsage =
-    "Usage:\n"
-    "  korvex-convert typeface FONT --size PIXELS [--range FIRST-LAST] [--fixed | --variable]\n"
-    "                 [--threshold N] [--dialect pascal|basic|c] [--name NAME] [--quiet]\n"
-    "                 [--output FILE]\n"
-    "  korvex-convert typeface FONT --list-sizes\n"
-    "\n"
-    "Draws the characters FIRST to LAST (default 32-127; FIRST 32 to 128, at most 256\n"
-    "characters) of a TrueType, OpenType, BDF or PCF font with FreeType, PIXELS high\n"
-    "(the font's ascent plus descent), and writes them as a Korvex font table in the\n"
-    "font source of mikroPascal, mikroBasic or mikroC (default pascal), to standard\n"
-    "output or to --output FILE (FONT - is standard input, --output - standard\n"
-    "output).\n"
-    "\n"
-    "  --size PIXELS     height of the characters, 1 to 255; a bitmap font needs one\n"
-    "                    of its own sizes (--list-sizes prints them)\n"
-    "  --fixed           every character as wide as the widest (default for fonts\n"
-    "                    whose characters all have the same advance)\n"
-    "  --variable        every character as wide as its advance (default for others)\n"
-    "  --threshold N     anti-aliased coverage from N on (1 to 255, default 128) is ink;\n"
-    "                    bitmap fonts are taken pixel for pixel\n"
-    "  --name NAME       the font's name in the source; the array is named after it\n"
-    "                    (default: the font's family and style with its cell size)\n"
-    "  --quiet           no message when the table is written without fault\n"
-    "\n"
-    "A character that the font lacks gets an empty cell as wide as the space.\n"
-    "Exit status: 0 written, 1 the font or the request failed, 2 wrong command line.\n";
-
 constexpr const char* kHelperName = "korvex-convert-typeface";
 
 // The running program's own file; empty when the system cannot tell.
@@ -103,8 +75,6 @@ std::filesystem::path helperProgram()
 }
 
 } // namespace
-
-std::string_view typefaceUsage() { return kTypefaceUsage; }
 
 int runTypefaceProgram(const std::vector<std::string>& args)
 {

@@ -1,8 +1,7 @@
 # korvex_add_test(NAME name SOURCES ... LIBS ... [GUI])
 # One Qt Test executable, registered with CTest. Every test runs headless
-# (offscreen platform) and finds the shared fixtures through
-# KORVEX_FIXTURE_DIR, both as a compile definition and in its environment, and
-# the repository's own test data (tests/data) through KORVEX_TEST_DATA_DIR.
+# (offscreen platform) and finds the repository's test data (tests/data)
+# through the compile definition KORVEX_TEST_DATA_DIR.
 # korvex_common gives every test the project root as its include folder
 # ("tests/support/convertprocess.h").
 function(korvex_add_test)
@@ -13,11 +12,10 @@ function(korvex_add_test)
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test korvex_common ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
-    KORVEX_FIXTURE_DIR="${KORVEX_FIXTURE_DIR}"
     KORVEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KORVEX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEX_FIXTURE_DIR=${KORVEX_FIXTURE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 300)
 endfunction()

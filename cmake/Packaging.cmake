@@ -84,6 +84,27 @@ list(POP_FRONT _korvex_doc_files _korvex_changelog)
 install(FILES ${_korvex_doc_files} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${_korvex_packaging}/copyright" "${_korvex_changelog}" DESTINATION "${_korvex_docdir}")
 
+# ---- The page in the browser, zipped beside the package ----
+# korvex-web-VERSION.zip: the static site of the web preset (build-web/site/)
+# in a folder of that name, for any static web host. The package preset
+# turns it on; it needs Debian's emscripten and does not change the package.
+option(KORVEX_PACKAGE_WEB "Make korvex-web-VERSION.zip with the package (needs emscripten)" OFF)
+if(KORVEX_PACKAGE_WEB)
+  set(_korvex_web_name "korvex-web-${PROJECT_VERSION}")
+  add_custom_target(korvex_web_zip ALL
+    COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs "${CMAKE_COMMAND}" --workflow --preset web
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${CMAKE_BINARY_DIR}/${_korvex_web_name}"
+    COMMAND "${CMAKE_COMMAND}" -E copy_directory "${PROJECT_SOURCE_DIR}/build-web/site"
+            "${CMAKE_BINARY_DIR}/${_korvex_web_name}"
+    COMMAND "${CMAKE_COMMAND}" -E chdir "${CMAKE_BINARY_DIR}"
+            "${CMAKE_COMMAND}" -E tar cf "${_korvex_web_name}.zip.part" --format=zip "${_korvex_web_name}"
+    COMMAND "${CMAKE_COMMAND}" -E rename "${CMAKE_BINARY_DIR}/${_korvex_web_name}.zip.part"
+            "${CMAKE_BINARY_DIR}/${_korvex_web_name}.zip"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    COMMENT "Making ${_korvex_web_name}.zip"
+    VERBATIM)
+endif()
+
 # ---- Debian package (CPack) ----
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${KORVEX_PACKAGE_NAME})

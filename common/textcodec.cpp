@@ -1,6 +1,7 @@
 #include "common/textcodec.h"
 
 #include "common/blockcopy.h"
+#include "common/codepage.h"
 #include "common/textchars.h"
 
 #include <array>
@@ -11,12 +12,12 @@ namespace korvex {
 namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the unassigned ones keep their own value.
-constexpr std::array<char16_t, 32> kAnsiHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+constexpr std::array<char16_t, 32> kAnsiHigh = [] {
+    std::array<char16_t, 32> high{};
+    for (std::size_t k = 0; k < high.size(); ++k)
+        high[k] = kWindows1252Upper[k] != 0 ? kWindows1252Upper[k] : static_cast<char16_t>(0x80 + k);
+    return high;
+}();
 
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF stand for raw bytes 80..FF
 

@@ -97,15 +97,14 @@ std::optional<std::int32_t> parseNumber(std::u16string_view text)
 // per kind: the first row whose text matches a whole line wins. mikroPascal
 // and mikroC write the same comment; the declaration tells them apart later.
 struct WarningRow {
-    std::u16string_view text;
-    CompilerKind dialect;
+    CompilerKind dialect; // whose comment prefix the line has
     bool fixedWidth;
 };
 constexpr WarningRow kWarnings[] = {
-    {u"//WARNING: This Font Require X-GLCD Lib.", CompilerKind::MikroPascal, false},
-    {u"'WARNING: This Font Require X-GLCD Lib.", CompilerKind::MikroBasic, false},
-    {u"//WARNING: This Font is usable only with MikroE GLCD Lib.", CompilerKind::MikroPascal, true},
-    {u"'WARNING: This Font is usable only with MikroE GLCD Lib.", CompilerKind::MikroBasic, true},
+    {CompilerKind::MikroPascal, false},
+    {CompilerKind::MikroBasic, false},
+    {CompilerKind::MikroPascal, true},
+    {CompilerKind::MikroBasic, true},
 };
 constexpr std::size_t kWarningCount = std::size(kWarnings);
 
@@ -143,6 +142,15 @@ std::string wrongSizeReason(const LineList& lines, const FontTableInfo& info, st
 // A stage either goes on (nothing) or ends recognition with an outcome.
 using StageEnd = std::optional<RecognitionOutcome>;
 
+// Whether the line is the row's warning, letter case aside.
+bool isWarningLine(std::u16string_view line, const WarningRow& row)
+{
+    const std::u16string_view prefix = commentPrefix(row.dialect);
+    const std::u16string_view text = row.fixedWidth ? kFixedWidthSourceWarning : kVariableWidthSourceWarning;
+    return line.size() == prefix.size() + text.size() && line.substr(0, prefix.size()) == prefix
+        && equalsIgnoringAsciiCase(line.substr(prefix.size()), text);
+}
+
 // Finds the warning line and takes the dialect and width kind of its row. All
 // rows are looked for in one pass, which stops early once the first row is found.
 StageEnd findWarning(const LineList& lines, FontTableInfo& info)
@@ -152,7 +160,7 @@ StageEnd findWarning(const LineList& lines, FontTableInfo& info)
     for (std::size_t i = 0; i < lines.count(); ++i) {
         const std::u16string& line = lines.line(i);
         for (std::size_t w = 0; w < kWarningCount; ++w)
-            if (found[w] == npos && equalsIgnoringAsciiCase(line, kWarnings[w].text))
+            if (found[w] == npos && isWarningLine(line, kWarnings[w]))
                 found[w] = i;
         if (found[0] != npos)
             break;

@@ -18,6 +18,12 @@
 
 namespace korvex {
 
+// The warning comment that opens every font source of the font tool, after
+// the dialect's comment prefix: a variable-width source's, a fixed-width
+// source's.
+inline constexpr std::u16string_view kVariableWidthSourceWarning = u"WARNING: This Font Require X-GLCD Lib.";
+inline constexpr std::u16string_view kFixedWidthSourceWarning = u"WARNING: This Font is usable only with MikroE GLCD Lib.";
+
 // A text that is no number where the font source needs one.
 class NumberError : public std::runtime_error {
 public:

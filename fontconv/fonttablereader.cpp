@@ -1,5 +1,7 @@
 #include "fontconv/fonttablereader.h"
 
+#include "common/columnlayout.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -36,11 +38,9 @@ std::string characterName(std::size_t index, int code)
 
 bool FontGlyph::isInk(int x, int y, int bytesPerColumn) const
 {
-    if (x < 0 || y < 0 || x >= width || y >= bytesPerColumn * 8)
+    if (x >= width || bytesPerColumn <= 0)
         return false;
-    const std::size_t at = static_cast<std::size_t>(x) * static_cast<std::size_t>(bytesPerColumn)
-        + static_cast<std::size_t>(y / 8);
-    return at < bytes.size() && ((bytes[at] >> (y % 8)) & 1U) != 0;
+    return columnLayoutInk(bytes, static_cast<std::size_t>(bytesPerColumn), x, y);
 }
 
 int KorvexFontTable::maxWidth() const

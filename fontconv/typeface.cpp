@@ -1,14 +1,16 @@
 #include "fontconv/typeface.h"
 
+#include "common/codepage.h"
 #include "common/textchars.h"
-
+#include "common/textcodec.h"
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"
-#include "common/textcodec.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <climits>
@@ -75,8 +77,10 @@ std::string characterName(std::uint32_t code)
 }
 
 // Outlines are hinted for a one-bit display (FreeType's monochrome hinting
-// keeps stems whole at small sizes) and then drawn with anti-aliased
-// coverage, which the threshold makes ink or background.
+// keeps stems whole at small sizes), and a glyph of the bitmap strike at the
+// size is taken where the font has one. They are then drawn in one bit per
+// pixel, or with anti-aliased coverage that a threshold makes ink or
+// background.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
 
 // FreeType's 26.6 fixed point to whole pixels, rounded.
@@ -113,17 +117,73 @@ std::string joinNumbers(const std::vector<int>& numbers)
     return text;
 }
 
+// The font's ascent and descent in font units that fill the cell: the
+// horizontal header's (hhea) where the font has one, else what FreeType
+// gives; the descent is negative.
+struct Extent {
+    std::int64_t ascent = 0;
+    std::int64_t descent = 0;
+    std::int64_t height() const { return ascent - descent; }
+};
+
+Extent fontExtent(FT_Face face)
+{
+    if (const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+        hhea && hhea->Ascender - hhea->Descender > 0)
+        return {hhea->Ascender, hhea->Descender};
+    return {face->ascender, face->descender};
+}
+
+// A whole number rounded from a / b, halves away from zero; b > 0, a >= 0.
+std::int64_t roundedQuotient(std::int64_t a, std::int64_t b) { return (2 * a + b) / (2 * b); }
+
+// The pixels per em of a scalable font for a cell of that height: the em
+// scaled as the ascent plus descent is to the cell, rounded to a whole
+// number, so that a bitmap strike of that many pixels per em can match. A
+// font without an extent fills the cell with its em.
+int pixelsPerEm(FT_Face face, int pixels)
+{
+    const Extent extent = fontExtent(face);
+    if (extent.height() <= 0 || face->units_per_EM == 0)
+        return pixels;
+    const std::int64_t ppem = roundedQuotient(static_cast<std::int64_t>(pixels) * face->units_per_EM, extent.height());
+    return static_cast<int>(std::clamp<std::int64_t>(ppem, 1, 0xFFFF)); // FreeType's largest size
+}
+
+// Rows of the cell above the baseline: a scalable font's ascent's share of
+// the cell, rounded; a bitmap font's strike's own ascent.
+std::int64_t ascentRows(FT_Face face, int pixels)
+{
+    const Extent extent = fontExtent(face);
+    if (!FT_IS_SCALABLE(face) || extent.height() <= 0)
+        return wholePixels(face->size->metrics.ascender);
+    return roundedQuotient(static_cast<std::int64_t>(pixels) * std::max<std::int64_t>(extent.ascent, 0), extent.height());
+}
+
+// The bitmap strikes of a scalable font as the sizes that select them: each
+// cell height from 1 to 255 whose pixels per em are a strike's.
+std::vector<TypefaceStrike> scalableStrikes(FT_Face face)
+{
+    std::vector<TypefaceStrike> strikes;
+    for (int pixels = 1; pixels <= kMaxTypefacePixels; ++pixels) {
+        const int ppem = pixelsPerEm(face, pixels);
+        for (FT_Int i = 0; i < face->num_fixed_sizes; ++i) {
+            if (wholePixels(face->available_sizes[i].y_ppem) == ppem) {
+                strikes.push_back({pixels, ppem});
+                break;
+            }
+        }
+    }
+    return strikes;
+}
+
 // Sets the face to the height asked for. Gives the failure, or None.
 TypefaceFailure setSize(FT_Face face, int pixels, std::string& detail)
 {
     if (FT_IS_SCALABLE(face)) {
-        // The real dimension is the ascent plus the descent; a font that
-        // gives neither is scaled by its em instead.
-        const bool hasExtent = face->ascender - face->descender > 0;
-        FT_Size_RequestRec request{};
-        request.type = hasExtent ? FT_SIZE_REQUEST_TYPE_REAL_DIM : FT_SIZE_REQUEST_TYPE_NOMINAL;
-        request.height = static_cast<FT_Long>(pixels) * 64;
-        if (FT_Request_Size(face, &request) != 0) {
+        // A nominal size, so that FreeType takes a bitmap strike of exactly
+        // those pixels per em where the font has one.
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelsPerEm(face, pixels))) != 0) {
             detail = std::to_string(pixels);
             return TypefaceFailure::SizeNotSet;
         }
@@ -154,6 +214,7 @@ struct DrawnGlyph {
     int columns = 0;
     int rows = 0;
     std::vector<std::uint8_t> ink; // columns x rows, row by row
+    bool outlineHasInk = false;    // an outline that covers some area
     // The ink's box inside the bitmap; empty when there is no ink.
     int inkLeft = INT_MAX, inkRight = INT_MIN, inkTop = INT_MAX, inkBottom = INT_MIN;
     bool hasInk() const { return inkLeft <= inkRight; }
@@ -235,8 +296,24 @@ bool takeBitmap(FT_Library library, const FT_Bitmap& bitmap, int threshold, Draw
     return known;
 }
 
-// Loads and draws one glyph. Gives the failure, or None.
-TypefaceFailure drawGlyph(FT_Face face, FT_UInt index, int threshold, DrawnGlyph& glyph)
+// Coverage from which a grey pixel of a bitmap strike is ink when no
+// threshold is asked for: half.
+constexpr int kHalfCoverage = 128;
+
+// Whether the outline covers some area: it has contours and a box with both
+// a width and a height.
+bool outlineHasArea(const FT_Outline& outline)
+{
+    if (outline.n_contours <= 0 || outline.n_points <= 0)
+        return false;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    return box.xMax > box.xMin && box.yMax > box.yMin;
+}
+
+// Loads and draws one glyph: in one bit per pixel, or with coverage and the
+// threshold. Gives the failure, or None.
+TypefaceFailure drawGlyph(FT_Face face, FT_UInt index, std::optional<int> threshold, DrawnGlyph& glyph)
 {
     if (FT_Load_Glyph(face, index, kLoadFlags) != 0)
         return TypefaceFailure::GlyphNotDrawn;
@@ -251,7 +328,8 @@ TypefaceFailure drawGlyph(FT_Face face, FT_UInt index, int threshold, DrawnGlyph
         }
         if (slot->metrics.height > static_cast<FT_Pos>(kMaxGlyphRows) * 64)
             return TypefaceFailure::GlyphNotDrawn;
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        glyph.outlineHasInk = slot->format == FT_GLYPH_FORMAT_OUTLINE && outlineHasArea(slot->outline);
+        if (FT_Render_Glyph(slot, threshold ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
             return TypefaceFailure::GlyphNotDrawn;
     }
     // A wider bitmap may still hold less ink; anything far wider cannot fit.
@@ -264,7 +342,7 @@ TypefaceFailure drawGlyph(FT_Face face, FT_UInt index, int threshold, DrawnGlyph
     glyph.advance = std::max<std::int64_t>(0, wholePixels(slot->advance.x));
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
-    if (!takeBitmap(slot->library, slot->bitmap, threshold, glyph))
+    if (!takeBitmap(slot->library, slot->bitmap, threshold.value_or(kHalfCoverage), glyph))
         return TypefaceFailure::GlyphNotDrawn;
     return TypefaceFailure::None;
 }
@@ -321,56 +399,6 @@ std::int64_t originColumn(const DrawnGlyph& g, std::int64_t width)
     return std::clamp<std::int64_t>(0, -inkLeft, width - 1 - inkRight);
 }
 
-// Whether the name of a character in a row's comment is that character.
-bool nameableInComment(std::uint32_t code)
-{
-    return (code > 32 && code < 127) || (code > 0xA0 && code != 0xAD);
-}
-
-std::u16string hexCode(std::uint32_t code) { return u"U+" + upperHexText(code, 4); }
-
-// The name of a character in its row's comment: the character itself, or a
-// word where the character would harm the source: a backslash at the end of a
-// C comment continues it onto the next line, and a "$" in the comment of a
-// Pascal or Basic row would be taken for an item.
-std::u16string commentName(std::uint32_t code)
-{
-    if (code == 32)
-        return u"Space";
-    if (code == '\\')
-        return u"BackSlash";
-    if (code == '$')
-        return u"Dollar";
-    if (!nameableInComment(code))
-        return hexCode(code);
-    return std::u16string(1, static_cast<char16_t>(code));
-}
-
-// Control characters of a name become "_", so that it stays on its line.
-std::u16string printableName(std::u16string_view name)
-{
-    std::u16string out(name);
-    for (char16_t& c : out)
-        if (c < 0x20 || c == 0x7F)
-            c = u'_';
-    return out;
-}
-
-std::u16string hexItem(std::u16string_view prefix, unsigned value) { return std::u16string(prefix) + upperHexText(value, 2); }
-
-// A cell's bytes in the table's layout: column by column, bytesPerColumn
-// bytes each, the top row in the low bit of the first.
-std::vector<std::uint8_t> columnBytes(const TypefaceCell& cell, int height)
-{
-    const int bytesPerColumn = (height + 7) / 8;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(bytesPerColumn), 0);
-    for (int x = 0; x < cell.width; ++x)
-        for (int y = 0; y < height; ++y)
-            if (cell.at(x, y))
-                bytes[static_cast<std::size_t>(x * bytesPerColumn + y / 8)] |= static_cast<std::uint8_t>(1u << (y % 8));
-    return bytes;
-}
-
 std::u16string defaultName(const TypefaceCells& cells, int width)
 {
     std::string name = cells.familyName;
@@ -378,22 +406,27 @@ std::u16string defaultName(const TypefaceCells& cells, int width)
     if (!style.empty() && style != "Regular" && style != "Book" && style != "Normal" && style != "Roman")
         name += (name.empty() ? "" : " ") + style;
     std::u16string result = name.empty() ? std::u16string(u"Font") : arrayNameFor(utf8ToUtf16(name));
-    return result + fromAscii(std::to_string(width) + "x" + std::to_string(cells.height));
+    return result + fromAscii(std::to_string(width) + "x" + std::to_string(cells.source.height));
 }
 
 // A comment line that says where the table came from, for the converted text.
-std::u16string originLine(CompilerKind dialect, const TypefaceCells& cells, int threshold)
+std::u16string originLine(const TypefaceRequest& request, const TypefaceCells& cells)
 {
     std::string font = cells.familyName;
     if (!cells.styleName.empty())
         font += (font.empty() ? "" : " ") + cells.styleName;
-    std::u16string line(commentPrefix(dialect));
+    std::u16string line(commentPrefix(request.dialect));
     line += u"Drawn by korvex-convert typeface from ";
     line += printableName(utf8ToUtf16(font.empty() ? std::string("a font without a name") : font));
-    line += fromAscii(", " + std::to_string(cells.height) + " pixels high");
-    if (cells.scalable)
-        line += fromAscii(", ink from coverage " + std::to_string(threshold));
-    return line;
+    std::string facts = ", " + std::to_string(cells.source.height) + " pixels high";
+    if (cells.scalable) {
+        facts += ", " + std::to_string(cells.pixelsPerEm) + " pixels per em";
+        if (request.threshold)
+            facts += ", ink from coverage " + std::to_string(*request.threshold);
+    }
+    if (request.last > 0x7F)
+        facts += ", code page " + std::string(codePageName(request.codePage));
+    return line + fromAscii(facts);
 }
 
 } // namespace
@@ -415,8 +448,11 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
         return fail(TypefaceFailure::EmptyRange, range);
     if (static_cast<long long>(request.last) - request.first + 1 > kMaxTypefaceChars)
         return fail(TypefaceFailure::TooManyChars, range);
-    if (request.threshold < 1 || request.threshold > 255)
-        return fail(TypefaceFailure::ThresholdOutOfRange, std::to_string(request.threshold));
+    if (request.codePage != CodePage::Unicode && request.last > 0xFF)
+        return fail(TypefaceFailure::RangePastCodePage, range + " goes past 255, the last code of code page "
+                                                            + std::string(codePageName(request.codePage)));
+    if (request.threshold && (*request.threshold < 1 || *request.threshold > 255))
+        return fail(TypefaceFailure::ThresholdOutOfRange, std::to_string(*request.threshold));
     if (request.pixels < 1 || request.pixels > kMaxTypefacePixels)
         return fail(TypefaceFailure::SizeOutOfRange, std::to_string(request.pixels));
 
@@ -431,19 +467,27 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
     cells.familyName = face->family_name ? face->family_name : "";
     cells.styleName = face->style_name ? face->style_name : "";
     cells.scalable = FT_IS_SCALABLE(face.get());
+    cells.pixelsPerEm = cells.scalable ? pixelsPerEm(face.get(), request.pixels) : 0;
     cells.fixedPitch = FT_IS_FIXED_WIDTH(face.get());
-    cells.fixedWidth = request.width == TypefaceWidth::Fixed
+    cells.source.fixedWidth = request.width == TypefaceWidth::Fixed
         || (request.width == TypefaceWidth::FontDefault && cells.fixedPitch);
-    cells.height = request.pixels;
+    cells.source.height = request.pixels;
     const int height = request.pixels;
 
     std::vector<DrawnGlyph> glyphs;
+    std::vector<char32_t> characters;
     glyphs.reserve(static_cast<std::size_t>(request.last - request.first + 1));
     for (int code = request.first; code <= request.last; ++code) {
         DrawnGlyph& glyph = glyphs.emplace_back();
-        const FT_UInt index = glyphIndex(face.get(), static_cast<std::uint32_t>(code));
+        const char32_t character = codePageCharacter(request.codePage, static_cast<std::uint32_t>(code));
+        characters.push_back(character);
+        // A code that its page leaves unassigned has no glyph.
+        const FT_UInt index = character != 0 ? glyphIndex(face.get(), character) : 0;
         if (index == 0) {
             glyph.missing = true;
+            // Control codes and unassigned codes have nothing to draw.
+            if (character != 0 && !isControlCharacter(character))
+                cells.warnings.missing.push_back(static_cast<std::uint32_t>(code));
             continue;
         }
         if (const TypefaceFailure failure = drawGlyph(face.get(), index, request.threshold, glyph);
@@ -453,17 +497,19 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
                         failure == TypefaceFailure::GlyphTooWide ? name + ", " + std::to_string(glyph.columns) + " pixels"
                                                                  : name);
         }
+        if (!glyph.hasInk() && glyph.outlineHasInk)
+            cells.warnings.inkless.push_back(static_cast<std::uint32_t>(code));
     }
     const std::int64_t space = spaceAdvance(face.get(), height);
     for (DrawnGlyph& glyph : glyphs)
         if (glyph.missing)
             glyph.advance = space;
 
-    const std::int64_t baseline = baselineRow(wholePixels(face->size->metrics.ascender), glyphs, height);
+    const std::int64_t baseline = baselineRow(ascentRows(face.get(), height), glyphs, height);
 
     // A variable-width cell is as wide as its glyph needs, a fixed-width
     // cell as wide as the widest.
-    std::int64_t widest = cells.fixedWidth ? 1 : 0; // a fixed-width table has at least one column
+    std::int64_t widest = cells.source.fixedWidth ? 1 : 0; // a fixed-width table has at least one column
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const std::int64_t width = widthOf(glyphs[i]);
         if (width > kMaxTypefaceCellWidth)
@@ -472,17 +518,18 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
                             + std::to_string(width) + " pixels");
         widest = std::max(widest, width);
     }
-    cells.cells.reserve(glyphs.size());
+    cells.source.glyphs.reserve(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const DrawnGlyph& g = glyphs[i];
-        TypefaceCell& cell = cells.cells.emplace_back();
+        SourceGlyph& cell = cells.source.glyphs.emplace_back();
         cell.code = static_cast<std::uint32_t>(request.first + static_cast<int>(i));
-        cell.missing = g.missing;
-        cell.width = static_cast<int>(cells.fixedWidth ? widest : widthOf(g));
+        cell.character = characters[i];
+        cell.width = static_cast<int>(cells.source.fixedWidth ? widest : widthOf(g));
         const std::int64_t origin = originColumn(g, cell.width);
         cell.ink.assign(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(height), 0);
         if (!g.hasInk())
             continue;
+        bool cut = false;
         for (int y = g.inkTop; y <= g.inkBottom; ++y) {
             const std::int64_t row = baseline - g.top + y;
             for (int x = g.inkLeft; x <= g.inkRight; ++x) {
@@ -490,7 +537,7 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
                     == 0)
                     continue;
                 if (row < 0 || row >= height) {
-                    cell.cut = true;
+                    cut = true;
                     continue;
                 }
                 const std::int64_t column = origin + g.left + x;
@@ -499,6 +546,8 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
                     = 1;
             }
         }
+        if (cut)
+            cells.warnings.cut.push_back(cell.code);
     }
     return result;
 }
@@ -512,7 +561,9 @@ TypefaceSizes typefaceSizes(std::string_view fontBytes)
         return sizes;
     }
     sizes.scalable = FT_IS_SCALABLE(face.get());
-    if (!sizes.scalable) {
+    if (sizes.scalable) {
+        sizes.strikes = scalableStrikes(face.get());
+    } else {
         sizes.heights = strikeHeights(face.get());
         if (sizes.heights.empty())
             sizes.failure = TypefaceFailure::NoStrikes;
@@ -521,80 +572,6 @@ TypefaceSizes typefaceSizes(std::string_view fontBytes)
 }
 
 // ---- The font source and its conversion ----
-
-LineList typefaceSource(const TypefaceCells& cells, CompilerKind dialect, std::u16string_view name)
-{
-    const std::u16string comment(commentPrefix(dialect));
-    const std::u16string_view prefix = hexPrefix(dialect);
-    const bool fixedWidth = cells.fixedWidth;
-    const int height = cells.height;
-    const int bytesPerColumn = (height + 7) / 8;
-    int widest = 0;
-    for (const TypefaceCell& cell : cells.cells)
-        widest = std::max(widest, cell.width);
-    const long long bytesPerChar = static_cast<long long>(widest) * bytesPerColumn + (fixedWidth ? 0 : 1);
-    const std::u16string size = fromAscii(std::to_string(bytesPerChar * static_cast<long long>(cells.cells.size())));
-    const std::u16string arrayName = arrayNameFor(name);
-
-    LineList lines;
-    lines.append(comment
-                 + (fixedWidth ? u"WARNING: This Font is usable only with MikroE GLCD Lib."
-                               : u"WARNING: This Font Require X-GLCD Lib."));
-    lines.append(comment + u"         You can not use it with MikroE GLCD Lib.");
-    lines.append(u"");
-    lines.append(comment + u"GLCD FontName : " + printableName(name));
-    lines.append(comment + u"GLCD FontSize : " + fromAscii(std::to_string(widest) + " x " + std::to_string(height)));
-    lines.append(u"");
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        lines.append(u"const " + arrayName + u" : array[" + size + u"] of byte = (");
-        break;
-    case CompilerKind::MikroBasic:
-        lines.append(u"const " + arrayName + u" as byte[" + size + u"] = (");
-        break;
-    case CompilerKind::MikroC:
-        lines.append(u"const unsigned short " + arrayName + u"[] = {");
-        break;
-    }
-
-    // Recognition counts every marker of the first row, its comment's too.
-    const std::u16string_view marker = dialect == CompilerKind::MikroC ? u"x" : u"$";
-    for (std::size_t i = 0; i < cells.cells.size(); ++i) {
-        const TypefaceCell& cell = cells.cells[i];
-        const bool lastRow = i + 1 == cells.cells.size();
-        std::vector<std::uint8_t> bytes = columnBytes(cell, height);
-        if (!fixedWidth)
-            bytes.insert(bytes.begin(), static_cast<std::uint8_t>(cell.width));
-        // Rows of a variable-width source all hold the widest cell's bytes.
-        bytes.resize(static_cast<std::size_t>(bytesPerChar), 0);
-        std::u16string row(8, u' ');
-        for (std::size_t k = 0; k < bytes.size(); ++k) {
-            row += hexItem(prefix, bytes[k]);
-            if (k + 1 < bytes.size() || !lastRow)
-                row += u',';
-            if (k + 1 < bytes.size())
-                row += u' ';
-        }
-        std::u16string charName = commentName(cell.code);
-        if (i == 0 && charName.find(marker) != std::u16string::npos)
-            charName = hexCode(cell.code);
-        row += lastRow ? u"   " : u"  ";
-        row += comment + u" Code for char " + charName;
-        lines.append(std::move(row));
-    }
-    switch (dialect) {
-    case CompilerKind::MikroPascal:
-        lines.append(u"        );");
-        break;
-    case CompilerKind::MikroBasic:
-        lines.append(u"        )");
-        break;
-    case CompilerKind::MikroC:
-        lines.append(u"        };");
-        break;
-    }
-    return lines;
-}
 
 TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& request)
 {
@@ -606,15 +583,11 @@ TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& re
         return table;
     }
     const TypefaceCells& cells = rendering.cells;
-    for (const TypefaceCell& cell : cells.cells) {
-        table.width = std::max(table.width, cell.width);
-        if (cell.missing)
-            table.missing.push_back(cell.code);
-        if (cell.cut)
-            table.cut.push_back(cell.code);
-    }
+    for (const SourceGlyph& glyph : cells.source.glyphs)
+        table.width = std::max(table.width, glyph.width);
+    table.warnings = cells.warnings;
     const std::u16string name = request.name.empty() ? defaultName(cells, table.width) : utf8ToUtf16(request.name);
-    table.lines = typefaceSource(cells, request.dialect, name);
+    table.lines = writeFontSource(cells.source, request.dialect, name);
 
     FontTableInfo info;
     const RecognitionResult recognition = recognizeFont(table.lines, info);
@@ -630,7 +603,7 @@ TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& re
         return table;
     }
     // Below the two warning lines, where the converted text has a blank line.
-    table.lines.insert(3, std::vector<std::u16string>{originLine(request.dialect, cells, request.threshold), u""});
+    table.lines.insert(3, std::vector<std::u16string>{originLine(request, cells), u""});
 
     table.fixedWidth = info.fixedWidth;
     table.height = info.height;
@@ -662,6 +635,8 @@ std::string typefaceFailureText(TypefaceFailure failure, const std::string& deta
         return "the range " + detail + " is empty";
     case TypefaceFailure::TooManyChars:
         return "the range " + detail + " holds more than 256 characters";
+    case TypefaceFailure::RangePastCodePage:
+        return "the range " + detail + "; only the unicode code page goes further";
     case TypefaceFailure::ThresholdOutOfRange:
         return "the threshold must be 1 to 255, not " + detail;
     case TypefaceFailure::GlyphNotDrawn:

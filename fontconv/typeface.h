@@ -4,12 +4,14 @@
 //
 // Two stages: renderTypeface reads the font and draws the characters into
 // plain one-bit cells (FreeType rasterises; nothing here does); makeTypeface
-// writes those cells as the font source that recognition accepts, in memory,
+// writes those cells as the font source that recognition accepts
+// (fontsourcewriter.h), in memory,
 // and converts it with the font converter's own code, so that the table is
 // exactly the one the font converter writes for such a source.
 
-#include "common/dialect.h"
 #include "common/linelist.h"
+#include "fontconv/fontsourcewriter.h"
+#include "fontconv/typefacerequest.h"
 
 #include <cstdint>
 #include <string>
@@ -17,32 +19,6 @@
 #include <vector>
 
 namespace korvex {
-
-inline constexpr int kDefaultTypefaceFirst = 32;
-inline constexpr int kDefaultTypefaceLast = 127;
-inline constexpr int kMaxTypefaceChars = 256;
-inline constexpr int kMaxTypefacePixels = 255;    // the table's height byte
-inline constexpr int kMaxTypefaceCellWidth = 255; // the table's width bytes
-inline constexpr int kDefaultTypefaceThreshold = 128;
-
-enum class TypefaceWidth {
-    FontDefault, // fixed-width for a fixed-pitch font, else variable-width
-    Fixed,       // every cell as wide as the widest
-    Variable,    // every cell as wide as its character
-};
-
-struct TypefaceRequest {
-    int pixels = 0; // the cell's height: the font's ascent plus descent
-    int first = kDefaultTypefaceFirst;
-    int last = kDefaultTypefaceLast;
-    TypefaceWidth width = TypefaceWidth::FontDefault;
-    // Anti-aliased coverage from 0 to 255; this much or more is ink.
-    int threshold = kDefaultTypefaceThreshold;
-    CompilerKind dialect = CompilerKind::MikroPascal;
-    // The font's name in the source (UTF-8); empty: the font's family and
-    // style followed by the cell size, as in "DejaVu_Sans_Mono9x16".
-    std::string name;
-};
 
 // Every way a font table can fail to be made; typefaceFailureText gives the
 // message.
@@ -56,24 +32,21 @@ enum class TypefaceFailure {
     FirstOutOfRange,    // the first character is not 32 to 128
     EmptyRange,         // the last character comes before the first
     TooManyChars,       // more than 256 characters
+    RangePastCodePage,  // a code past 255 in an 8-bit code page
     ThresholdOutOfRange,
     GlyphNotDrawn,      // FreeType failed on one character
     GlyphTooWide,       // a cell wider than 255 pixels
     TableNotMade,       // the written source did not convert (never expected)
 };
 
-// One character's cell: width x height pixels, row by row from the top.
-struct TypefaceCell {
-    std::uint32_t code = 0;
-    int width = 0;
-    bool missing = false; // the font has no glyph for it: the cell is empty
-    bool cut = false;     // some of its ink lay above or below the cell
-    std::vector<std::uint8_t> ink; // 1 ink, 0 background
-
-    bool at(int x, int y) const
-    {
-        return ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
-    }
+// What a table is made with but should be told: codes, in order.
+struct TypefaceWarnings {
+    // The font has no glyph for the character: its cell is empty, as wide
+    // as the space. Control codes and codes that the code page leaves
+    // unassigned are empty cells too, but not listed.
+    std::vector<std::uint32_t> missing;
+    std::vector<std::uint32_t> cut;     // some ink lay above or below the rows
+    std::vector<std::uint32_t> inkless; // drawn without ink from an outline that has some
 };
 
 // The characters of the range, drawn.
@@ -81,10 +54,12 @@ struct TypefaceCells {
     std::string familyName; // as the font gives them
     std::string styleName;
     bool scalable = false;
+    int pixelsPerEm = 0;     // a scalable font's size; 0 for a bitmap font
     bool fixedPitch = false; // the font says every character has the same advance
-    bool fixedWidth = false; // the table's kind, from the request or fixedPitch
-    int height = 0;
-    std::vector<TypefaceCell> cells; // first to last, in order
+    // The cells, first to last; fixedWidth is the table's kind, from the
+    // request or fixedPitch.
+    SourceGlyphs source;
+    TypefaceWarnings warnings;
 };
 
 struct TypefaceRendering {
@@ -94,36 +69,41 @@ struct TypefaceRendering {
 };
 
 // Reads the font from its bytes (the first face of the file) and draws the
-// characters of the request's range. The cell's rows: a scalable font is
-// scaled so that its ascent plus descent is the request's height in pixels;
-// a bitmap font is taken at the strike of that height, pixel for pixel. The
-// baseline lies at the font's ascent, raised or lowered as far as needed to
-// keep the ink of the range inside the rows where it fits at all. The
-// columns: a character's advance, or its ink's width where that is more;
-// for a fixed-width table every cell has the width of the widest. The
-// character's origin lies on the cell's first column, or as little left or
-// right of it as keeps the ink inside. A character that the font lacks gets
-// an empty cell as wide as the space.
+// characters of the request's range, each code taken as the character its
+// code page gives it. The cell's rows: a scalable font is set to the pixels
+// per em at which its ascent plus descent (from its horizontal header) fill
+// the request's height, rounded to a whole number, so that a bitmap strike
+// of that size is used where the font has one; a bitmap font is taken at the
+// strike of that height. Each glyph is FreeType's monochrome rendering, or,
+// with a threshold, its anti-aliased coverage made ink where it reaches the
+// threshold. The baseline lies below the ascent's rows (a scalable font's
+// ascent's share of the height, rounded; a bitmap font's own ascent), raised
+// or lowered as far as needed to keep the ink of the range inside the rows
+// where it fits at all. The columns: a character's advance, or its ink's
+// width where that is more; for a fixed-width table every cell has the width
+// of the widest. The character's origin lies on the cell's first column, or
+// as little left or right of it as keeps the ink inside. A character without
+// a glyph gets an empty cell as wide as the space.
 TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceRequest& request);
 
-// The heights in pixels of a bitmap font's strikes, smallest first; empty for
-// a scalable font (any height from 1 to 255) and for bytes that are no font
-// (then failure is NotAFont).
+// A bitmap strike of a scalable font: the cell height (--size) whose pixels
+// per em select it.
+struct TypefaceStrike {
+    int pixels = 0;
+    int pixelsPerEm = 0;
+};
+
+// The sizes a font can be drawn at. A bitmap font: the heights in pixels of
+// its strikes, smallest first. A scalable font: any height from 1 to 255,
+// and the heights that take one of its bitmap strikes. Bytes that are no
+// font: failure is NotAFont.
 struct TypefaceSizes {
     TypefaceFailure failure = TypefaceFailure::None;
     bool scalable = false;
     std::vector<int> heights;
+    std::vector<TypefaceStrike> strikes;
 };
 TypefaceSizes typefaceSizes(std::string_view fontBytes);
-
-// The cells as the font source that recognition accepts (the layout of GLCD
-// Font Creator's export): fixed-width rows under the warning that asks for a
-// fixed-width font, or variable-width rows with the width in front and the
-// rest of the widest cell's bytes as zeros. Each cell is packed in columns:
-// bytesPerColumn bytes a column, the top row in the low bit of the first.
-// The name is written as the FontName; the array takes it as the converter
-// does (arrayNameFor).
-LineList typefaceSource(const TypefaceCells& cells, CompilerKind dialect, std::u16string_view name);
 
 struct TypefaceTable {
     TypefaceFailure failure = TypefaceFailure::None;
@@ -134,8 +114,7 @@ struct TypefaceTable {
     int height = 0;
     int charCount = 0;
     std::int32_t tableSize = 0;
-    std::vector<std::uint32_t> missing; // codes the font lacks
-    std::vector<std::uint32_t> cut;     // codes whose ink did not fit the rows
+    TypefaceWarnings warnings;
 };
 
 // The whole way from a font's bytes to the converted font source.

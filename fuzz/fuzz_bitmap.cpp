@@ -9,6 +9,7 @@
 // layout, or an array text that does not hold exactly those bytes.
 
 #include "fuzz/fuzzcheck.h"
+#include "fuzz/fuzztransform.h"
 
 #include "bitmapconv/bmpreader.h"
 #include "bitmapconv/packedtext.h"
@@ -99,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const LoadKind kind : {LoadKind::Screen, LoadKind::Area, LoadKind::Icon}) {
         const LoadResult load = loadPicture(file, kind);
         check(!load.message().empty() || load.accepted(), "every refusal has its message");
+        fuzz::checkFittedLoad(file, kind, load, static_cast<unsigned>(size));
         if (!load.accepted()) {
             check(load.picture.empty(), "a refusal keeps no picture");
             continue;

@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/pngmending.h"
+#include "fuzz/fuzztransform.h"
 
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/pictureload.h"
@@ -51,6 +52,8 @@ void loadEveryWay(std::string_view file, int threshold)
         } else {
             check(plain.picture.empty(), "a refusal keeps no picture");
         }
+
+        fuzz::checkFittedLoad(file, kind, plain, static_cast<unsigned>(threshold));
 
         const LoadResult white = loadPicture(file, kind, {GreyRule::Threshold, 255});
         check(white.outcome == plain.outcome && white.picture == plain.picture,

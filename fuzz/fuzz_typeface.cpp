@@ -1,6 +1,6 @@
 // A font table from any bytes read as a font through FreeType. The first four
-// bytes of the input pick the request (height, range, width, dialect and
-// threshold); the bytes after them are the font.
+// bytes of the input pick the request (height, range, code page, width,
+// dialect, and monochrome or a threshold); the bytes after them are the font.
 //
 // Besides crashes it stops on a broken promise: a failure without a message,
 // or a table whose size or cells do not match the request, or a text that
@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.last = request.first + data[2] % 64;
     request.dialect = static_cast<CompilerKind>(data[3] % 3);
     request.width = static_cast<TypefaceWidth>((data[3] / 3) % 3);
-    request.threshold = 1 + (data[3] * 7) % 255;
+    if (data[1] & 0x80)
+        request.threshold = 1 + (data[3] * 7) % 255;
+    request.codePage = static_cast<CodePage>(data[2] / 64 % 5);
     const std::string_view font(reinterpret_cast<const char*>(data) + 4, size - 4);
 
     const TypefaceSizes sizes = typefaceSizes(font);
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(table.charCount == chars, "the table holds every character of the range");
     check(table.height == request.pixels, "the table is as high as asked");
     check(table.width >= 0 && table.width <= kMaxTypefaceCellWidth, "no cell is wider than a byte can say");
-    check(table.missing.size() <= static_cast<std::size_t>(chars), "only characters of the range are missing");
+    check(table.warnings.missing.size() <= static_cast<std::size_t>(chars), "only characters of the range are missing");
     check(!table.lines.empty() && table.tableSize > 0, "a table was written");
 
     // What is written reads back as the same lines.

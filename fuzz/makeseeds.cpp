@@ -1,7 +1,7 @@
-// Makes the seed corpora of the fuzz targets in the build folder, so that no
-// font source is ever copied into the repository:
+// Makes the seed corpora of the fuzz targets in the build folder from the
+// test data (tests/data) and our own seeds:
 //
-//     korvex_fuzz_seeds FIXTURES OWN_SEEDS OUT
+//     korvex_fuzz_seeds TEST_DATA OWN_SEEDS OUT
 //
 // OUT/bitmap   the bitmap fixtures as they are, and small bitmaps of every
 //              header and pixel format, so that the fuzzer has short inputs
@@ -213,7 +213,7 @@ void makePackedSeeds(const fs::path& out)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: korvex_fuzz_seeds FIXTURES OWN_SEEDS OUT\n");
+        std::fprintf(stderr, "usage: korvex_fuzz_seeds TEST_DATA OWN_SEEDS OUT\n");
         return 2;
     }
     const fs::path fixtures = argv[1];

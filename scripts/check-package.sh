@@ -4,10 +4,11 @@
 #
 # 1. `cmake --workflow --preset package` makes build-package/korvex-tools_<version>_amd64.deb,
 #    named after the CMake project version, with dependencies found by
-#    dpkg-shlibdeps; lintian finds no error in it.
+#    dpkg-shlibdeps; lintian finds no error in it. Beside it korvex-web-<version>.zip
+#    holds the page in the browser (index.html, korvex.js, page.js, page.css).
 # 2. The package is unpacked into a temporary root (dpkg-deb -x). From there:
 #    korvex-convert shows the project version and converts a font source and a
-#    picture of the fixtures, draws the picture's array into a PNG with show and
+#    picture of the test data, draws the picture's array into a PNG with show and
 #    reads that PNG back into the same array, and makes a
 #    font table from DejaVu Sans Mono with typeface (FreeType), each byte for
 #    byte as the programs in REFERENCE_BIN_DIR do, when given; both windows
@@ -19,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reference_bin=${1:-}
-fixtures=${KORVEX_FIXTURE_DIR:-../shared/fixtures}
+fixtures=tests/data
 
 fail() { echo "check-package: $*" >&2; exit 1; }
 
@@ -28,6 +29,13 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/CMakeCache.
 [ -n "$version" ] || fail "no project version in build-package/CMakeCache.txt"
 deb="build-package/korvex-tools_${version}_amd64.deb"
 [ -f "$deb" ] || fail "$deb was not made"
+
+web_zip="build-package/korvex-web-${version}.zip"
+[ -f "$web_zip" ] || fail "$web_zip was not made"
+web_files=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$web_zip")
+for file in index.html korvex.js page.js page.css; do
+  grep -qx "korvex-web-${version}/$file" <<<"$web_files" || fail "$web_zip lacks korvex-web-${version}/$file"
+done
 
 echo "---- $deb" >&2
 dpkg-deb --info "$deb" >&2

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Runs korvex-convert on every shared fixture with every option that changes
+# Runs korvex-convert on every file of the test data (tests/data) with every
+# option that changes
 # its output, and keeps each output and its messages in OUTDIR. Comparing two
 # such folders (diff -r) shows whether a change altered any byte.
 #   scripts/fixture-outputs.sh build/bin/korvex-convert /tmp/outputs-before
 set -uo pipefail
 convert=$(realpath "$1")
 out=$2
-fixtures=${3:-$(dirname "$0")/../../shared/fixtures}
+fixtures=${3:-$(dirname "$0")/../tests/data}
 mkdir -p "$out"
 for f in "$fixtures"/fonts/*; do
-  case "$f" in *.md|*.tsv) continue ;; esac
+  case "$f" in *.md|*.tsv|*.txt) continue ;; esac
   for offset in 32 65 128; do
     name=font_$(basename "$f")_$offset
     "$convert" font --offset "$offset" "$f" >"$out/$name.out" 2>"$out/$name.err"

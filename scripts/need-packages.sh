@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages named as arguments when any of them is missing.
-# Runs apt-get as root, through sudo when the user is not root.
+# Installs the Debian packages that are missing, with apt-get, through sudo
+# when the user is not root:
+#   scripts/need-packages.sh PACKAGE...
+#   scripts/need-packages.sh --for TASK...   the packages of each task in
+#                                            scripts/packages.sh: build, run,
+#                                            test, package, web
 set -euo pipefail
+packages=("$@")
+if [ "${1:-}" = --for ]; then
+  shift
+  source "$(dirname "$0")/packages.sh"
+  packages=()
+  for task in "$@"; do
+    case "$task" in
+      build) packages+=("${KORVEX_BUILD_PACKAGES[@]}") ;;
+      run) packages+=("${KORVEX_RUN_PACKAGES[@]}") ;;
+      test) packages+=("${KORVEX_TEST_PACKAGES[@]}") ;;
+      package) packages+=("${KORVEX_PACKAGE_PACKAGES[@]}") ;;
+      web) packages+=("${KORVEX_WEB_PACKAGES[@]}") ;;
+      *) echo "need-packages: no task '$task' (build, run, test, package, web)" >&2; exit 2 ;;
+    esac
+  done
+fi
 missing=()
-for pkg in "$@"; do
+for pkg in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

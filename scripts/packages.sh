@@ -1,6 +1,16 @@
-# The Debian packages each task needs; sourced by run.sh and test.sh.
+# The Debian packages each task needs; sourced by run.sh and test.sh, and
+# installed by task with scripts/need-packages.sh --for TASK.
 KORVEX_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libstb-dev libfreetype-dev)
 KORVEX_RUN_PACKAGES=(qt6-qpa-plugins fonts-dejavu-core)
-KORVEX_TEST_PACKAGES=(libspng-dev clang libclang-rt-14-dev xvfb openbox xdotool x11-utils)
-# Making and checking the Debian package (scripts/check-package.sh).
-KORVEX_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream man-db)
+# The tests, the windows under a window manager, the fuzz targets, and the
+# examples of the README and the manual pages (scripts/check-examples.sh);
+# the typeface tests draw the fonts of fonts-dejavu-core, fonts-liberation2,
+# fonts-noto-mono, fonts-terminus and xfonts-base.
+KORVEX_TEST_PACKAGES=(libspng-dev clang libclang-rt-14-dev xvfb openbox xdotool x11-utils python3 imagemagick xfonts-base
+  fonts-liberation2 fonts-noto-mono fonts-terminus)
+# Making the Debian package (CPack runs file and dpkg-shlibdeps) and checking
+# it (scripts/check-package.sh).
+KORVEX_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+# The page in the browser: building it (also for the zip beside the package)
+# and testing it under Node and in chromium.
+KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium)

@@ -1,5 +1,7 @@
 #include "show/showdocument.h"
 
+#include "show/sampletext.h"
+
 #include "common/bytearrayreader.h"
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
@@ -75,6 +77,20 @@ ShowReading readShowable(std::string_view fileBytes, int sheetColumns)
     ShowReading reading;
     reading.shown = std::move(shown);
     return reading;
+}
+
+std::string showSampleText(Shown& shown, std::string_view text, int screenWidth, int screenHeight,
+                           std::vector<std::string>& warnings)
+{
+    if (!shown.font)
+        return "--text draws with a font table, not an array text (" + shown.description + ")";
+    const SampleText sample = drawSampleText(*shown.font, text, screenWidth, screenHeight);
+    for (std::string& warning : sampleTextWarnings(sample))
+        warnings.push_back(std::move(warning));
+    shown.picture = sample.screen;
+    shown.description +=
+        "; the text on a " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) + " screen";
+    return {};
 }
 
 } // namespace korvex

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvex {
 
@@ -39,5 +40,13 @@ struct ShowReading {
 // Reads a text file's bytes (any encoding a line list reads). Font sheets get
 // at most sheetColumns cells in a row.
 ShowReading readShowable(std::string_view fileBytes, int sheetColumns = kSheetColumns);
+
+// korvex-convert show --text: a font table's picture becomes text drawn with
+// its glyphs on a screen of screenWidth x screenHeight (sampletext.h), and its
+// description says so; the warnings about the sample are added to warnings.
+// An array text has no glyphs: the result is then why it is refused, one
+// line; empty once drawn.
+std::string showSampleText(Shown& shown, std::string_view text, int screenWidth, int screenHeight,
+                           std::vector<std::string>& warnings);
 
 } // namespace korvex

@@ -156,7 +156,7 @@ private slots:
 
     void invertedScreenPacksToTheComplement()
     {
-        QFile file(KORVEX_FIXTURE_DIR "/bmp/size_102x64_text_1bpp.bmp");
+        QFile file(KORVEX_TEST_DATA_DIR "/bmp/size_102x64_text_1bpp.bmp");
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray data = file.readAll();
         LoadResult load = loadPicture(std::string_view(data.constData(), data.size()), LoadKind::Screen);

@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-const QString kBmpDir = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kBmpDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 
 QByteArray toHex(const ByteBuffer& bytes, std::size_t count)
 {
@@ -430,11 +430,11 @@ private slots:
 
     void unreadableFile()
     {
-        const LoadResult load = loadPictureFile(std::filesystem::path(KORVEX_FIXTURE_DIR "/bmp/no such file.bmp"),
+        const LoadResult load = loadPictureFile(std::filesystem::path(KORVEX_TEST_DATA_DIR "/bmp/no such file.bmp"),
                                                 LoadKind::Screen);
         QCOMPARE(load.outcome, LoadOutcome::ReadError);
         QVERIFY(!load.failure.ioReason.empty());
-        const LoadResult folder = loadPictureFile(std::filesystem::path(KORVEX_FIXTURE_DIR "/bmp"), LoadKind::Screen);
+        const LoadResult folder = loadPictureFile(std::filesystem::path(KORVEX_TEST_DATA_DIR "/bmp"), LoadKind::Screen);
         QCOMPARE(folder.outcome, LoadOutcome::ReadError);
         QVERIFY(!folder.failure.ioReason.empty());
     }

@@ -36,7 +36,7 @@ Q_DECLARE_METATYPE(korvex::CompilerKind)
 
 namespace {
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kTwins = QStringLiteral(KORVEX_PNG_TWIN_DIR "/");
 const QString kFrame = kBmp + "size_8x8_frame_1bpp.bmp";
 const QString kShapes = kBmp + "size_128x64_shapes_1bpp.bmp";
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), run.path("pics"));
         QString mismatch = previewMismatch(w, OneBitPicture(128, 64));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        QCOMPARE(run.dialogs.requests.last().folder, QString(KORVEX_FIXTURE_DIR "/bmp"));
+        QCOMPARE(run.dialogs.requests.last().folder, QString(KORVEX_TEST_DATA_DIR "/bmp"));
 
         // After an icon, "&Packed" stays disabled through a refusal.
         run.load("icon", kArrow);

@@ -18,7 +18,7 @@ using namespace korvex;
 
 namespace {
 
-const QString kBmpFolder = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp");
+const QString kBmpFolder = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp");
 
 std::string bytesOf(const QString& path)
 {

@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(korvex::LoadKind)
 
 namespace {
 
-const QString kBmpDir = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kBmpDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kTwinDir = QStringLiteral(KORVEX_PNG_TWIN_DIR "/");
 
 std::filesystem::path pathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }

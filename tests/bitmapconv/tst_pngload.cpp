@@ -33,7 +33,7 @@ Q_DECLARE_METATYPE(korvex::testing::PngPicture)
 
 namespace {
 
-const QString kBmpDir = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kBmpDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kTwinDir = QStringLiteral(KORVEX_PNG_TWIN_DIR "/");
 const QString kDamagedDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/png/damaged/");
 

@@ -5,7 +5,10 @@
 //
 // Root may write into read-only files and folders, and tests run as root in
 // CI; so when the tests run as root, the writing process drops to the user
-// nobody first, and the permission bits stop it as they stop any user.
+// nobody first, and the permission bits stop it as they stop any user. The
+// build may lie where nobody cannot go (a clone in root's home folder), so a
+// program run as nobody is a copy in a folder of its own that every user may
+// enter (programFor).
 
 #include "tests/support/convertprocess.h"
 #include "common/fileio.h"
@@ -17,6 +20,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -35,7 +39,16 @@
 
 namespace robust {
 
-const QString kFixtures = QStringLiteral(KORVEX_FIXTURE_DIR);
+const QString kFixtures = QStringLiteral(KORVEX_TEST_DATA_DIR);
+
+constexpr QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kFolderReadOnly = kReadOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                                     QFileDevice::ExeGroup | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kFolderOpen = kFolderReadOnly | QFileDevice::WriteOwner | QFileDevice::WriteUser;
+// Writable by every user: a folder in which nobody may replace files.
+constexpr QFileDevice::Permissions kFolderForAll = kFolderOpen | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+constexpr QFileDevice::Permissions kFileOpen = kReadOnly | QFileDevice::WriteOwner | QFileDevice::WriteUser;
 
 // The system's text for an error number, as the programs report it.
 inline QString systemReason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
@@ -119,13 +132,44 @@ inline void applyInChild(const ChildSetup& setup)
             ::_exit(125);
     }
     if (setup.dropToNobody) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(setup.gid) != 0 || ::setuid(setup.uid) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(setup.gid) != 0 || ::setuid(setup.uid) != 0) {
+            static const char message[] = "test: cannot become the user nobody\n";
+            [[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);
             ::_exit(126);
+        }
     }
 }
 #endif
 
 using Run = ConvertRun;
+
+// The korvex-convert that a child with this setup starts: the build's own, or
+// for a child that drops to nobody a copy in a temporary folder that every
+// user may enter, made once (the program links no library of the build).
+// Empty, with a warning that says why, when the copy cannot be made.
+inline QString programFor(const ChildSetup& setup)
+{
+    if (!setup.dropToNobody)
+        return kConvertProgram;
+    static const QString copy = [] {
+        static QTemporaryDir folder(QDir::tempPath() + "/korvex-nobody-XXXXXX");
+        const QString program = folder.filePath("korvex-convert");
+        if (!folder.isValid() || !QFile::copy(kConvertProgram, program)
+            || !QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                         | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                                         | QFileDevice::ExeGroup)
+            || !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                   | QFileDevice::ReadGroup | QFileDevice::ExeGroup)) {
+            qWarning("cannot copy %s to a folder that the user nobody may enter (%s)", qPrintable(kConvertProgram),
+                     qPrintable(folder.path()));
+            return QString();
+        }
+        return program;
+    }();
+    return copy;
+}
 
 // Runs korvex-convert. The wait is only a guard against a hang (a read that
 // blocks on a pipe, say): how long a run takes is not tested here.
@@ -139,8 +183,12 @@ inline Run runProgram(const QStringList& args, const ChildSetup& setup = {}, con
 #ifndef _WIN32
     p.setChildProcessModifier([setup] { applyInChild(setup); });
 #endif
-    p.start(kConvertProgram, args);
+    p.start(programFor(setup), args);
     Run r;
+    if (!p.waitForStarted(600000)) {
+        r.err = startFailure(p);
+        return r;
+    }
     if (!p.waitForFinished(600000)) {
         p.kill();
         p.waitForFinished();
@@ -199,14 +247,5 @@ inline bool setMode(const QString& path, QFileDevice::Permissions permissions)
 {
     return QFile::setPermissions(path, permissions);
 }
-
-constexpr QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
-                                               QFileDevice::ReadOther;
-constexpr QFileDevice::Permissions kFolderReadOnly = kReadOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                                                     QFileDevice::ExeGroup | QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions kFolderOpen = kFolderReadOnly | QFileDevice::WriteOwner | QFileDevice::WriteUser;
-// Writable by every user: a folder in which nobody may replace files.
-constexpr QFileDevice::Permissions kFolderForAll = kFolderOpen | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-constexpr QFileDevice::Permissions kFileOpen = kReadOnly | QFileDevice::WriteOwner | QFileDevice::WriteUser;
 
 } // namespace robust

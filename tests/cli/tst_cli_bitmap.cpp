@@ -21,7 +21,7 @@ Run run(const QStringList& args, const QString& workingDir = {})
     return runConvert(QStringList{"bitmap"} + args, workingDir);
 }
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kRule = QStringLiteral(" ------------------------------------------------------");
 
 
@@ -219,6 +219,73 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
+    // --rotate, --flip and --fit act before the load rules, which judge the
+    // picture at its new size. The picture: a 3 x 10 L (its left column and
+    // bottom row ink).
+    void transforms_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("lastRow");
+        QTest::addColumn<QString>("err");
+
+        const QString done = QStringLiteral("Converted to mP array of %1 bytes\n");
+        QTest::newRow("unchanged") << QStringList{"--icon"} << 0 << QByteArray("    $FF,$03,$00,$02,$00,$02);")
+                                   << "ell.bmp  3x10\n" + done.arg(6);
+        QTest::newRow("rotate 90: the left column becomes the top row")
+            << QStringList{"--icon", "--rotate", "90"} << 0
+            << QByteArray("    $07,$01,$01,$01,$01,$01,$01,$01,$01,$01);") << "ell.bmp  10x3\n" + done.arg(10);
+        QTest::newRow("rotate 270: the left column becomes the bottom row") << QStringList{"--icon", "--rotate=270"} << 0
+                                    << QByteArray("    $04,$04,$04,$04,$04,$04,$04,$04,$04,$07);")
+                                    << "ell.bmp  10x3\n" + done.arg(10);
+        QTest::newRow("flip horizontal") << QStringList{"--icon", "--flip", "horizontal"} << 0
+                                         << QByteArray("    $00,$02,$00,$02,$FF,$03);") << "ell.bmp  3x10\n" + done.arg(6);
+        QTest::newRow("rotate 180 and flip vertical: a horizontal flip")
+            << QStringList{"--icon", "--rotate", "180", "--flip", "vertical"} << 0
+            << QByteArray("    $00,$02,$00,$02,$FF,$03);") << "ell.bmp  3x10\n" + done.arg(6);
+        QTest::newRow("fit 8x8: scaled to 2 x 8, centred")
+            << QStringList{"--area", "--fit", "8x8"} << 0 << QByteArray("    $00,$00,$00,$FF,$80,$00,$00,$00);")
+            << "ell.bmp  8x8\n" + done.arg(8);
+        QTest::newRow("10 rows are no area; turned they are")
+            << QStringList{"--area", "--rotate", "90"} << 1 << QByteArray()
+            << "Doesn't qualify as area :(\nthe picture is 10 x 3; an area is 1 to 240 wide and 8, 16, ... 128 high\n";
+        QTest::newRow("fitted to a screen size, packed") << QStringList{"--screen", "--packed", "--fit", "128x8"} << 0
+                                                         << QByteArray("    $FE,$FE,$3F,$00,$FF,$80,$FE,$3F,$00);")
+                                                         << "ell.bmp  128x8\n" + done.arg(9);
+    }
+
+    void transforms()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, lastRow);
+        QFETCH(QString, err);
+        OneBitPicture ell(3, 10);
+        for (int y = 0; y < 10; ++y)
+            ell.setInk(0, y, true);
+        for (int x = 0; x < 3; ++x)
+            ell.setInk(x, 9, true);
+        QVERIFY(!put("ell.bmp", bytesOf(oneBitFile(ell))).isEmpty());
+        const Run r = run(args << "ell.bmp", dir_.path());
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.exitCode, exitCode);
+        if (!lastRow.isEmpty()) {
+            const QList<QByteArray> lines = r.out.trimmed().split('\n');
+            QCOMPARE(lines.last().trimmed(), lastRow.trimmed());
+        }
+    }
+
+    // A picture to fit is read up to 4096 x 4096; beyond, it is refused from
+    // its header with the reason.
+    void fitSourceTooLarge()
+    {
+        const QString wide = put("wide.bmp", bytesOf(trueColourFile(4097, 1, [](int, int) { return 0xFFFFFFu; })));
+        const Run r = run({"--icon", "--fit", "32x32", wide});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, "Icon size is too big!\nthe picture is 4097 x 1; a picture to fit is at most 4096 x 4096\n");
+        QVERIFY(r.out.isEmpty());
+    }
+
     void missingFile()
     {
         const Run r = run({"--area", dir_.filePath("nothing here.bmp")});
@@ -314,6 +381,13 @@ private slots:
         QTest::newRow("two FILEs to one --output") << QStringList{"--area", "--output", dir_.filePath("x"), frame, frame};
         QTest::newRow("--output and --output-dir")
             << QStringList{"--area", "--output", dir_.filePath("x"), "--output-dir", dir_.path(), frame};
+        QTest::newRow("--rotate 45") << QStringList{"--area", "--rotate", "45", frame};
+        QTest::newRow("--rotate without value") << QStringList{"--area", frame, "--rotate"};
+        QTest::newRow("--flip diagonal") << QStringList{"--area", "--flip", "diagonal", frame};
+        QTest::newRow("--fit wider than any picture") << QStringList{"--area", "--fit", "241x8", frame};
+        QTest::newRow("--fit higher than any picture") << QStringList{"--area", "--fit", "8x129", frame};
+        QTest::newRow("--fit of one side") << QStringList{"--area", "--fit", "64", frame};
+        QTest::newRow("--fit of no pixels") << QStringList{"--area", "--fit", "0x8", frame};
     }
 
     void usageErrors()

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kFixtures = QStringLiteral(KORVEX_FIXTURE_DIR);
+const QString kFixtures = QStringLiteral(KORVEX_TEST_DATA_DIR);
 const QString kNotAFont = "Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
 const QString kHint = "Try 'korvex-convert --help'.\n";
 constexpr qsizetype kLimit = qsizetype{64} << 20;

@@ -87,6 +87,18 @@ void unmount(const QString& folder)
 #endif
 }
 
+// Why /dev/full cannot stand in for a full disk here, or nothing: some
+// containers make it writable by root alone.
+QString fullDeviceMissing()
+{
+    const QFileInfo device("/dev/full");
+    if (!device.exists())
+        return "no /dev/full on this system";
+    if (!device.isWritable())
+        return "this user may not write /dev/full on this system";
+    return {};
+}
+
 // Fills the file system that holds folder until not one byte more fits.
 bool fillUp(const QString& folder)
 {
@@ -125,10 +137,9 @@ public:
             fillUp(folder_);
             break;
         case Fault::FullDevice:
-            if (!QFile::exists("/dev/full")) {
-                skipReason_ = "no /dev/full on this system";
+            skipReason_ = fullDeviceMissing();
+            if (!skipReason_.isEmpty())
                 return;
-            }
             QFile::link("/dev/full", file_);
             break;
         case Fault::ReadOnlyFolder:
@@ -202,8 +213,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        // Every user must reach the inputs and the program: the tests that run
-        // as root write as nobody.
+        // Every user must reach the inputs: the tests that run as root write as
+        // nobody (and run a copy of the program that nobody may reach).
         QVERIFY(setMode(dir.path(), kFolderOpen));
         fontInput = dir.filePath("Tiny3x5.c");
         bitmapInput = dir.filePath("shapes.bmp");
@@ -294,6 +305,8 @@ private slots:
 #ifdef _WIN32
         QSKIP("needs /dev/full");
 #endif
+        if (const QString missing = fullDeviceMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         const QString folder = base("among others");
         const QString second = dir.filePath("Second.c");
         QVERIFY(QFile::copy(fontInput, second));

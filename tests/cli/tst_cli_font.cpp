@@ -17,7 +17,7 @@ using Run = ConvertRun;
 
 Run run(const QStringList& args, const QString& stdoutFile = {}) { return runConvert(args, {}, stdoutFile); }
 
-const QString kFonts = QStringLiteral(KORVEX_FIXTURE_DIR "/fonts/");
+const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 const QString kNotAFont = "Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
 
 
@@ -221,16 +221,16 @@ private slots:
 
         const QString ok = "Font file successfully converted.\n";
         QTest::newRow("01") << "01_mC_Tiny3x5.c" << 0 << ok << 96 << 12 << "Tiny3x5";
-        QTest::newRow("03") << "03_mC_Fixedsys8x14.c" << 0 << ok << 96 << 12 << "Fixedsys8x14";
-        QTest::newRow("05") << "05_mC_ArialMonoSAP10x16_lowerhex.c" << 0 << ok << 96 << 12 << "Arial_monospaced_for_SAP10x16";
-        QTest::newRow("06") << "06_mC_TerminalCtrlHex8x12.c" << 0 << ok << 128 << 12 << "Terminal_Ctrl_Hex8x12";
-        QTest::newRow("10") << "10_mC_FlatUIicons33x33.c" << 0 << ok << 98 << 12 << "flat_ui_pro_icons33x33";
-        QTest::newRow("12") << "12_mC_IBMPlexMono12x24.c" << 0
-                            << ok + "Font table size reduced from 7992 to 6418 bytes.\n" << 216 << 12 << "IBM_Plex_Mono12x24";
-        QTest::newRow("15") << "15_mC_ArcadePix9x11_commentline.c" << 1 << kNotAFont + "\n" << 0 << 0 << "";
+        QTest::newRow("03") << "03_mC_DejaVuSansMono8x14.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono8x14";
+        QTest::newRow("05") << "05_mC_DejaVuSansMono10x16_lowerhex.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono10x16";
+        QTest::newRow("06") << "06_mC_DejaVuCtrlHex8x12.c" << 0 << ok << 128 << 12 << "DejaVu_Ctrl_Hex8x12";
+        QTest::newRow("10") << "10_mC_PatternIcons33x33.c" << 0 << ok << 98 << 12 << "pattern_icons33x33";
+        QTest::newRow("12") << "12_mC_DejaVuSans12x24.c" << 0
+                            << ok + "Font table size reduced from 7992 to 4729 bytes.\n" << 216 << 12 << "DejaVu_Sans12x24";
+        QTest::newRow("15") << "15_mC_DejaVuSans9x11_commentline.c" << 1 << kNotAFont + "\n" << 0 << 0 << "";
         QTest::newRow("22") << "22_mC_LiberationSans11x14_progmem.h" << 0
                             << ok + "Font table size reduced from 276 to 262 bytes.\n" << 12 << 23 << "Liberation_Sans11x14_46_to_57";
-        QTest::newRow("27") << "27_mC_fontC64_mikroe_tabs_widthbyte.cpp" << 1 << kNotAFont + "\n" << 0 << 0 << "";
+        QTest::newRow("27") << "27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp" << 1 << kNotAFont + "\n" << 0 << 0 << "";
     }
     void realSources()
     {
@@ -503,8 +503,8 @@ private slots:
         QVERIFY2(r.err.startsWith("cannot write " + path("missing folder/out.c") + ": "), qPrintable(r.err));
         QVERIFY(!r.err.contains("successfully"));
 
-        if (!QFile::exists("/dev/full"))
-            QSKIP("no /dev/full on this system");
+        if (!QFileInfo("/dev/full").isWritable())
+            QSKIP("no /dev/full on this system, or this user may not write it");
         r = run({"font", input}, "/dev/full");
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith("cannot write to standard output: "), qPrintable(r.err));

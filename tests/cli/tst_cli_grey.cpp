@@ -16,7 +16,7 @@ using korvex::testing::PngPicture;
 
 namespace {
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kTwins = QStringLiteral(KORVEX_PNG_TWIN_DIR "/");
 
 ConvertRun run(const QStringList& args) { return runConvert(QStringList{"bitmap"} + args); }

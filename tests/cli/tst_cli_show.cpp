@@ -15,8 +15,8 @@ using namespace korvex;
 
 namespace {
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
-const QString kFonts = QStringLiteral(KORVEX_FIXTURE_DIR "/fonts/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
+const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 
 QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -112,6 +112,61 @@ private slots:
                  QByteArray::number(3 * size.value(0).toInt()) + " " + QByteArray::number(3 * size.value(1).toInt()));
     }
 
+    // --text: the text in the table's glyphs on a screen, each at its
+    // width with one blank column between; characters the table lacks are
+    // left out and text past the screen is cut off, each with a warning
+    // (--quiet too).
+    void sampleText()
+    {
+        // A table 10 rows high from 'A': A is 3 columns ("[": rows 0 to 9,
+        // then rows 0 and 9 twice), B one column of rows 0 to 9.
+        QVERIFY(writeAll(path("bars.c"), "const unsigned short Bars3x10[] = {\r\n"
+                                         "        0x8A, 0x02, 0x00, 0x0A, 0x06, 0x41,\r\n"
+                                         "        0x04, 0x00, //   1\r\n"
+                                         "        0x0B, 0x00, //   2\r\n"
+                                         "        0x03, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x02,  // Code for char A\r\n"
+                                         "        0x01, 0xFF, 0x03                           // Code for char B\r\n"
+                                         "        };\r\n"));
+        OneBitPicture expected(8, 10);
+        for (int y = 0; y < 10; ++y) {
+            expected.setInk(0, y, true);
+            expected.setInk(4, y, true);
+        }
+        for (const int x : {1, 2})
+            for (const int y : {0, 9})
+                expected.setInk(x, y, true);
+        const ConvertRun r = runConvert({"show", "--text", "AB", "--screen", "8x10", "--output", path("ab.pbm"),
+                                         path("bars.c")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString("font table, 2 characters from 65 (41 hex), variable-width up to 3 x 10; "
+                                "the text on a 8 x 10 screen\n"));
+        QCOMPARE(readAll(path("ab.pbm")), pbmOf(expected));
+
+        // The default screen, on the terminal.
+        const ConvertRun terminal = runConvert({"show", "--text", "AB", path("bars.c")});
+        QCOMPARE(terminal.exitCode, 0);
+        OneBitPicture screen(128, 64);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 8; ++x)
+                screen.setInk(x, y, expected.isInk(x, y));
+        QCOMPARE(terminal.out, bytesOf(toHalfBlocks(screen, false)));
+
+        const ConvertRun faulty = runConvert({"show", "-q", "--text", "A b BA", "--screen", "6x10", "--output",
+                                              path("cut.pbm"), path("bars.c")});
+        QCOMPARE(faulty.exitCode, 0);
+        QCOMPARE(faulty.err, QString("warning: the table has no glyph for \" \" (20), \"b\" (62); left out\n"
+                                     "warning: the text (9 x 10) runs past the 6 x 10 screen and is cut off at its "
+                                     "edge\n"));
+
+        // An array text has no glyphs.
+        const QString text = arrayText("size_8x8_frame_1bpp.bmp", {"--area"}, "frame.txt");
+        const ConvertRun array = runConvert({"show", "--text", "AB", text});
+        QCOMPARE(array.exitCode, 1);
+        QCOMPARE(array.err, QString("--text draws with a font table, not an array text (8x8 area, normal mikroPascal "
+                                    "array of 8 items)\n"));
+        QVERIFY(array.out.isEmpty());
+    }
+
     // On the terminal: half blocks on standard output, --invert swapped;
     // standard input as "-".
     void terminal()
@@ -179,6 +234,16 @@ private slots:
                                             << "--scale needs a whole number from 1 to 16, not '17'";
         QTest::addRow("scale on the terminal") << QStringList{"show", "--scale", "2", "a.txt"}
                                                << "--scale is for --output; the terminal shows each pixel as half a character";
+        QTest::addRow("screen without text") << QStringList{"show", "--screen", "128x64", "a.txt"}
+                                             << "--screen is the screen for --text";
+        QTest::addRow("columns with text") << QStringList{"show", "--text", "A", "--columns", "4", "a.txt"}
+                                           << "--columns is for a font sheet; --text draws a screen";
+        QTest::addRow("screen too wide") << QStringList{"show", "--text", "A", "--screen", "241x64", "a.txt"}
+                                         << "--screen takes WxH, W from 1 to 240 and H from 1 to 128, not '241x64'";
+        QTest::addRow("screen of no pixels") << QStringList{"show", "--text", "A", "--screen", "128x0", "a.txt"}
+                                             << "--screen takes WxH, W from 1 to 240 and H from 1 to 128, not '128x0'";
+        QTest::addRow("text without value") << QStringList{"show", "a.txt", "--text"}
+                                            << "option --text needs a value";
     }
 
     void usageErrors()

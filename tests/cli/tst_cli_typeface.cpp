@@ -11,6 +11,8 @@
 namespace {
 
 const QString kDejaVuSansMono = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+const QString kLiberationSerif = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf");
+const QString kTerminus = QStringLiteral("/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf");
 
 // Standard error's lines.
 QStringList errLines(const ConvertRun& r) { return r.err.split('\n', Qt::SkipEmptyParts); }
@@ -84,6 +86,10 @@ private slots:
                                         << "the first character must be 32 to 128, the table's offset, not 0";
         QTest::newRow("first above 128") << QStringList{"--size", "8", "--range", "160-255"} << "tiny.bdf"
                                          << "the first character must be 32 to 128, the table's offset, not 160";
+        QTest::newRow("past 255 in code page 1250")
+            << QStringList{"--size", "8", "--range", "128-300", "--code-page", "1250"} << "tiny.bdf"
+            << "the range 128-300 goes past 255, the last code of code page 1250; only the unicode code page goes "
+               "further";
         QTest::newRow("a glyph 300 pixels wide")
             << QStringList{"--size", "8", "--range", "32-40"} << "wide.bdf"
             << "character 36 '$', 300 pixels: a table's characters are at most 255 pixels wide";
@@ -124,6 +130,8 @@ private slots:
                                             << "choose one of --fixed and --variable";
         QTest::newRow("threshold 0") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--threshold", "0"}
                                      << "--threshold needs a whole number from 1 to 255, not '0'";
+        QTest::newRow("unknown code page") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--code-page", "437"}
+                                           << "--code-page takes 1252, 1250, 1251, latin-1 or unicode, not '437'";
         QTest::newRow("unknown dialect") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--dialect", "ada"}
                                          << "--dialect takes pascal, basic or c, not 'ada'";
         QTest::newRow("output folder") << QStringList{"typeface", "tiny.bdf", "--size", "8", "--output-dir", "x"}
@@ -140,15 +148,51 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
-    // Characters the font lacks: one warning line that names them all.
-    void warnsOnceAboutMissingCharacters()
+    // Characters the font lacks: one warning line that names them all, and
+    // reads as one about a single character when it names one. Control
+    // codes and codes that the code page leaves unassigned are never named.
+    void warnsAboutMissingCharacters_data()
     {
-        const ConvertRun r = runConvert({"typeface", tiny, "--size", "8", "--range", "33-127"});
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("warning"); // empty: none
+        // 127 is a control code.
+        QTest::newRow("several") << QStringList{"--range", "33-127"}
+                                 << "warning: the font has no glyph for 36-126; each is an empty cell as wide as the space";
+        QTest::newRow("one") << QStringList{"--range", "33-36"}
+                             << "warning: the font has no glyph for 36; it is an empty cell as wide as the space";
+        QTest::newRow("128 to 159 under unicode") << QStringList{"--range", "127-159", "--code-page", "unicode"}
+                                                  << QString();
+        QTest::newRow("128 to 159 under latin-1") << QStringList{"--range", "127-159", "--code-page", "latin-1"}
+                                                  << QString();
+        QTest::newRow("the euro sign and 129, unassigned, in 1252")
+            << QStringList{"--range", "128-129"}
+            << "warning: the font has no glyph for 128; it is an empty cell as wide as the space";
+    }
+
+    void warnsAboutMissingCharacters()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, warning);
+        const ConvertRun r = runConvert(QStringList{"typeface", tiny, "--size", "8"} + args);
         QCOMPARE(r.exitCode, 0);
-        const QStringList lines = errLines(r);
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0], tiny + ": warning: the font has no glyph for 36-127; each is an empty cell as wide as the space");
-        QVERIFY(lines[1].startsWith(tiny + ": Font table made: 95 characters"));
+        QCOMPARE(errLines(r).filter(": warning: "), warning.isEmpty() ? QStringList() : QStringList{tiny + ": " + warning});
+    }
+
+    // A glyph that FreeType draws without ink although its outline has some
+    // is named (Liberation Serif at 8 pixels: '.', ':' and ';').
+    void warnsAboutGlyphsWithoutInk()
+    {
+        if (!QFile::exists(kLiberationSerif))
+            QSKIP("Debian's fonts-liberation2 is not installed");
+        const ConvertRun several = runConvert({"typeface", kLiberationSerif, "--size", "8"});
+        QCOMPARE(several.exitCode, 0);
+        QCOMPARE(errLines(several).filter(": warning: "),
+                 QStringList{kLiberationSerif + ": warning: FreeType draws 46, 58-59 without ink at this size, although "
+                                                "the font's outlines of them have ink"});
+        const ConvertRun one = runConvert({"typeface", kLiberationSerif, "--size", "8", "--range", "46-50"});
+        QCOMPARE(errLines(one).filter(": warning: "),
+                 QStringList{kLiberationSerif + ": warning: FreeType draws 46 without ink at this size, although the "
+                                                "font's outline of it has ink"});
     }
 
     void listsSizes()
@@ -162,6 +206,14 @@ private slots:
             QCOMPARE(scalable.exitCode, 0);
             QCOMPARE(scalable.out, QByteArray("scalable: every size from 1 to 255 pixels\n"));
         }
+        if (QFile::exists(kTerminus)) {
+            const ConvertRun strikes = runConvert({"typeface", kTerminus, "--list-sizes"});
+            QCOMPARE(strikes.exitCode, 0);
+            QVERIFY2(strikes.out.startsWith("scalable: every size from 1 to 255 pixels\n"
+                                            "12: the bitmap strike of 12 pixels per em\n"
+                                            "14: the bitmap strike of 14 pixels per em\n"),
+                     strikes.out.constData());
+        }
         const ConvertRun none = runConvert({"typeface", notAFont, "--list-sizes"});
         QCOMPARE(none.exitCode, 1);
         QCOMPARE(none.err, notAFont + ": not a font that FreeType can read\n");
@@ -173,6 +225,11 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith("Usage:\n  korvex-convert typeface FONT --size PIXELS"));
         QVERIFY(r.err.isEmpty());
+        // Each option has a line of its own.
+        for (const char* option : {"--size PIXELS", "--list-sizes", "--range FIRST-LAST", "--code-page PAGE", "--fixed",
+                                   "--variable", "--threshold N", "--dialect DIALECT", "--name NAME", "--output FILE",
+                                   "--quiet", "-h, --help"})
+            QVERIFY2(r.out.contains("\n  " + QByteArray(option) + " "), option);
         const ConvertRun all = runConvert({"--help"});
         QVERIFY(all.out.contains("korvex-convert typeface FONT --size PIXELS"));
     }

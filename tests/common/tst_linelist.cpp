@@ -2,6 +2,7 @@
 #include "common/linelist.h"
 #include "common/textcodec.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -244,6 +245,8 @@ private slots:
     void devicesAreWrittenStraightInto()
     {
 #ifdef Q_OS_LINUX
+        if (!QFileInfo("/dev/full").isWritable())
+            QSKIP("this user may not write /dev/full on this system");
         QVERIFY(writeFileAtomically("/dev/null", "x").ok);
         QVERIFY(fs::is_character_file("/dev/null"));
         const IoResult full = writeFileAtomically("/dev/full", "x");

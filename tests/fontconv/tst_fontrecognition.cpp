@@ -371,20 +371,20 @@ private slots:
         const auto R = RecognitionOutcome::Recognised;
         const auto N = RecognitionOutcome::NotAFontFile;
         QTest::newRow("01") << "01_mC_Tiny3x5.c" << R << "Tiny3x5 variable-width font file read." << QList<int>{3, 5, 12, 384, 96};
-        QTest::newRow("03") << "03_mC_Fixedsys8x14.c" << R << "Fixedsys8x14 variable-width font file read."
+        QTest::newRow("03") << "03_mC_DejaVuSansMono8x14.c" << R << "DejaVu_Sans_Mono8x14 variable-width font file read."
                             << QList<int>{8, 14, 12, 1632, 96};
-        QTest::newRow("05") << "05_mC_ArialMonoSAP10x16_lowerhex.c" << R
-                            << "Arial_monospaced_for_SAP10x16 variable-width font file read." << QList<int>{10, 16, 12, 2016, 96};
-        QTest::newRow("06") << "06_mC_TerminalCtrlHex8x12.c" << R << "Terminal_Ctrl+Hex8x12 variable-width font file read."
+        QTest::newRow("05") << "05_mC_DejaVuSansMono10x16_lowerhex.c" << R
+                            << "DejaVu_Sans_Mono10x16 variable-width font file read." << QList<int>{10, 16, 12, 2016, 96};
+        QTest::newRow("06") << "06_mC_DejaVuCtrlHex8x12.c" << R << "DejaVu_Ctrl+Hex8x12 variable-width font file read."
                             << QList<int>{8, 12, 12, 2176, 128};
-        QTest::newRow("10") << "10_mC_FlatUIicons33x33.c" << R << "flat-ui-pro-icons33x33 variable-width font file read."
+        QTest::newRow("10") << "10_mC_PatternIcons33x33.c" << R << "pattern-icons33x33 variable-width font file read."
                             << QList<int>{33, 33, 12, 16268, 98};
-        QTest::newRow("12") << "12_mC_IBMPlexMono12x24.c" << R << "IBM_Plex_Mono12x24 variable-width font file read."
+        QTest::newRow("12") << "12_mC_DejaVuSans12x24.c" << R << "DejaVu_Sans12x24 variable-width font file read."
                             << QList<int>{12, 24, 12, 7992, 216};
-        QTest::newRow("15") << "15_mC_ArcadePix9x11_commentline.c" << N << kNotAFont << QList<int>{};
+        QTest::newRow("15") << "15_mC_DejaVuSans9x11_commentline.c" << N << kNotAFont << QList<int>{};
         QTest::newRow("22") << "22_mC_LiberationSans11x14_progmem.h" << R
                             << "Liberation_Sans11x14 46 to 57 variable-width font file read." << QList<int>{11, 14, 23, 276, 12};
-        QTest::newRow("27") << "27_mC_fontC64_mikroe_tabs_widthbyte.cpp" << N << kNotAFont << QList<int>{};
+        QTest::newRow("27") << "27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp" << N << kNotAFont << QList<int>{};
     }
     void recognisesRealSources()
     {
@@ -394,7 +394,7 @@ private slots:
         QFETCH(QList<int>, numbers);
 
         LineList list;
-        const IoResult read = list.readFile(std::filesystem::path(KORVEX_FIXTURE_DIR) / "fonts" / file.toStdString());
+        const IoResult read = list.readFile(std::filesystem::path(KORVEX_TEST_DATA_DIR) / "fonts" / file.toStdString());
         QVERIFY2(read.ok, read.reason.c_str());
         FontTableInfo info;
         const RecognitionResult result = recognizeFont(list, info);

@@ -31,7 +31,7 @@ using korvex::qtglue::ScriptedDialogs;
 
 namespace {
 
-const QString kFixtureFonts = QStringLiteral(KORVEX_FIXTURE_DIR "/fonts/");
+const QString kFixtureFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 
 // A variable-width mikroPascal font of two characters, 3 x 8.
 const QStringList kTiny3x8{
@@ -326,13 +326,13 @@ private slots:
         QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText(), documentLines(w).join('\n'));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(windowChild<QSpinBox>(w, "fontOffsetBox")));
         QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
-        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_FIXTURE_DIR "/fonts"));
+        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QString(KORVEX_TEST_DATA_DIR "/fonts"));
         QCOMPARE(w.settings().lastFile, u"01_mC_Tiny3x5.c");
         QCOMPARE(w.fontTableInfo().dialect, CompilerKind::MikroC);
 
         // No font: its text is shown, DataDir moves, LastFile stays.
         run.open(run.font("notafont.c"));
-        QCOMPARE(run.dialogs.requests.last().folder, QString(KORVEX_FIXTURE_DIR "/fonts"));
+        QCOMPARE(run.dialogs.requests.last().folder, QString(KORVEX_TEST_DATA_DIR "/fonts"));
         QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText(), QString("int main(void) { return 0; }"));
         QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kNotAFont);
         QCOMPARE(QString::fromStdU16String(w.settings().dataDir), run.dir.filePath("fonts"));

@@ -1,7 +1,8 @@
 // Font tables made from fonts through FreeType: a BDF font made here, whose
-// table must hold exactly its pixels, and DejaVu Sans Mono, whose table must
-// hold exactly what FreeType draws.
+// table must hold exactly its pixels, and the fonts of the machine, whose
+// tables must hold exactly what FreeType draws.
 
+#include "fontconv/fonttablereader.h"
 #include "fontconv/typeface.h"
 
 #include "tests/support/bdffont.h"
@@ -9,10 +10,15 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -21,6 +27,8 @@ using namespace korvex;
 Q_DECLARE_METATYPE(korvex::TypefaceWidth)
 Q_DECLARE_METATYPE(korvex::CompilerKind)
 Q_DECLARE_METATYPE(korvex::TypefaceFailure)
+Q_DECLARE_METATYPE(korvex::CodePage)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -56,60 +64,20 @@ Table tableOf(const LineList& lines, CompilerKind dialect)
     return table;
 }
 
-// One character of a Korvex font table: its width and its ink.
-struct Glyph {
-    int width = 0;
-    std::set<std::pair<int, int>> ink; // (column, row)
-};
-
-struct Decoded {
-    bool fixedWidth = false;
-    int first = 32;
-    int height = 0;
-    QList<Glyph> glyphs;
-};
-
-Decoded decode(const QList<int>& b)
-{
-    Decoded d;
-    const int type = b.value(0);
-    d.fixedWidth = (type & 0x07) == 1;
-    const int count = b.value(1);
-    const int width = b.value(2);
-    d.height = b.value(3);
-    int at = 4;
-    if (type & 0x08) {
-        d.first = b.value(5);
-        at = 6;
-    }
-    const int bytesPerColumn = (d.height + 7) / 8;
-    for (int k = 0; k < count; ++k) {
-        Glyph g;
-        int record = 0;
-        if (d.fixedWidth) {
-            g.width = width;
-            record = at + k * width * bytesPerColumn;
-        } else {
-            const int offset = b.value(at + 2 * k) | (b.value(at + 2 * k + 1) << 8);
-            g.width = b.value(at + offset);
-            record = at + offset + 1;
-        }
-        for (int x = 0; x < g.width; ++x)
-            for (int y = 0; y < d.height; ++y)
-                if (b.value(record + x * bytesPerColumn + y / 8) & (1 << (y % 8)))
-                    g.ink.insert({x, y});
-        d.glyphs << g;
-    }
-    return d;
-}
-
-const QString kDejaVuSansMono = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
+const QString kDejaVuSansMono = kDejaVu + "DejaVuSansMono.ttf";
+const QString kDejaVuSans = kDejaVu + "DejaVuSans.ttf";
+const QString kTerminus = QStringLiteral("/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf");
 
 std::string_view viewOf(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
 // ---- FreeType's own drawing, for the reference ----
 
+// A font as FreeType draws it, set up as the table's rules say: a scalable
+// font at round(height x units per em / (hhea ascender - hhea descender))
+// pixels per em as a nominal size (which takes a bitmap strike of that size),
+// a bitmap font at its strike of that height.
 class ReferenceFont {
 public:
     ReferenceFont(const QByteArray& bytes, int pixels) : bytes_(bytes)
@@ -121,16 +89,21 @@ public:
         if (!ok_)
             return;
         if (FT_IS_SCALABLE(face_)) {
-            FT_Size_RequestRec request{};
-            request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-            request.height = pixels * 64;
-            ok_ = FT_Request_Size(face_, &request) == 0;
+            const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA));
+            ok_ = hhea != nullptr;
+            if (!ok_)
+                return;
+            const double extent = hhea->Ascender - hhea->Descender;
+            ppem_ = int(std::lround(pixels * double(face_->units_per_EM) / extent));
+            ascent_ = int(std::lround(pixels * hhea->Ascender / extent));
+            ok_ = FT_Set_Pixel_Sizes(face_, 0, FT_UInt(ppem_)) == 0;
             return;
         }
         ok_ = false;
         for (int i = 0; i < face_->num_fixed_sizes; ++i)
             if (face_->available_sizes[i].height == pixels)
                 ok_ = FT_Select_Size(face_, i) == 0;
+        ascent_ = int((face_->size->metrics.ascender + 32) >> 6);
     }
     ~ReferenceFont()
     {
@@ -140,26 +113,36 @@ public:
             FT_Done_FreeType(library_);
     }
     bool ok() const { return ok_; }
+    int pixelsPerEm() const { return ppem_; }
+    int ascent() const { return ascent_; } // rows above the baseline
     bool has(int code) const { return FT_Get_Char_Index(face_, FT_ULong(code)) != 0; }
 
-    // The ink of the character, hinted for one bit and drawn with coverage:
-    // (column, row) from the origin on the baseline, rows counted down.
-    std::set<std::pair<int, int>> ink(int code, int threshold, int* advance) const
+    struct Drawing {
+        std::set<std::pair<int, int>> ink; // (column, row) from the origin on the baseline, rows counted down
+        int advance = 0;
+        bool fromStrike = false; // the glyph came from a bitmap strike
+    };
+
+    // The character in one bit per pixel (FreeType's monochrome rendering),
+    // or hinted for one bit and drawn with coverage, ink from threshold on.
+    Drawing draw(int code, std::optional<int> threshold = {}) const
     {
-        std::set<std::pair<int, int>> ink;
-        if (FT_Load_Char(face_, FT_ULong(code), FT_LOAD_TARGET_MONO) != 0
-            || FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0)
-            return ink;
+        Drawing d;
+        if (FT_Load_Char(face_, FT_ULong(code), FT_LOAD_TARGET_MONO) != 0)
+            return d;
         const FT_GlyphSlot slot = face_->glyph;
-        *advance = int((slot->advance.x + 32) >> 6);
+        d.fromStrike = slot->format == FT_GLYPH_FORMAT_BITMAP;
+        if (FT_Render_Glyph(slot, threshold ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+            return d;
+        d.advance = int((slot->advance.x + 32) >> 6);
         const bool mono = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
         for (unsigned y = 0; y < slot->bitmap.rows; ++y) {
             const unsigned char* row = slot->bitmap.buffer + y * unsigned(slot->bitmap.pitch);
             for (unsigned x = 0; x < slot->bitmap.width; ++x)
-                if (mono ? (row[x / 8] & (0x80 >> (x % 8))) != 0 : row[x] >= threshold)
-                    ink.insert({slot->bitmap_left + int(x), int(y) - slot->bitmap_top});
+                if (mono ? (row[x / 8] & (0x80 >> (x % 8))) != 0 : row[x] >= threshold.value_or(128))
+                    d.ink.insert({slot->bitmap_left + int(x), int(y) - slot->bitmap_top});
         }
-        return ink;
+        return d;
     }
 
 private:
@@ -167,7 +150,29 @@ private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     bool ok_ = false;
+    int ppem_ = 0;
+    int ascent_ = 0;
 };
+
+// The table's glyphs, read back by the font table reader.
+KorvexFontTable readBack(const LineList& lines, CompilerKind dialect)
+{
+    const QList<int> items = tableOf(lines, dialect).bytes;
+    const std::vector<std::uint8_t> bytes(items.begin(), items.end());
+    const FontTableReading reading = readFontTable(bytes);
+    return reading.table.value_or(KorvexFontTable{});
+}
+
+// A glyph's ink as (column, row) pairs.
+std::set<std::pair<int, int>> inkOf(const FontGlyph& glyph, const KorvexFontTable& table)
+{
+    std::set<std::pair<int, int>> ink;
+    for (int x = 0; x < glyph.width; ++x)
+        for (int y = 0; y < table.height; ++y)
+            if (glyph.isInk(x, y, table.bytesPerColumn))
+                ink.insert({x, y});
+    return ink;
+}
 
 std::set<std::pair<int, int>> shifted(const std::set<std::pair<int, int>>& ink, int dx, int dy)
 {
@@ -267,9 +272,9 @@ private slots:
         const Table read = tableOf(table.lines, dialect);
         QCOMPARE(read.bytes, expected);
         QCOMPARE(table.tableSize, expected.size());
-        QCOMPARE(QList<std::uint32_t>(table.missing.begin(), table.missing.end()),
+        QCOMPARE(QList<std::uint32_t>(table.warnings.missing.begin(), table.warnings.missing.end()),
                  QList<std::uint32_t>(missing.begin(), missing.end()));
-        QVERIFY(table.cut.empty());
+        QVERIFY(table.warnings.cut.empty());
         // One comment row for each character.
         int commented = 0;
         for (const QString& row : read.rows)
@@ -313,32 +318,50 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    // Every glyph of the table is FreeType's drawing of it at the threshold
-    // (a bitmap font's own pixels), all on one baseline, each with its origin
-    // at the cell's left edge where its ink allows.
+    // Every glyph of the table, cut to its ink, is FreeType's own drawing of
+    // it (monochrome by default, a bitmap strike where the font has one at
+    // the size, a bitmap font's own pixels), all on one baseline, each with
+    // its origin at the cell's left edge where its ink allows.
     void tablesHoldWhatFreeTypeDraws_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("pixels");
-        QTest::addColumn<int>("threshold");
-        QTest::addColumn<bool>("fixedWidth");
+        QTest::addColumn<std::optional<int>>("threshold");
+        QTest::addColumn<bool>("fromStrike"); // every glyph comes from a bitmap strike
 
-        QTest::newRow("DejaVu Sans Mono, 8 pixels") << kDejaVuSansMono << 8 << 128 << true;
-        QTest::newRow("DejaVu Sans Mono, 12 pixels") << kDejaVuSansMono << 12 << 128 << true;
-        QTest::newRow("DejaVu Sans Mono, 16 pixels") << kDejaVuSansMono << 16 << 128 << true;
-        QTest::newRow("DejaVu Sans Mono, 16 pixels, threshold 60") << kDejaVuSansMono << 16 << 60 << true;
-        QTest::newRow("DejaVu Sans, 12 pixels, variable width") << kDejaVuSans << 12 << 128 << false;
-        // Bitmap fonts of xfonts-base, where the machine has them.
-        QTest::newRow("6x13, PCF") << QString("/usr/share/fonts/X11/misc/6x13.pcf.gz") << 13 << 128 << true;
-        QTest::newRow("5x7, PCF") << QString("/usr/share/fonts/X11/misc/5x7.pcf.gz") << 7 << 128 << true;
+        const std::pair<const char*, QString> fonts[] = {
+            {"DejaVu Sans", kDejaVu + "DejaVuSans.ttf"},
+            {"DejaVu Sans Mono", kDejaVu + "DejaVuSansMono.ttf"},
+            {"DejaVu Serif", kDejaVu + "DejaVuSerif.ttf"},
+            {"Liberation Sans", kLiberation + "LiberationSans-Regular.ttf"},
+            {"Liberation Serif", kLiberation + "LiberationSerif-Regular.ttf"},
+            {"Liberation Mono", kLiberation + "LiberationMono-Regular.ttf"},
+            {"Noto Mono", QString("/usr/share/fonts/truetype/noto/NotoMono-Regular.ttf")},
+            {"Terminus TTF", kTerminus},
+        };
+        for (const auto& [name, path] : fonts)
+            for (const int pixels : {8, 10, 12, 16}) {
+                const bool strike = path == kTerminus && pixels >= 12; // its strikes: 12, 14, 16, ...
+                QTest::addRow("%s, %d pixels", name, pixels) << path << pixels << std::optional<int>() << strike;
+            }
+        // Grey coverage on request.
+        QTest::newRow("DejaVu Sans Mono, 16 pixels, threshold 60")
+            << kDejaVuSansMono << 16 << std::optional<int>(60) << false;
+        QTest::newRow("Liberation Sans, 12 pixels, threshold 128")
+            << kLiberation + "LiberationSans-Regular.ttf" << 12 << std::optional<int>(128) << false;
+        // Bitmap fonts of xfonts-base.
+        QTest::newRow("6x13, PCF") << QString("/usr/share/fonts/X11/misc/6x13.pcf.gz") << 13 << std::optional<int>()
+                                   << true;
+        QTest::newRow("5x7, PCF") << QString("/usr/share/fonts/X11/misc/5x7.pcf.gz") << 7 << std::optional<int>()
+                                  << true;
     }
 
     void tablesHoldWhatFreeTypeDraws()
     {
         QFETCH(QString, path);
         QFETCH(int, pixels);
-        QFETCH(int, threshold);
-        QFETCH(bool, fixedWidth);
+        QFETCH(std::optional<int>, threshold);
+        QFETCH(bool, fromStrike);
         const QByteArray font = readAll(path);
         if (font.isEmpty())
             QSKIP(qPrintable(path + " is not installed"));
@@ -349,53 +372,72 @@ private slots:
         request.dialect = CompilerKind::MikroC;
         const TypefaceTable table = makeTypeface(viewOf(font), request);
         QCOMPARE(table.failure, TypefaceFailure::None);
-        QCOMPARE(table.fixedWidth, fixedWidth);
-        QVERIFY(table.cut.empty());
-        const Decoded decoded = decode(tableOf(table.lines, CompilerKind::MikroC).bytes);
-        QCOMPARE(decoded.height, pixels);
-        QCOMPARE(decoded.first, 32);
-        QCOMPARE(decoded.glyphs.size(), 96);
+        QVERIFY(table.warnings.cut.empty());
+        const KorvexFontTable read = readBack(table.lines, CompilerKind::MikroC);
+        QCOMPARE(read.height, pixels);
+        QCOMPARE(read.firstCode, 32);
+        QCOMPARE(read.glyphs.size(), std::size_t(96));
 
         const ReferenceFont reference(font, pixels);
         QVERIFY(reference.ok());
+        // Where the first glyph with ink lands gives the baseline; every other
+        // glyph stands on the same one.
         std::optional<int> baseline;
-        for (int k = 0; k < decoded.glyphs.size(); ++k) {
-            const int code = 32 + k;
-            const Glyph& glyph = decoded.glyphs[k];
+        int above = 0; // the reference's rows of ink above and below the baseline
+        int below = 0;
+        QList<int> inkless;
+        for (std::size_t k = 0; k < read.glyphs.size(); ++k) {
+            const int code = 32 + int(k);
+            const QString name = QString("character %1 '%2'").arg(code).arg(QChar(code));
+            const FontGlyph& glyph = read.glyphs[k];
+            const auto ink = inkOf(glyph, read);
             if (!reference.has(code)) {
-                QVERIFY2(glyph.ink.empty(), qPrintable(QString("character %1").arg(code)));
+                QVERIFY2(ink.empty(), qPrintable(name));
                 continue;
             }
-            int advance = 0;
-            const auto ink = reference.ink(code, threshold, &advance);
-            QVERIFY2(glyph.width >= advance, qPrintable(QString("character %1").arg(code)));
-            if (ink.empty()) {
-                QVERIFY2(glyph.ink.empty(), qPrintable(QString("character %1").arg(code)));
+            const ReferenceFont::Drawing drawn = reference.draw(code, threshold);
+            QVERIFY2(glyph.width >= drawn.advance, qPrintable(name));
+            if (code != 32 && drawn.ink.size() > 0)
+                QVERIFY2(drawn.fromStrike == fromStrike, qPrintable(name + " is not from the bitmap strike"));
+            if (drawn.ink.empty()) {
+                QVERIFY2(ink.empty(), qPrintable(name));
+                if (code != 32)
+                    inkless << code;
                 continue;
             }
-            QVERIFY2(!glyph.ink.empty(), qPrintable(QString("character %1 has no ink").arg(code)));
+            QVERIFY2(!ink.empty(), qPrintable(name + " has no ink"));
+            int inkLeft = INT_MAX, inkRight = INT_MIN;
+            for (const auto& [x, y] : drawn.ink) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+                above = std::max(above, -y);
+                below = std::max(below, y + 1);
+            }
             // Where the reference's first ink pixel landed gives the shift.
-            const int dx = glyph.ink.begin()->first - ink.begin()->first;
-            const int dy = glyph.ink.begin()->second - ink.begin()->second;
+            const int dx = ink.begin()->first - drawn.ink.begin()->first;
+            const int dy = ink.begin()->second - drawn.ink.begin()->second;
             if (!baseline)
                 baseline = dy;
-            QVERIFY2(dy == *baseline, qPrintable(QString("character %1 is off the baseline").arg(code)));
+            QVERIFY2(dy == *baseline, qPrintable(name + " is off the baseline"));
             // The cell takes the advance, or the ink's width where that is
             // more; the origin stays on its first column unless the ink
             // would leave the cell, and then moves no further than needed.
-            const int inkLeft = ink.begin()->first;
-            const int inkRight = ink.rbegin()->first;
-            if (!fixedWidth)
-                QCOMPARE(glyph.width, std::max(advance, inkRight - inkLeft + 1));
-            QVERIFY2(dx == std::clamp(0, -inkLeft, glyph.width - 1 - inkRight),
-                     qPrintable(QString("character %1 is off its origin").arg(code)));
-            const auto expected = shifted(ink, dx, dy);
-            QVERIFY2(glyph.ink == expected,
-                     qPrintable(QString("character %1\ntable:\n%2FreeType:\n%3")
-                                    .arg(code)
-                                    .arg(picture(glyph.ink, glyph.width, pixels), picture(expected, glyph.width, pixels))));
+            if (!read.fixedWidth)
+                QCOMPARE(glyph.width, std::max(drawn.advance, inkRight - inkLeft + 1));
+            QVERIFY2(dx == std::clamp(0, -inkLeft, glyph.width - 1 - inkRight), qPrintable(name + " is off its origin"));
+            const auto expected = shifted(drawn.ink, dx, dy);
+            QVERIFY2(ink == expected, qPrintable(QString("%1\ntable:\n%2FreeType:\n%3")
+                                                     .arg(name, picture(ink, glyph.width, pixels),
+                                                          picture(expected, glyph.width, pixels))));
         }
         QVERIFY(baseline.has_value());
+        // The baseline lies below the ascent's rows, moved only as far as
+        // the ink needs to stay inside.
+        QCOMPARE(*baseline, std::clamp(reference.ascent(), above, pixels - below));
+        // Every glyph that FreeType draws without ink from an outline with
+        // ink is named.
+        const std::vector<std::uint32_t>& named = table.warnings.inkless;
+        QCOMPARE(QList<int>(named.begin(), named.end()), inkless);
     }
 
     // A monospaced font's cells are as wide as its advance, unless its
@@ -411,10 +453,8 @@ private slots:
             const TypefaceTable table = makeTypeface(viewOf(font), request);
             QCOMPARE(table.failure, TypefaceFailure::None);
             const ReferenceFont reference(font, pixels);
-            int advance = 0;
-            reference.ink('M', 128, &advance);
-            QCOMPARE(table.width, advance);
-            QCOMPARE(table.missing, std::vector<std::uint32_t>{127}); // DejaVu has no DEL
+            QCOMPARE(table.width, reference.draw('M').advance);
+            QVERIFY(table.warnings.missing.empty()); // DejaVu has no DEL, a control code: not named
         }
     }
 
@@ -453,6 +493,10 @@ private slots:
                                                << "the first character must be 32 to 128, the table's offset, not 31";
         QTest::newRow("first above 128") << tiny << 8 << 129 << 140 << TypefaceFailure::FirstOutOfRange
                                          << "the first character must be 32 to 128, the table's offset, not 129";
+        QTest::newRow("past 255 in code page 1252")
+            << tiny << 8 << 128 << 256 << TypefaceFailure::RangePastCodePage
+            << "the range 128-256 goes past 255, the last code of code page 1252; only the unicode code page goes "
+               "further";
         QTest::newRow("a glyph 300 pixels wide")
             << wideFont << 8 << 32 << 36 << TypefaceFailure::GlyphTooWide
             << "character 36 '$', 300 pixels: a table's characters are at most 255 pixels wide";
@@ -502,10 +546,73 @@ private slots:
         request.pixels = 8;
         request.first = 128;
         request.last = 383;
+        request.codePage = CodePage::Unicode;
         const TypefaceTable table = makeTypeface(viewOf(bdfFont(6, 2, kTiny)), request);
         QCOMPARE(table.failure, TypefaceFailure::None);
-        QCOMPARE(table.missing.size(), std::size_t(256));
-        QCOMPARE(QString::fromStdString(codeList(table.missing)), QString("128-383"));
+        QCOMPARE(table.charCount, 256);
+        // 128 to 159 are control codes.
+        QCOMPARE(QString::fromStdString(codeList(table.warnings.missing)), QString("160-383"));
+    }
+
+    // Each code from 128 on is the character its code page gives it; a code
+    // the page leaves unassigned, and a control code, is an empty cell that
+    // no warning names.
+    void codesAreTheirPagesCharacters_data()
+    {
+        QTest::addColumn<CodePage>("page");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("width"); // of the glyph drawn; the space's 1 for an empty cell
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("comment");
+
+        QTest::newRow("1252: 128 is the euro sign") << CodePage::Windows1252 << 128 << 2 << false << "\u20AC";
+        QTest::newRow("1252: 159 is Y with diaeresis") << CodePage::Windows1252 << 159 << 6 << false << "\u0178";
+        QTest::newRow("1252: 233 is e with acute") << CodePage::Windows1252 << 233 << 5 << false << "\u00E9";
+        QTest::newRow("1252: 129 is unassigned") << CodePage::Windows1252 << 129 << 1 << false << "U+0081";
+        QTest::newRow("1252: 140 is OE, which the font lacks") << CodePage::Windows1252 << 140 << 1 << true << "\u0152";
+        QTest::newRow("1250: 138 is S with caron") << CodePage::Windows1250 << 138 << 3 << false << "\u0160";
+        QTest::newRow("1250: 131 is unassigned") << CodePage::Windows1250 << 131 << 1 << false << "U+0083";
+        QTest::newRow("1251: 198 is Zhe") << CodePage::Windows1251 << 198 << 4 << false << "U+0416";
+        QTest::newRow("1251: 136 is the euro sign") << CodePage::Windows1251 << 136 << 2 << false << "\u20AC";
+        QTest::newRow("1251: 152 is unassigned") << CodePage::Windows1251 << 152 << 1 << false << "U+0098";
+        QTest::newRow("latin-1: 233 is e with acute") << CodePage::Latin1 << 233 << 5 << false << "\u00E9";
+        QTest::newRow("latin-1: 128 is a control code") << CodePage::Latin1 << 128 << 1 << false << "U+0080";
+        QTest::newRow("unicode: 159 is a control code") << CodePage::Unicode << 159 << 1 << false << "U+009F";
+        QTest::newRow("unicode: 352 is S with caron") << CodePage::Unicode << 352 << 3 << false << "\u0160";
+        QTest::newRow("unicode: 278 is E with dot, outside the 8-bit code page")
+            << CodePage::Unicode << 278 << 1 << true << "U+0116";
+    }
+
+    void codesAreTheirPagesCharacters()
+    {
+        QFETCH(CodePage, page);
+        QFETCH(int, code);
+        QFETCH(int, width);
+        QFETCH(bool, warned);
+        QFETCH(QString, comment);
+        // Each glyph a bar as wide as tells it apart.
+        const auto bar = [](int code, int w) { return Picture{code, QStringList(8, QString(w, '#'))}; };
+        const QByteArray font = bdfFont(6, 2,
+                                        {Picture{32, QStringList(8, ".")}, bar(0x20AC, 2), bar(0x0160, 3),
+                                         bar(0x0416, 4), bar(0x00E9, 5), bar(0x0178, 6)});
+        TypefaceRequest request;
+        request.pixels = 8;
+        request.first = 128;
+        request.last = code;
+        request.codePage = page;
+        request.width = TypefaceWidth::Variable;
+        const TypefaceTable table = makeTypeface(viewOf(font), request);
+        QCOMPARE(table.failure, TypefaceFailure::None);
+        const KorvexFontTable read = readBack(table.lines, CompilerKind::MikroPascal);
+        QCOMPARE(read.glyphs.size(), std::size_t(code - 128 + 1));
+        const FontGlyph& glyph = read.glyphs.back();
+        QCOMPARE(glyph.width, width);
+        QCOMPARE(inkOf(glyph, read).size(), std::size_t(width > 1 ? width * 8 : 0));
+        QCOMPARE(std::find(table.warnings.missing.begin(), table.warnings.missing.end(), std::uint32_t(code))
+                     != table.warnings.missing.end(),
+                 warned);
+        const QString lastRow = QString::fromStdU16String(table.lines.line(table.lines.count() - 2));
+        QVERIFY2(lastRow.endsWith("Code for char " + comment), qPrintable(lastRow));
     }
 
     void listsTheSizes()
@@ -519,6 +626,18 @@ private slots:
             const TypefaceSizes scalable = typefaceSizes(viewOf(dejaVu));
             QVERIFY(scalable.scalable);
             QVERIFY(scalable.heights.empty());
+            QVERIFY(scalable.strikes.empty());
+        }
+        // A scalable font's strikes: the sizes whose pixels per em are a
+        // strike's (Terminus: hhea 849 and -183 for an em of 1000).
+        const QByteArray terminus = readAll(kTerminus);
+        if (!terminus.isEmpty()) {
+            const TypefaceSizes sizes = typefaceSizes(viewOf(terminus));
+            QVERIFY(sizes.scalable);
+            QList<std::pair<int, int>> strikes;
+            for (const TypefaceStrike& strike : sizes.strikes)
+                strikes << std::pair{strike.pixels, strike.pixelsPerEm};
+            QCOMPARE(strikes.mid(0, 5), (QList<std::pair<int, int>>{{12, 12}, {14, 14}, {16, 16}, {17, 16}, {19, 18}}));
         }
         QCOMPARE(typefaceSizes("no font at all").failure, TypefaceFailure::NotAFont);
     }

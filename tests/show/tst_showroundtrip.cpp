@@ -27,8 +27,8 @@ Q_DECLARE_METATYPE(korvex::CompilerKind)
 
 namespace {
 
-const QString kBmp = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
-const QString kFonts = QStringLiteral(KORVEX_FIXTURE_DIR "/fonts/");
+const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
+const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 const QString kOwnFontSeeds = QStringLiteral(KORVEX_SOURCE_DIR "/fuzz/seeds/font/");
 
 // A raw PBM made here, apart from the product's writer: rows from the top,
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(bytesOf(toPbm(reading.shown->picture)), pbmOf(load.picture));
     }
 
-    // Every font source that converts (the shared fixtures and our own font
+    // Every font source that converts (the test data and our own font
     // seeds, which add mikroPascal, mikroBasic and fixed-width tables), at
     // offsets 32 and 65: each cell of the sheet holds the character's code
     // and exactly the glyph pixels of the source row.

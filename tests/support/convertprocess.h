@@ -7,20 +7,35 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 struct ConvertRun {
-    int exitCode = -1; // -1: the program crashed or hung
+    int exitCode = -1; // -1: the program did not start, crashed or hung (err says which)
     QByteArray out;
     QString err;
 };
 
 inline const QString kConvertProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
 
+// A program that could not be started, with the system's reason; printed as
+// a warning too, so that the test's log tells why whatever it checks first.
+inline QString startFailure(const QProcess& p)
+{
+    const QString reason = "could not start " + p.program() + ": " + p.errorString();
+    qWarning("%s", qPrintable(reason));
+    return reason;
+}
+
 // What a started korvex-convert gave once it ends: its exit status (-1 when
-// it did not end normally within two minutes), standard output and error.
+// it did not start, or did not end normally within two minutes), standard
+// output and error.
 inline ConvertRun finishedRun(QProcess& p)
 {
     ConvertRun r;
+    if (!p.waitForStarted(120000)) {
+        r.err = startFailure(p);
+        return r;
+    }
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return r;
     r.exitCode = p.exitCode();

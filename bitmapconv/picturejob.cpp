@@ -1,0 +1,48 @@
+#include "bitmapconv/picturejob.h"
+
+#include "bitmapconv/arraytext.h"
+#include "common/messages.h"
+#include "common/textcodec.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace korvex {
+
+std::vector<std::string> refusalLines(const LoadResult& load)
+{
+    std::vector<std::string> lines{utf16ToUtf8(load.message())};
+    if (load.failure.ioReason.empty() && !load.failure.reason.empty())
+        lines.push_back(load.failure.reason);
+    return lines;
+}
+
+PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, const PictureSettings& settings,
+                                ByteBuffer& bytes)
+{
+    PictureJob job;
+    if (!load.accepted()) {
+        job.messages = refusalLines(load);
+        return job;
+    }
+    job.messages.push_back(utf16ToUtf8(loadLine(name, load.picture.width(), load.picture.height())));
+    if (settings.invert)
+        load.picture.invert();
+    std::optional<std::size_t> size;
+    try {
+        size = convertPicture(load.picture, settings.kind, name, settings.dialect, settings.form, bytes, job.text);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        job.messages.push_back(utf16ToUtf8(kApplicationErrorText));
+        return job;
+    }
+    if (!size) // an icon is never packed
+        return job;
+    job.converted = true;
+    job.done = utf16ToUtf8(conversionMessage(settings.dialect, *size, false));
+    return job;
+}
+
+} // namespace korvex

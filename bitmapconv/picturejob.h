@@ -1,0 +1,50 @@
+#pragma once
+// One picture's whole way through korvex-convert bitmap once its bytes are
+// loaded: the refusal or the load line, the inversion, the conversion and the
+// line that follows the written text. The command line and the page in the
+// browser both run it, so that both print the same lines and write the same
+// bytes.
+
+#include "bitmapconv/greyreduction.h"
+#include "bitmapconv/loadkind.h"
+#include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureload.h"
+#include "common/dialect.h"
+#include "common/linelist.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex {
+
+struct PictureSettings {
+    LoadKind kind = LoadKind::Screen;
+    ArrayForm form = ArrayForm::Normal;
+    bool invert = false;
+    CompilerKind dialect = CompilerKind::MikroPascal;
+    GreyReduction reduction; // the pure-white rule unless a threshold or dither is chosen
+};
+
+struct PictureJob {
+    bool converted = false;
+    // The lines to print before the text is written, UTF-8, one line each: the
+    // refusal and its reason, or the load line.
+    std::vector<std::string> messages;
+    LineList text;     // the array text, once converted
+    std::string done;  // the line to print once the text is in place
+};
+
+// The lines that tell why a picture was refused: its status message and,
+// when there is one, the reason (not the system's reason for a file that
+// could not be read, which the caller words with the file's name).
+std::vector<std::string> refusalLines(const LoadResult& load);
+
+// Converts a loaded picture (accepted or not) named name (no folder) with
+// settings; the picture is inverted in place when asked. A failure of the
+// conversion itself gives "Application error!"; running out of memory
+// throws std::bad_alloc.
+PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, const PictureSettings& settings,
+                                ByteBuffer& bytes);
+
+} // namespace korvex

@@ -1,0 +1,27 @@
+#pragma once
+// The options of korvex-convert typeface. They are parsed here, beside the
+// command's usage, and run in the helper program (typefacerun.cpp), the only
+// one that links FreeType.
+
+#include "cli/batch.h"
+
+#include "fontconv/typefacerequest.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvex::cli {
+
+struct TypefaceOptions {
+    TypefaceRequest request;
+    bool sizeGiven = false;
+    bool listSizes = false;
+    OutputChoice output;
+    std::optional<std::string> font;
+};
+
+// The command's arguments as options; a wrong command line is a UsageError.
+TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args);
+
+} // namespace korvex::cli

@@ -1,0 +1,42 @@
+#include "common/columnlayout.h"
+
+#include <vector>
+
+namespace korvex {
+
+void gatherBand(const std::array<InkRow, 8>& rows, std::size_t width, std::uint8_t* out, std::size_t step)
+{
+    for (std::size_t x = 0; x < width; ++x) {
+        unsigned byte = 0;
+        for (unsigned k = 0; k < 8; ++k)
+            byte |= (rows[k][x] != 0 ? 1U : 0U) << k;
+        out[x * step] = static_cast<std::uint8_t>(byte);
+    }
+}
+
+void packColumnLayout(std::span<const InkRow> rows, std::size_t width, std::uint8_t* out)
+{
+    const std::size_t height = rows.size();
+    const std::size_t perColumn = (height + 7) / 8;
+    // Rows below the picture read as background, so the last byte of a
+    // column gets 0 bits there.
+    const std::vector<std::uint8_t> background(width, 0);
+    for (std::size_t band = 0; band < perColumn; ++band) {
+        std::array<InkRow, 8> bandRows{};
+        for (std::size_t k = 0; k < 8; ++k) {
+            const std::size_t y = band * 8 + k;
+            bandRows[k] = y < height ? rows[y] : background.data();
+        }
+        gatherBand(bandRows, width, out + band, perColumn);
+    }
+}
+
+bool columnLayoutInk(std::span<const std::uint8_t> bytes, std::size_t bytesPerColumn, int x, int y)
+{
+    if (x < 0 || y < 0 || static_cast<std::size_t>(y) >= bytesPerColumn * 8)
+        return false;
+    const std::size_t at = static_cast<std::size_t>(x) * bytesPerColumn + static_cast<std::size_t>(y) / 8;
+    return at < bytes.size() && ((bytes[at] >> (y % 8)) & 1U) != 0;
+}
+
+} // namespace korvex

@@ -1,0 +1,54 @@
+#include "fontconv/fontjob.h"
+
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontrecognition.h"
+#include "common/textcodec.h"
+
+#include <string_view>
+
+namespace korvex {
+namespace {
+
+// A status text's lines: a lone CR starts the next one.
+std::vector<std::string> linesOf(std::u16string_view status)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= status.size()) {
+        std::size_t end = status.find(u'\r', start);
+        if (end == std::u16string_view::npos)
+            end = status.size();
+        lines.push_back(utf16ToUtf8(status.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+FontJob convertFontSource(LineList& lines, std::optional<int> fontOffset)
+{
+    FontJob job;
+    FontTableInfo info;
+    const RecognitionResult recognition = recognizeFont(lines, info);
+    job.recognitionStatus = linesOf(recognition.status);
+    if (recognition.outcome != RecognitionOutcome::Recognised) {
+        job.messages = job.recognitionStatus;
+        if (!recognition.reason.empty())
+            job.messages.push_back(recognition.reason);
+        return job;
+    }
+    const ConversionResult conversion = convertFont(lines, info, fontOffset.value_or(kDefaultFontOffset));
+    const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
+    if (conversion.outcome != ConversionOutcome::Converted) {
+        job.messages = linesOf(status);
+        if (!conversion.reason.empty())
+            job.messages.push_back(conversion.reason);
+        return job;
+    }
+    job.converted = true;
+    job.done = utf16ToUtf8(status);
+    return job;
+}
+
+} // namespace korvex

@@ -1,0 +1,145 @@
+// The page's API under Node against korvex-convert, byte for byte: every
+// picture of the data folder as every kind, normal and packed, in each
+// dialect, inverted or not (and with a threshold and the dithers); every
+// font source with the default offset and at 32 and 65; and show of every
+// output. Run with node --no-experimental-fetch (Node 20 would fetch the
+// module inside korvex.js):
+//   node --no-experimental-fetch tests/web/api_table.js SITE_DIR KORVEX_CONVERT DATA_DIR
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { spawnSync } = require("child_process");
+
+const [siteDir, convertProgram, dataDir] = process.argv.slice(2);
+if (!dataDir) {
+  console.error("usage: api_table.js SITE_DIR KORVEX_CONVERT DATA_DIR");
+  process.exit(2);
+}
+
+// What korvex-convert writes for the arguments, with input on standard input
+// when given.
+function commandLine(args, input) {
+  const run = spawnSync(convertProgram, args, { input, maxBuffer: 256 << 20 });
+  if (run.error) throw run.error;
+  const messages = run.stderr.toString("utf8").replace(/\n$/, "");
+  return { ok: run.status === 0, output: run.stdout, messages: messages === "" ? [] : messages.split("\n"), status: run.status };
+}
+
+function filesIn(folder, pattern) {
+  const found = [];
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(full);
+      else if (pattern.test(entry.name)) found.push(full);
+    }
+  };
+  walk(folder);
+  return found.sort();
+}
+
+let failures = 0;
+let rows = 0;
+function compare(name, web, cli) {
+  ++rows;
+  const faults = [];
+  if (web.ok !== cli.ok) faults.push(`ok ${web.ok}, command line exit status ${cli.status}`);
+  if (!Buffer.from(web.output).equals(cli.output))
+    faults.push(`output differs (${web.output.length} bytes, command line ${cli.output.length})`);
+  if (JSON.stringify(web.messages) !== JSON.stringify(cli.messages))
+    faults.push(`messages ${JSON.stringify(web.messages)}, command line ${JSON.stringify(cli.messages)}`);
+  if (faults.length) {
+    ++failures;
+    console.log(`FAIL ${name}: ${faults.join("; ")}`);
+  }
+}
+
+// show of an output: korvex-convert show --output NAME.pbm - reads it from
+// standard input and writes the PBM file.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvex-web-"));
+const shownPbm = path.join(scratch, "shown.pbm");
+function compareShow(name, korvex, text, options) {
+  fs.rmSync(shownPbm, { force: true });
+  const args = ["show", "--output", shownPbm];
+  if (options && options.text !== undefined) args.push("--text", options.text);
+  if (options && options.screen) args.push("--screen", `${options.screen.width}x${options.screen.height}`);
+  const cli = commandLine([...args, "-"], text);
+  cli.output = fs.existsSync(shownPbm) ? fs.readFileSync(shownPbm) : Buffer.alloc(0);
+  const web = korvex.show(text, options);
+  compare(`show of ${name}`, web, cli);
+  if (web.ok) {
+    const header = Buffer.from(web.output.subarray(0, 20)).toString("latin1").split(/\s+/);
+    if (Number(header[1]) !== web.width || Number(header[2]) !== web.height) {
+      ++failures;
+      console.log(`FAIL show of ${name}: width and height ${web.width} x ${web.height}, PBM ${header[1]} x ${header[2]}`);
+    }
+  }
+  return cli.output;
+}
+
+require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
+  const pictures = filesIn(dataDir, /\.(bmp|png)$/i);
+  const fonts = filesIn(dataDir, /\.(c|h|cpp|pas|mpas|bas|mbas)$/i).filter((f) => path.basename(path.dirname(f)) === "fonts");
+  if (pictures.length === 0 || fonts.length === 0) {
+    console.error(`no pictures or font sources under ${dataDir}`);
+    process.exit(1);
+  }
+  const kinds = ["screen", "area", "icon"];
+  const dialects = ["pascal", "basic", "c"];
+  for (const file of pictures) {
+    const bytes = fs.readFileSync(file);
+    const name = path.basename(file);
+    const variants = [];
+    for (const kind of kinds)
+      for (const dialect of dialects)
+        for (const packed of kind === "icon" ? [false] : [false, true])
+          for (const invert of [false, true]) variants.push({ kind, dialect, packed, invert });
+    for (const grey of [{ threshold: 128 }, { threshold: 0 }, { dither: "floyd-steinberg" }, { dither: "atkinson" }])
+      variants.push(Object.assign({ kind: "area", dialect: "c", packed: false, invert: false }, grey));
+    // Turned, mirrored and fitted before the load rules.
+    for (const t of [{ rotate: 90 }, { rotate: 180 }, { rotate: 270 }, { flip: "horizontal" }, { flip: "vertical" },
+                     { rotate: 90, flip: ["horizontal", "vertical"] }, { fit: "128x64", kind: "screen" },
+                     { fit: "40x40", kind: "icon", rotate: 270 }])
+      variants.push(Object.assign({ kind: "area", dialect: "pascal", packed: false, invert: false }, t));
+    for (const v of variants) {
+      const args = ["bitmap", `--${v.kind}`, "--dialect", v.dialect];
+      if (v.rotate) args.push("--rotate", String(v.rotate));
+      for (const flip of [].concat(v.flip || [])) args.push("--flip", flip);
+      if (v.fit) args.push("--fit", v.fit);
+      if (v.packed) args.push("--packed");
+      if (v.invert) args.push("--invert");
+      if (v.threshold !== undefined) args.push("--threshold", String(v.threshold));
+      if (v.dither) args.push("--dither", v.dither);
+      const row = `${name} ${args.slice(1).join(" ")}`;
+      const web = korvex.convertPicture(bytes, name, v);
+      compare(row, web, commandLine([...args, file]));
+      // The picture for the preview is the one its array text shows.
+      if (web.ok && !Buffer.from(web.picture).equals(compareShow(row, korvex, Buffer.from(web.output)))) {
+        ++failures;
+        console.log(`FAIL ${row}: the picture is not the one show draws from the text`);
+      }
+    }
+  }
+  for (const file of fonts) {
+    const bytes = fs.readFileSync(file);
+    const name = path.basename(file);
+    for (const offset of [undefined, 32, 65]) {
+      const args = offset === undefined ? ["font"] : ["font", "--offset", String(offset)];
+      const row = `${name} ${args.slice(1).join(" ") || "(default offset)"}`;
+      const web = korvex.convertFont(bytes, name, offset === undefined ? {} : { offset });
+      compare(row, web, commandLine([...args, file]));
+      if (web.ok) compareShow(row, korvex, Buffer.from(web.output));
+      // A sample text with the converted table's glyphs, as show --text draws it.
+      if (web.ok && offset === 32)
+        for (const [text, screen] of [["Hello, World!\n0123 \u00c4\u20ac~", null], ["Cut off at the edge", [40, 10]]])
+          compareShow(`${row} --text ${JSON.stringify(text)}${screen ? " --screen " + screen.join("x") : ""}`, korvex,
+                      Buffer.from(web.output), { text, screen: screen ? { width: screen[0], height: screen[1] } : undefined });
+    }
+    // A source is itself no font table: show refuses it as korvex-convert does.
+    compareShow(`${name} (the source)`, korvex, bytes);
+  }
+  fs.rmSync(scratch, { recursive: true, force: true });
+  console.log(`${rows} rows, ${failures} failed`);
+  process.exit(failures === 0 ? 0 : 1);
+});

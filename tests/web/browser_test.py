@@ -1,0 +1,416 @@
+#!/usr/bin/python3
+"""The page end to end in Debian's chromium, headless, through chromedriver.
+
+Served from 127.0.0.1 and opened from file://, the page opens a bitmap, a PNG
+(when the data folder holds one) and a font source through its file
+choosers; its text is compared with korvex-convert's bytes as kind, dialect,
+invert and threshold change; the preview canvas must be the 1-bit picture;
+Copy must put the text on the clipboard, Download save the named file; a
+refused file must show its message and reason; and no request may leave the
+page's own files. Prints the speed figures of docs/performance.md.
+
+  tests/web/browser_test.py SITE_DIR KORVEX_CONVERT DATA_DIR [--screenshots DIR]
+"""
+import argparse
+import functools
+import gzip
+import http.server
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--window-size=1200,1000"]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL", what, flush=True)
+
+
+def run_convert(program, *args):
+    run = subprocess.run([program, *args], capture_output=True, check=False)
+    return run.stdout, run.stderr.decode("utf-8").rstrip("\n").split("\n")
+
+
+def page_text(data):
+    """The output as the page shows it in a text area (CR LF becomes LF)."""
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = data.decode("cp1252")
+    return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
+def start_browser(profile, downloads):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in FLAGS:
+        options.add_argument(flag)
+    options.add_argument(f"--user-data-dir={profile}")
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+    options.add_experimental_option("prefs", {"download.default_directory": str(downloads),
+                                              "download.prompt_for_download": False})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+    driver.execute_cdp_cmd("Network.enable", {})
+    return driver
+
+
+def wait_ready(driver):
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.classList.contains('ready')"))
+
+
+def requested_urls(driver):
+    import json
+    urls = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Network.requestWillBeSent":
+            urls.append(message["params"]["request"]["url"])
+    return urls
+
+
+CANVAS_BITS = """
+const canvas = document.getElementById(arguments[0]);
+const zoom = arguments[1];
+const w = canvas.width / zoom, h = canvas.height / zoom;
+if (w === 0) return {width: 0, height: 0, bits: ''};
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let bits = '', crisp = true;
+for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) {
+  const at = ((y * zoom) * canvas.width + x * zoom) * 4;
+  const v = data[at];
+  for (let dy = 0; dy < zoom; ++dy) for (let dx = 0; dx < zoom; ++dx) {
+    const p = (((y * zoom + dy) * canvas.width) + x * zoom + dx) * 4;
+    if (data[p] !== v || (v !== 0 && v !== 255)) crisp = false;
+  }
+  bits += v === 0 ? '1' : '0';
+}
+return {width: w, height: h, bits: bits, crisp: crisp};
+"""
+
+
+def pbm_bits(pbm):
+    fields = pbm.split(maxsplit=3)
+    width, height, data = int(fields[1]), int(fields[2]), fields[3]
+    stride = (width + 7) // 8
+    bits = "".join("1" if data[y * stride + x // 8] & (0x80 >> (x % 8)) else "0"
+                   for y in range(height) for x in range(width))
+    return width, height, bits
+
+
+def check_canvas(driver, canvas_id, zoom, program, array_text, what):
+    with tempfile.TemporaryDirectory() as scratch:
+        source = Path(scratch, "text.txt")
+        source.write_bytes(array_text)
+        target = Path(scratch, "shown.pbm")
+        run_convert(program, "show", "--output", str(target), str(source))
+        expected = pbm_bits(target.read_bytes())
+    shown = driver.execute_script(CANVAS_BITS, canvas_id, zoom)
+    check((shown["width"], shown["height"], shown["bits"]) == expected, f"{what}: the canvas is the 1-bit picture")
+    check(shown["crisp"], f"{what}: every pixel a crisp {zoom} x {zoom} square")
+
+
+def value_of(driver, element_id):
+    return driver.execute_script("return document.getElementById(arguments[0]).value", element_id)
+
+
+def text_of(driver, element_id):
+    return driver.find_element(By.ID, element_id).text
+
+
+def type_into(driver, values):
+    """Types each value into the field of its id, over what it held."""
+    for element_id, value in values.items():
+        field = driver.find_element(By.ID, element_id)
+        field.clear()
+        field.send_keys(value)
+
+
+def set_range(driver, element_id, value):
+    driver.execute_script("const e = document.getElementById(arguments[0]); e.value = arguments[1];"
+                          "e.dispatchEvent(new Event('input', {bubbles: true}));", element_id, str(value))
+
+
+def pane_screenshot(driver, pane, target):
+    """The whole pane, in a window tall enough to hold it."""
+    size = driver.get_window_size()
+    height = driver.execute_script("return document.documentElement.scrollHeight")
+    driver.set_window_size(1000, height + 200)
+    driver.find_element(By.ID, pane).screenshot(str(target))
+    driver.set_window_size(size["width"], size["height"])
+
+
+def wait_download(folder, name):
+    target = Path(folder, name)
+    for _ in range(100):
+        if target.exists() and not list(Path(folder).glob("*.crdownload")):
+            return target
+        time.sleep(0.05)
+    return None
+
+
+def exercise(driver, base, site, program, data, downloads, label, screenshots=None):
+    """One full round through the page opened at base."""
+    start = time.perf_counter()
+    requested_urls(driver)  # what came before (the browser's own start page) is left behind
+    driver.get(base + "index.html")
+    wait_ready(driver)
+    figures = {"ready_ms": driver.execute_script(
+        "return performance.getEntriesByName('korvex-page-ready')[0].startTime")}
+    driver.execute_script("localStorage.clear()")
+    check(driver.execute_script("return typeof createKorvexModule + typeof Module") == "undefinedundefined",
+          f"{label}: the module sets no global but window.korvex")
+    driver.find_element(By.ID, "tab-picture").click()
+
+    bmp = sorted(Path(data).rglob("size_128x64_shapes_1bpp.bmp"))[0]
+    driver.find_element(By.ID, "picture-file").send_keys(str(bmp))
+    WebDriverWait(driver, 10).until(lambda d: value_of(d, "picture-output") != "")
+    cases = [("screen", "pascal", False, None), ("area", "c", True, None), ("icon", "basic", False, None),
+             ("area", "basic", False, 100)]
+    for kind, dialect, invert, threshold in cases:
+        Select(driver.find_element(By.ID, "picture-kind")).select_by_value(kind)
+        Select(driver.find_element(By.ID, "picture-dialect")).select_by_value(dialect)
+        box = driver.find_element(By.ID, "picture-invert")
+        if box.is_selected() != invert:
+            box.click()
+        args = ["bitmap", f"--{kind}", "--dialect", dialect] + (["--invert"] if invert else [])
+        if threshold is not None:
+            Select(driver.find_element(By.ID, "picture-grey")).select_by_value("threshold")
+            set_range(driver, "picture-threshold", threshold)
+            args += ["--threshold", str(threshold)]
+        out, messages = run_convert(program, *args, str(bmp))
+        what = f"{label}: {bmp.name} {' '.join(args[1:])}"
+        check(value_of(driver, "picture-output") == page_text(out), f"{what}: the text is korvex-convert's")
+        check(text_of(driver, "picture-status") == "\n".join(messages), f"{what}: the status is its messages")
+        check_canvas(driver, "picture-canvas", 2, program, out, what)
+    Select(driver.find_element(By.ID, "picture-grey")).select_by_value("white")
+
+    # Turned, mirrored and fitted before the load rules.
+    Select(driver.find_element(By.ID, "picture-kind")).select_by_value("icon")
+    Select(driver.find_element(By.ID, "picture-rotate")).select_by_value("90")
+    driver.find_element(By.ID, "picture-flip-vertical").click()
+    driver.find_element(By.ID, "picture-fit").click()
+    type_into(driver, {"picture-fit-width": "48", "picture-fit-height": "40"})
+    args = ["bitmap", "--icon", "--dialect", "basic", "--rotate", "90", "--flip", "vertical", "--fit", "48x40"]
+    out, messages = run_convert(program, *args, str(bmp))
+    what = f"{label}: {bmp.name} {' '.join(args[1:])}"
+    check(value_of(driver, "picture-output") == page_text(out), f"{what}: the text is korvex-convert's")
+    check_canvas(driver, "picture-canvas", 2, program, out, what)
+    Select(driver.find_element(By.ID, "picture-rotate")).select_by_value("")
+    driver.find_element(By.ID, "picture-flip-vertical").click()
+    driver.find_element(By.ID, "picture-fit").click()
+    Select(driver.find_element(By.ID, "picture-kind")).select_by_value("screen")
+    Select(driver.find_element(By.ID, "picture-dialect")).select_by_value("pascal")
+    if driver.find_element(By.ID, "picture-invert").is_selected():
+        driver.find_element(By.ID, "picture-invert").click()
+    out, _ = run_convert(program, "bitmap", "--screen", str(bmp))
+
+    # Zoom: 4x keeps the pixels square and crisp.
+    Select(driver.find_element(By.ID, "picture-zoom")).select_by_value("4")
+    check_canvas(driver, "picture-canvas", 4, program, out, f"{label}: zoom 4x")
+    Select(driver.find_element(By.ID, "picture-zoom")).select_by_value("2")
+
+    # Copy and Download.
+    driver.find_element(By.ID, "picture-copy").click()
+    WebDriverWait(driver, 5).until(lambda d: "Copied" in text_of(d, "picture-status"))
+    clipboard = driver.execute_async_script(
+        "const done = arguments[0]; navigator.clipboard.readText().then(done, e => done('error: ' + e))")
+    check(clipboard == out.decode("utf-8"), f"{label}: Copy puts the text on the clipboard")
+    driver.find_element(By.ID, "picture-download").click()
+    saved = wait_download(downloads, "size_128x64_shapes_1bpp.txt")
+    check(saved is not None and saved.read_bytes() == out, f"{label}: Download saves size_128x64_shapes_1bpp.txt")
+    if screenshots:
+        pane_screenshot(driver, "picture-pane", Path(screenshots, "web-picture.png"))
+
+    # A refused file: its message and its reason.
+    refused = sorted(Path(data).rglob("bad_header_cut_30.bmp"))[0]
+    driver.find_element(By.ID, "picture-file").send_keys(str(refused))
+    _, messages = run_convert(program, "bitmap", "--screen", str(refused))
+    WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status") == "\n".join(messages))
+    check(len(messages) == 2 and value_of(driver, "picture-output") == "", f"{label}: a refused file shows {messages}")
+
+    # A PNG, when the data folder has one.
+    pngs = sorted(Path(data).rglob("*.png"))
+    if pngs:
+        png = pngs[0]
+        driver.find_element(By.ID, "picture-file").send_keys(str(png))
+        out, messages = run_convert(program, "bitmap", "--screen", str(png))
+        WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status") == "\n".join(messages))
+        check(value_of(driver, "picture-output") == (page_text(out) if out else ""), f"{label}: {png.name}")
+
+    # Threshold speed on a 240 x 128 picture: conversion alone, and the whole
+    # slider step (conversion, show and drawing).
+    noise = sorted(Path(data).rglob("size_240x128_noise_24bpp.bmp"))[0]
+    driver.find_element(By.ID, "picture-file").send_keys(str(noise))
+    WebDriverWait(driver, 10).until(lambda d: "240x128" in text_of(d, "picture-status"))
+    Select(driver.find_element(By.ID, "picture-grey")).select_by_value("threshold")
+    timing = driver.execute_async_script("""
+        const done = arguments[0];
+        const input = document.getElementById('picture-file');
+        input.files[0].arrayBuffer().then(buffer => {
+          const bytes = new Uint8Array(buffer), slider = document.getElementById('picture-threshold');
+          const convert = [], step = [];
+          for (let t = 0; t < 200; ++t) {
+            let s = performance.now();
+            window.korvex.convertPicture(bytes, 'noise.bmp', {kind: 'screen', threshold: t % 256});
+            convert.push(performance.now() - s);
+            s = performance.now();
+            slider.value = String(t % 256);
+            slider.dispatchEvent(new Event('input', {bubbles: true}));
+            step.push(performance.now() - s);
+          }
+          done({convert: convert, step: step});
+        });""")
+    figures["convert_ms"] = statistics.median(timing["convert"])
+    figures["step_ms"] = statistics.median(timing["step"])
+    figures["step_max_ms"] = max(timing["step"])
+    Select(driver.find_element(By.ID, "picture-grey")).select_by_value("white")
+
+    # Font: the status after opening, the conversion at an offset, the sheet.
+    driver.find_element(By.ID, "tab-font").click()
+    font = sorted(Path(data).rglob("03_mC_*.c"))[0]
+    driver.find_element(By.ID, "font-file").send_keys(str(font))
+    WebDriverWait(driver, 10).until(lambda d: "font file read" in text_of(d, "font-status"))
+    offset = driver.find_element(By.ID, "font-offset")
+    offset.clear()
+    offset.send_keys("65")
+    driver.find_element(By.ID, "font-convert").click()
+    out, messages = run_convert(program, "font", "--offset", "65", str(font))
+    WebDriverWait(driver, 10).until(lambda d: value_of(d, "font-output") != "")
+    check(value_of(driver, "font-output") == page_text(out), f"{label}: {font.name} at offset 65")
+    check(text_of(driver, "font-status") == "\n".join(messages), f"{label}: the font status is its messages")
+    check_canvas(driver, "font-sheet", 2, program, out, f"{label}: the font sheet")
+    # The sample text, as show --text draws it.
+    type_into(driver, {"font-sample": "Korvex 42", "font-screen-width": "96", "font-screen-height": "16"})
+    with tempfile.TemporaryDirectory() as scratch:
+        table = Path(scratch, "table.c")
+        table.write_bytes(out)
+        target = Path(scratch, "sample.pbm")
+        _, sample_messages = run_convert(program, "show", "--output", str(target), "--text", "Korvex 42",
+                                         "--screen", "96x16", str(table))
+        expected = pbm_bits(target.read_bytes())
+    shown = driver.execute_script(CANVAS_BITS, "font-sample-canvas", 2)
+    check((shown["width"], shown["height"], shown["bits"]) == expected, f"{label}: the sample text is show --text's")
+    check(text_of(driver, "font-sample-status") == "\n".join(sample_messages), f"{label}: the sample's messages")
+    driver.find_element(By.ID, "font-download").click()
+    saved = wait_download(downloads, font.name)
+    check(saved is not None and saved.read_bytes() == out, f"{label}: Download saves {font.name}")
+    if screenshots:
+        # The default offset and a plain sample for the picture in the README.
+        driver.find_element(By.ID, "font-offset").clear()
+        driver.find_element(By.ID, "font-convert").click()
+        type_into(driver, {"font-sample": "Hello, World!", "font-screen-width": "128", "font-screen-height": "64"})
+        pane_screenshot(driver, "font-pane", Path(screenshots, "web-font.png"))
+
+    # Show: a pasted array text is drawn; PBM downloads.
+    driver.find_element(By.ID, "tab-show").click()
+    array_text, _ = run_convert(program, "bitmap", "--icon", str(bmp))
+    driver.execute_script("const t = document.getElementById('show-text'); t.value = arguments[0];"
+                          "t.dispatchEvent(new Event('input', {bubbles: true}));", array_text.decode("utf-8"))
+    check_canvas(driver, "show-canvas", 2, program, array_text, f"{label}: show of a pasted icon array")
+    if screenshots:
+        pane_screenshot(driver, "show-pane", Path(screenshots, "web-show.png"))
+
+    # On a screen 360 pixels wide (and so at 200 % zoom on 720) every pane
+    # fits its width: nothing needs scrolling sideways but the previews and
+    # the texts inside their own boxes.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+    for pane in ("picture", "font", "show"):
+        driver.find_element(By.ID, f"tab-{pane}").click()
+        wide = driver.execute_script("return document.documentElement.scrollWidth")
+        check(wide <= 360, f"{label}: the {pane} pane fits 360 pixels ({wide} wide)")
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    # The choices are remembered: a new visit comes back to them.
+    driver.get(base + "index.html")
+    wait_ready(driver)
+    check(not driver.find_element(By.ID, "show-pane").get_attribute("hidden"), f"{label}: the last pane is remembered")
+
+    urls = requested_urls(driver)
+    own = [u for u in urls if u.startswith(base) or u.startswith("data:") or u.startswith("blob:")]
+    strangers = sorted(set(urls) - set(own))
+    check(not strangers, f"{label}: no request beyond the page's own files ({strangers})")
+    check(any(u.endswith("korvex.js") for u in urls), f"{label}: the network log saw the page's requests")
+    figures["round_s"] = time.perf_counter() - start
+    return figures
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("program")
+    parser.add_argument("data")
+    parser.add_argument("--screenshots")
+    args = parser.parse_args()
+    if args.screenshots:
+        Path(args.screenshots).mkdir(parents=True, exist_ok=True)
+    site = Path(args.site).resolve()
+    program = str(Path(args.program).resolve())
+    args.data = str(Path(args.data).resolve())
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(QuietHandler, directory=str(site)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    served = f"http://127.0.0.1:{server.server_address[1]}/"
+
+    work = Path(tempfile.mkdtemp(prefix="korvex-browser-"))
+    try:
+        driver = start_browser(work / "profile", work / "downloads")
+        try:
+            driver.execute_cdp_cmd("Browser.grantPermissions", {
+                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+            figures = exercise(driver, served, site, program, args.data, work / "downloads", "127.0.0.1",
+                               args.screenshots)
+            # The first visit of a fresh profile, for the time to be usable.
+            loads = []
+            for _ in range(5):
+                driver.get(served + "index.html?fresh")
+                wait_ready(driver)
+                loads.append(driver.execute_script(
+                    "return performance.getEntriesByName('korvex-page-ready')[0].startTime"))
+            figures["ready_ms"] = statistics.median(loads)
+            for old in (work / "downloads").iterdir():
+                old.unlink()
+            exercise(driver, site.as_uri() + "/", site, program, args.data, work / "downloads", "file://")
+        finally:
+            driver.quit()
+    finally:
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+
+    sizes = {f.name: len(gzip.compress(f.read_bytes(), 9)) for f in site.iterdir() if f.is_file()}
+    total = sum(sizes.values())
+    check(total < 400 * 1024, f"the site is {total} bytes gzip-compressed, over 400 KB")
+    print(f"page usable after {figures['ready_ms']:.0f} ms (median of 5 loads from 127.0.0.1)")
+    print(f"threshold on 240x128: conversion {figures['convert_ms']:.2f} ms, whole step (convert and draw) "
+          f"{figures['step_ms']:.2f} ms median, {figures['step_max_ms']:.2f} ms at most (200 steps)")
+    print(f"site gzip -9: {total} bytes ({', '.join(f'{n} {s}' for n, s in sorted(sizes.items()))})")
+    print(f"{len(failures)} failed" if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,147 @@
+// The documented API (docs/web.md) over the binding's C functions. Runs
+// inside the module, so that it reaches the memory as it grows.
+/* global Module, HEAPU8, HEAP32, _malloc, _free */
+Module.korvexApi = (function () {
+  var encoder = new TextEncoder();
+  var decoder = new TextDecoder();
+
+  var KINDS = { screen: 0, area: 1, icon: 2 };
+  var DIALECTS = { pascal: 0, basic: 1, c: 2 };
+  var DITHERS = { "floyd-steinberg": 2, atkinson: 3 };
+
+  function choice(table, value, name, fallback) {
+    if (value === undefined || value === null) return fallback;
+    if (!Object.prototype.hasOwnProperty.call(table, value))
+      throw new RangeError(name + " takes " + Object.keys(table).join(", ") + ", not " + JSON.stringify(value));
+    return table[value];
+  }
+
+  function toBytes(bytes) {
+    if (bytes instanceof Uint8Array) return bytes;
+    if (bytes instanceof ArrayBuffer) return new Uint8Array(bytes);
+    if (ArrayBuffer.isView(bytes)) return new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    if (typeof bytes === "string") return encoder.encode(bytes);
+    throw new TypeError("bytes must be a Uint8Array, an ArrayBuffer or a string");
+  }
+
+  // Copies the arguments into the module's memory (each ending in a zero
+  // byte), calls fn with their addresses and frees them.
+  function withMemory(parts, fn) {
+    var addresses = [];
+    try {
+      for (var i = 0; i < parts.length; ++i) {
+        var address = _malloc(parts[i].length + 1);
+        if (!address) throw new RangeError("not enough memory");
+        addresses.push(address);
+        HEAPU8.set(parts[i], address);
+        HEAPU8[address + parts[i].length] = 0;
+      }
+      return fn.apply(null, addresses);
+    } finally {
+      addresses.forEach(function (a) { _free(a); });
+    }
+  }
+
+  function text(address) {
+    var end = address;
+    while (HEAPU8[end] !== 0) ++end;
+    return decoder.decode(HEAPU8.subarray(address, end));
+  }
+
+  function lines(address) {
+    var all = text(address);
+    return all === "" ? [] : all.replace(/\n$/, "").split("\n");
+  }
+
+  function result(ok) {
+    var at = Module._korvex_output();
+    var size = Module._korvex_output_size();
+    return { ok: ok !== 0, output: HEAPU8.slice(at, at + size), messages: lines(Module._korvex_messages()) };
+  }
+
+  function convertPicture(bytes, fileName, options) {
+    options = options || {};
+    var kind = choice(KINDS, options.kind, "kind", -1);
+    if (kind < 0) throw new RangeError("kind is needed: screen, area or icon");
+    var dialect = choice(DIALECTS, options.dialect, "dialect", 0);
+    var rule = 0;
+    var threshold = 0;
+    if (options.threshold !== undefined && options.threshold !== null) {
+      threshold = Number(options.threshold);
+      if (!(threshold >= 0 && threshold <= 255 && Math.floor(threshold) === threshold))
+        throw new RangeError("threshold takes a number from 0 to 255");
+      rule = 1;
+    }
+    if (options.dither !== undefined && options.dither !== null) {
+      if (rule === 1) throw new RangeError("choose one of threshold and dither");
+      rule = choice(DITHERS, options.dither, "dither", 0);
+    }
+    if (kind === 2 && options.packed) throw new RangeError("packed is for screens and areas; icons are never packed");
+    var rotate = options.rotate === undefined || options.rotate === null ? "" : String(options.rotate);
+    var flips = [].concat(options.flip === undefined || options.flip === null ? [] : options.flip);
+    flips.forEach(function (flip) {
+      if (flip !== "horizontal" && flip !== "vertical")
+        throw new RangeError("flip takes horizontal or vertical, not " + JSON.stringify(flip));
+    });
+    var fit = "";
+    if (options.fit !== undefined && options.fit !== null)
+      fit = typeof options.fit === "object" ? options.fit.width + "x" + options.fit.height : String(options.fit);
+    var data = toBytes(bytes);
+    var strings = [fileName, rotate, fit].map(function (s) { return encoder.encode(String(s)); });
+    return withMemory([data].concat(strings), function (at, nameAt, rotateAt, fitAt) {
+      var ok = Module._korvex_convert_picture(at, data.length, nameAt, kind, options.packed ? 1 : 0,
+                                              options.invert ? 1 : 0, dialect, rule, threshold, rotateAt,
+                                              flips.indexOf("horizontal") >= 0 ? 1 : 0,
+                                              flips.indexOf("vertical") >= 0 ? 1 : 0, fitAt);
+      if (ok < 0)
+        throw new RangeError("rotate takes 90, 180 or 270; fit takes WxH up to 240x128 (" + rotate + ", " + fit + ")");
+      var r = result(ok);
+      if (r.ok) {
+        r.width = Module._korvex_width();
+        r.height = Module._korvex_height();
+        var at = Module._korvex_picture();
+        r.picture = HEAPU8.slice(at, at + Module._korvex_picture_size());
+      }
+      return r;
+    });
+  }
+
+  function convertFont(bytes, fileName, options) {
+    options = options || {};
+    var offset = 0;
+    if (options.offset !== undefined && options.offset !== null) {
+      offset = Number(options.offset);
+      if (!(offset >= 32 && offset <= 128 && Math.floor(offset) === offset))
+        throw new RangeError("offset takes a whole number from 32 to 128");
+    }
+    var data = toBytes(bytes);
+    var name = encoder.encode(String(fileName));
+    return withMemory([data, name], function (at, nameAt) {
+      var r = result(Module._korvex_convert_font(at, data.length, nameAt, offset));
+      r.status = lines(Module._korvex_status());
+      return r;
+    });
+  }
+
+  function show(bytes, options) {
+    options = options || {};
+    var format = choice({ pbm: 0, png: 1 }, options.format, "format", 0);
+    var hasText = options.text !== undefined && options.text !== null;
+    var screen = options.screen || { width: 128, height: 64 };
+    if (hasText && !(screen.width >= 1 && screen.width <= 240 && screen.height >= 1 && screen.height <= 128))
+      throw new RangeError("screen takes a width from 1 to 240 and a height from 1 to 128");
+    var data = toBytes(bytes);
+    var text = encoder.encode(hasText ? String(options.text) : "");
+    return withMemory([data, text], function (at, textAt) {
+      var r = result(Module._korvex_show(at, data.length, format, hasText ? textAt : 0,
+                                         screen.width | 0, screen.height | 0));
+      if (r.ok) {
+        r.width = Module._korvex_width();
+        r.height = Module._korvex_height();
+      }
+      return r;
+    });
+  }
+
+  return Object.freeze({ convertPicture: convertPicture, convertFont: convertFont, show: show });
+})();

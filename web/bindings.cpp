@@ -1,0 +1,187 @@
+// The page's way into the cores: plain C functions over the same core calls
+// that korvex-convert makes, each leaving its result (the bytes korvex-convert
+// writes to standard output, the lines it writes to standard error) for the
+// JavaScript API (web/api.js) to copy out.
+
+#include "bitmapconv/picturejob.h"
+#include "bitmapconv/pictureload.h"
+#include "bitmapconv/picturetransform.h"
+#include "fontconv/fontconversion.h"
+#include "fontconv/fontjob.h"
+#include "common/linelist.h"
+#include "common/textcodec.h"
+#include "show/pictureoutput.h"
+#include "show/showdocument.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace korvex;
+
+// The last call's result.
+struct Result {
+    bool ok = false;
+    std::string output;
+    std::string messages; // each line ends in "\n", as on standard error
+    std::string status;   // the window's status line for a font source
+    std::string picture;  // the converted picture as a PBM, for the preview
+    int width = 0;
+    int height = 0;
+};
+
+Result result;
+
+void addLine(std::string& text, std::string_view line)
+{
+    // A carriage return in a message starts a new line, as on the command line.
+    for (const char c : line)
+        text.push_back(c == '\r' ? '\n' : c);
+    text.push_back('\n');
+}
+
+void addLines(std::string& text, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        addLine(text, line);
+}
+
+std::string_view bytesAt(const char* bytes, std::size_t size) { return {bytes, size}; }
+
+void outOfMemory(std::string_view name)
+{
+    result = {};
+    addLine(result.messages, "not enough memory to convert " + std::string(name));
+}
+
+} // namespace
+
+extern "C" {
+
+// kind: 0 screen, 1 area, 2 icon; dialect: 0 pascal, 1 basic, 2 c;
+// rule: 0 pure white, 1 threshold, 2 Floyd-Steinberg, 3 Atkinson; rotate
+// "90", "180", "270" or empty; fit "WxH" or empty. -1 for a rotation or a box
+// that korvex-convert refuses as a usage error.
+EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t size, const char* name, int kind,
+                                                int packed, int invert, int dialect, int rule, int threshold,
+                                                const char* rotate, int flipHorizontal, int flipVertical,
+                                                const char* fit)
+{
+    result = {};
+    PictureTransform transform;
+    transform.flipHorizontal = flipHorizontal != 0;
+    transform.flipVertical = flipVertical != 0;
+    if (*rotate != '\0') {
+        const auto rotation = rotationNamed(rotate);
+        if (!rotation)
+            return -1;
+        transform.rotation = *rotation;
+    }
+    if (*fit != '\0') {
+        transform.fit = boxNamed(fit, kMaxPictureWidth, kMaxPictureHeight);
+        if (!transform.fit)
+            return -1;
+    }
+    PictureSettings settings;
+    settings.kind = static_cast<LoadKind>(kind);
+    settings.form = packed != 0 ? ArrayForm::Packed : ArrayForm::Normal;
+    settings.invert = invert != 0;
+    settings.dialect = dialect == 1 ? CompilerKind::MikroBasic : dialect == 2 ? CompilerKind::MikroC
+                                                                             : CompilerKind::MikroPascal;
+    static constexpr GreyRule kRules[] = {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg,
+                                          GreyRule::Atkinson};
+    settings.reduction = {kRules[rule >= 0 && rule < 4 ? rule : 0], threshold};
+    try {
+        LoadResult load = loadPicture(bytesAt(bytes, size), settings.kind, settings.reduction, transform);
+        static ByteBuffer buffer{};
+        PictureJob job = convertLoadedPicture(load, utf8ToUtf16(name), settings, buffer);
+        addLines(result.messages, job.messages);
+        if (job.converted) {
+            result.output = job.text.toBytes(FinalBreak::Always);
+            result.picture = toPbm(load.picture);
+            addLine(result.messages, job.done);
+            result.ok = true;
+            result.width = static_cast<int>(load.width);
+            result.height = static_cast<int>(load.height);
+        }
+    } catch (const std::bad_alloc&) {
+        outOfMemory(name);
+    }
+    return result.ok ? 1 : 0;
+}
+
+// offset: the font offset, or 0 for the command line's default.
+EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size, const char* name, int offset)
+{
+    result = {};
+    try {
+        LineList lines;
+        lines.readBytes(bytesAt(bytes, size));
+        const FontJob job = convertFontSource(lines, offset != 0 ? std::optional<int>(offset) : std::nullopt);
+        for (const std::string& line : job.recognitionStatus)
+            addLine(result.status, line);
+        if (job.converted) {
+            result.output = lines.toBytes(FinalBreak::AsRead);
+            addLine(result.messages, job.done);
+            result.ok = true;
+        } else {
+            addLines(result.messages, job.messages);
+        }
+    } catch (const std::bad_alloc&) {
+        outOfMemory(name);
+    }
+    return result.ok ? 1 : 0;
+}
+
+// format: 0 PBM, 1 PNG; text: a sample text to draw with a font table's
+// glyphs on a screen of width x height, or null for the sheet.
+EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int format, const char* text, int width,
+                                     int height)
+{
+    result = {};
+    try {
+        ShowReading reading = readShowable(bytesAt(bytes, size), kSheetColumns);
+        if (!reading.shown) {
+            addLine(result.messages, reading.message);
+            return 0;
+        }
+        if (text != nullptr) {
+            std::vector<std::string> warnings;
+            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings);
+            addLines(result.messages, warnings);
+            if (!refusal.empty()) {
+                addLine(result.messages, refusal);
+                return 0;
+            }
+        }
+        const OneBitPicture& picture = reading.shown->picture;
+        result.output = format == 1 ? toPng(picture) : toPbm(picture);
+        result.width = picture.width();
+        result.height = picture.height();
+        addLine(result.messages, reading.shown->description);
+        result.ok = true;
+    } catch (const std::bad_alloc&) {
+        outOfMemory("the text");
+    } catch (const std::exception& e) {
+        addLine(result.messages, std::string("cannot write the picture: ") + e.what());
+    }
+    return result.ok ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* korvex_output() { return result.output.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t korvex_output_size() { return result.output.size(); }
+EMSCRIPTEN_KEEPALIVE const char* korvex_messages() { return result.messages.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* korvex_status() { return result.status.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* korvex_picture() { return result.picture.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t korvex_picture_size() { return result.picture.size(); }
+EMSCRIPTEN_KEEPALIVE int korvex_width() { return result.width; }
+EMSCRIPTEN_KEEPALIVE int korvex_height() { return result.height; }
+
+} // extern "C"

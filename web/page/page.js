@@ -1,0 +1,416 @@
+// The page: reads files, calls window.korvex (docs/web.md) and draws what it
+// returns. Every decision about a file is the core's.
+(function () {
+  "use strict";
+
+  var STORAGE_KEY = "korvex-page";
+  var PANES = ["picture", "font", "show"];
+
+  function $(id) { return document.getElementById(id); }
+
+  // ---- Remembered choices ----
+  var stored = {};
+  try { stored = JSON.parse(localStorage.getItem(STORAGE_KEY) || "{}") || {}; } catch (e) { stored = {}; }
+  function remember(key, value) {
+    stored[key] = value;
+    try { localStorage.setItem(STORAGE_KEY, JSON.stringify(stored)); } catch (e) { /* storage may be off */ }
+  }
+  function restoreSelect(select, key) {
+    var value = stored[key];
+    if (value === undefined) return;
+    for (var i = 0; i < select.options.length; ++i)
+      if (select.options[i].value === String(value)) select.value = String(value);
+  }
+
+  // ---- Text and files ----
+  // The output is in the encoding of its source: UTF-16 with its mark, UTF-8,
+  // or an 8-bit code page.
+  function decodeText(bytes) {
+    if (bytes.length >= 2 && bytes[0] === 0xFF && bytes[1] === 0xFE) return new TextDecoder("utf-16le").decode(bytes);
+    if (bytes.length >= 2 && bytes[0] === 0xFE && bytes[1] === 0xFF) return new TextDecoder("utf-16be").decode(bytes);
+    try { return new TextDecoder("utf-8", { fatal: true }).decode(bytes); } catch (e) {
+      return new TextDecoder("windows-1252").decode(bytes);
+    }
+  }
+
+  function readFile(file) {
+    return new Promise(function (resolve, reject) {
+      var reader = new FileReader();
+      reader.onload = function () { resolve(new Uint8Array(reader.result)); };
+      reader.onerror = function () { reject(reader.error); };
+      reader.readAsArrayBuffer(file);
+    });
+  }
+
+  function download(bytes, name, type) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: type }));
+    var link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+  }
+
+  // Copies the text as converted (a text area would turn its CR LF into LF).
+  function copy(text, textarea, status) {
+    var done = function () { status.textContent = "Copied to the clipboard."; };
+    var fallback = function () {
+      textarea.focus();
+      textarea.select();
+      if (document.execCommand("copy")) done();
+      else status.textContent = "The browser did not let the page copy: select the text and copy it.";
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).then(done, fallback);
+    else fallback();
+  }
+
+  function setStatus(element, lines) { element.textContent = lines.join("\n"); }
+
+  // ---- Pictures ----
+  // A raw PBM (P4): header, then the rows 8 pixels a byte, bit 7 leftmost, 1 = ink.
+  function parsePbm(bytes) {
+    var fields = [];
+    var at = 0;
+    while (fields.length < 3) {
+      while (at < bytes.length && /\s/.test(String.fromCharCode(bytes[at]))) ++at;
+      var start = at;
+      while (at < bytes.length && !/\s/.test(String.fromCharCode(bytes[at]))) ++at;
+      fields.push(String.fromCharCode.apply(null, bytes.subarray(start, at)));
+    }
+    return { width: Number(fields[1]), height: Number(fields[2]), bits: bytes.subarray(at + 1) };
+  }
+
+  // Draws the 1-bit picture at a whole-number zoom: each pixel a square,
+  // ink black, background white.
+  function drawPicture(canvas, pbm, zoom) {
+    var picture = parsePbm(pbm);
+    var width = picture.width * zoom;
+    var height = picture.height * zoom;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
+    if (width === 0 || height === 0) return;
+    // The picture at 1x, then enlarged without smoothing.
+    var plain = document.createElement("canvas");
+    plain.width = picture.width;
+    plain.height = picture.height;
+    var image = plain.getContext("2d").createImageData(picture.width, picture.height);
+    var pixels = new Uint32Array(image.data.buffer);
+    var stride = (picture.width + 7) >> 3;
+    for (var y = 0, at = 0; y < picture.height; ++y) {
+      var row = y * stride;
+      for (var x = 0; x < picture.width; ++x, ++at)
+        pixels[at] = (picture.bits[row + (x >> 3)] & (0x80 >> (x & 7))) ? 0xFF000000 : 0xFFFFFFFF;
+    }
+    plain.getContext("2d").putImageData(image, 0, 0);
+    var context = canvas.getContext("2d");
+    context.imageSmoothingEnabled = false;
+    context.drawImage(plain, 0, 0, width, height);
+  }
+
+  function clearCanvas(canvas) {
+    canvas.width = 0;
+    canvas.height = 0;
+    canvas.style.width = "0";
+    canvas.style.height = "0";
+  }
+
+  function setupPicture(korvex) {
+    var file = $("picture-file");
+    var kind = $("picture-kind");
+    var form = $("picture-form");
+    var dialect = $("picture-dialect");
+    var invert = $("picture-invert");
+    var grey = $("picture-grey");
+    var threshold = $("picture-threshold");
+    var thresholdValue = $("picture-threshold-value");
+    var zoom = $("picture-zoom");
+    var status = $("picture-status");
+    var canvas = $("picture-canvas");
+    var output = $("picture-output");
+    var copyButton = $("picture-copy");
+    var downloadButton = $("picture-download");
+    var rotate = $("picture-rotate");
+    var flipHorizontal = $("picture-flip-horizontal");
+    var flipVertical = $("picture-flip-vertical");
+    var fit = $("picture-fit");
+    var fitWidth = $("picture-fit-width");
+    var fitHeight = $("picture-fit-height");
+    var opened = null; // {bytes, name}
+    var result = null;
+
+    restoreSelect(kind, "kind");
+    restoreSelect(dialect, "dialect");
+    restoreSelect(zoom, "zoom");
+    if (!stored.zoom) zoom.value = "2";
+    if (stored.threshold !== undefined) threshold.value = String(stored.threshold);
+    restoreSelect(grey, "grey");
+    thresholdValue.textContent = threshold.value;
+
+    function options() {
+      var choice = {
+        kind: kind.value,
+        packed: form.value === "packed" && kind.value !== "icon",
+        invert: invert.checked,
+        dialect: dialect.value
+      };
+      if (grey.value === "threshold") choice.threshold = Number(threshold.value);
+      else if (grey.value !== "white") choice.dither = grey.value;
+      if (rotate.value) choice.rotate = Number(rotate.value);
+      var flips = [];
+      if (flipHorizontal.checked) flips.push("horizontal");
+      if (flipVertical.checked) flips.push("vertical");
+      if (flips.length) choice.flip = flips;
+      if (fit.checked) choice.fit = { width: Number(fitWidth.value), height: Number(fitHeight.value) };
+      return choice;
+    }
+
+    function fitValid() {
+      var w = Number(fitWidth.value);
+      var h = Number(fitHeight.value);
+      return w >= 1 && w <= 240 && h >= 1 && h <= 128 && w % 1 === 0 && h % 1 === 0;
+    }
+
+    function showControls() {
+      form.disabled = kind.value === "icon";
+      threshold.disabled = grey.value !== "threshold";
+      fitWidth.disabled = fitHeight.disabled = !fit.checked;
+    }
+
+    function redraw() {
+      if (result && result.ok) drawPicture(canvas, result.picture, Number(zoom.value));
+      else clearCanvas(canvas);
+    }
+
+    function convert() {
+      showControls();
+      if (!opened) return;
+      if (fit.checked && !fitValid()) {
+        setStatus(status, ["Fit to a width from 1 to 240 and a height from 1 to 128."]);
+        return;
+      }
+      result = korvex.convertPicture(opened.bytes, opened.name, options());
+      setStatus(status, result.messages);
+      output.value = result.ok ? decodeText(result.output) : "";
+      copyButton.disabled = downloadButton.disabled = !result.ok;
+      redraw();
+    }
+
+    // The array text's name, as korvex-convert --output-dir names it.
+    function outputName() { return opened.name.replace(/\.[^.]*$/, "") + ".txt"; }
+
+    function open(chosen) {
+      if (!chosen) return;
+      var name = chosen.name;
+      readFile(chosen).then(function (bytes) {
+        opened = { bytes: bytes, name: name };
+        convert();
+      }, function (error) {
+        opened = null;
+        setStatus(status, ["cannot read " + name + ": " + error.message]);
+      });
+    }
+
+    file.addEventListener("change", function () { open(file.files[0]); });
+    var pane = $("picture-pane");
+    pane.addEventListener("dragover", function (event) { event.preventDefault(); pane.classList.add("dropping"); });
+    pane.addEventListener("dragleave", function () { pane.classList.remove("dropping"); });
+    pane.addEventListener("drop", function (event) {
+      event.preventDefault();
+      pane.classList.remove("dropping");
+      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+    });
+    kind.addEventListener("change", function () { remember("kind", kind.value); convert(); });
+    dialect.addEventListener("change", function () { remember("dialect", dialect.value); convert(); });
+    form.addEventListener("change", convert);
+    invert.addEventListener("change", convert);
+    [rotate, flipHorizontal, flipVertical, fit].forEach(function (c) { c.addEventListener("change", convert); });
+    [fitWidth, fitHeight].forEach(function (c) { c.addEventListener("input", convert); });
+    grey.addEventListener("change", function () { remember("grey", grey.value); convert(); });
+    // The preview follows the slider as it moves.
+    threshold.addEventListener("input", function () {
+      thresholdValue.textContent = threshold.value;
+      remember("threshold", Number(threshold.value));
+      convert();
+    });
+    zoom.addEventListener("change", function () { remember("zoom", Number(zoom.value)); redraw(); });
+    copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
+    downloadButton.addEventListener("click", function () { download(result.output, outputName(), "text/plain"); });
+    showControls();
+  }
+
+  // ---- Fonts ----
+  function setupFont(korvex) {
+    var file = $("font-file");
+    var offset = $("font-offset");
+    var convertButton = $("font-convert");
+    var status = $("font-status");
+    var output = $("font-output");
+    var sheet = $("font-sheet");
+    var copyButton = $("font-copy");
+    var downloadButton = $("font-download");
+    var sample = $("font-sample");
+    var screenWidth = $("font-screen-width");
+    var screenHeight = $("font-screen-height");
+    var sampleStatus = $("font-sample-status");
+    var sampleCanvas = $("font-sample-canvas");
+    var opened = null;
+    var result = null;
+
+    // The sample text on the screen, drawn by the same core call as
+    // korvex-convert show TABLE --text.
+    function drawSample() {
+      if (!result || !result.ok) {
+        sampleStatus.textContent = "";
+        clearCanvas(sampleCanvas);
+        return;
+      }
+      var w = Number(screenWidth.value);
+      var h = Number(screenHeight.value);
+      if (!(w >= 1 && w <= 240 && h >= 1 && h <= 128 && w % 1 === 0 && h % 1 === 0)) {
+        sampleStatus.textContent = "The screen is 1 to 240 wide and 1 to 128 high.";
+        return;
+      }
+      var drawn = korvex.show(result.output, { text: sample.value, screen: { width: w, height: h } });
+      setStatus(sampleStatus, drawn.messages);
+      if (drawn.ok) drawPicture(sampleCanvas, drawn.output, 2);
+      else clearCanvas(sampleCanvas);
+    }
+
+    function offsetChoice() {
+      if (offset.value.trim() === "") return {};
+      return { offset: Number(offset.value) };
+    }
+
+    function convert() {
+      if (!opened) return;
+      var choice = offsetChoice();
+      if (choice.offset !== undefined && !(choice.offset >= 32 && choice.offset <= 128 && choice.offset % 1 === 0)) {
+        setStatus(status, ["The offset is a whole number from 32 to 128."]);
+        return;
+      }
+      result = korvex.convertFont(opened.bytes, opened.name, choice);
+      setStatus(status, result.messages);
+      output.value = result.ok ? decodeText(result.output) : "";
+      copyButton.disabled = downloadButton.disabled = !result.ok;
+      if (result.ok) drawPicture(sheet, korvex.show(result.output).output, 2);
+      else clearCanvas(sheet);
+      drawSample();
+    }
+
+    file.addEventListener("change", function () {
+      var chosen = file.files[0];
+      if (!chosen) return;
+      readFile(chosen).then(function (bytes) {
+        opened = { bytes: bytes, name: chosen.name };
+        // The status line as the window shows it once the source is read.
+        var read = korvex.convertFont(bytes, chosen.name, {});
+        setStatus(status, read.status.length ? read.status : read.messages);
+        output.value = "";
+        result = null;
+        copyButton.disabled = downloadButton.disabled = true;
+        clearCanvas(sheet);
+        drawSample();
+        convertButton.disabled = false;
+      }, function (error) {
+        setStatus(status, ["cannot read " + chosen.name + ": " + error.message]);
+      });
+    });
+    convertButton.addEventListener("click", convert);
+    [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
+    offset.addEventListener("keydown", function (event) { if (event.key === "Enter") convert(); });
+    copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
+    // The converted table keeps its source's file name.
+    downloadButton.addEventListener("click", function () { download(result.output, opened.name, "text/plain"); });
+  }
+
+  // ---- Show ----
+  function setupShow(korvex) {
+    var file = $("show-file");
+    var text = $("show-text");
+    var status = $("show-status");
+    var canvas = $("show-canvas");
+    var pngButton = $("show-download-png");
+    var pbmButton = $("show-download-pbm");
+    var shown = null;
+    var name = "picture";
+
+    function show(bytes) {
+      shown = korvex.show(bytes);
+      setStatus(status, shown.messages);
+      pngButton.disabled = pbmButton.disabled = !shown.ok;
+      if (shown.ok) drawPicture(canvas, shown.output, 2);
+      else clearCanvas(canvas);
+    }
+
+    file.addEventListener("change", function () {
+      var chosen = file.files[0];
+      if (!chosen) return;
+      readFile(chosen).then(function (bytes) {
+        name = chosen.name.replace(/\.[^.]*$/, "") || "picture";
+        text.value = decodeText(bytes);
+        show(bytes);
+      });
+    });
+    text.addEventListener("input", function () {
+      name = "picture";
+      if (text.value.trim() === "") {
+        shown = null;
+        setStatus(status, ["Nothing shown yet."]);
+        pngButton.disabled = pbmButton.disabled = true;
+        clearCanvas(canvas);
+      } else {
+        show(text.value);
+      }
+    });
+    pbmButton.addEventListener("click", function () { download(shown.output, name + ".pbm", "image/x-portable-bitmap"); });
+    pngButton.addEventListener("click", function () {
+      var png = korvex.show(text.value, { format: "png" });
+      if (png.ok) download(png.output, name + ".png", "image/png");
+      else setStatus(status, png.messages);
+    });
+  }
+
+  // ---- Panes ----
+  function setupPanes() {
+    var tabs = PANES.map(function (pane) { return $("tab-" + pane); });
+    function choose(pane, focus) {
+      PANES.forEach(function (other, i) {
+        var chosen = other === pane;
+        $(other + "-pane").hidden = !chosen;
+        tabs[i].setAttribute("aria-selected", chosen ? "true" : "false");
+        tabs[i].tabIndex = chosen ? 0 : -1;
+        if (chosen && focus) tabs[i].focus();
+      });
+      remember("pane", pane);
+    }
+    tabs.forEach(function (tab, i) {
+      tab.addEventListener("click", function () { choose(PANES[i], false); });
+      // Arrow keys move between the tabs.
+      tab.addEventListener("keydown", function (event) {
+        var step = event.key === "ArrowRight" ? 1 : event.key === "ArrowLeft" ? -1 : 0;
+        if (step === 0) return;
+        event.preventDefault();
+        choose(PANES[(i + step + PANES.length) % PANES.length], true);
+      });
+    });
+    choose(PANES.indexOf(stored.pane) >= 0 ? stored.pane : "picture", false);
+  }
+
+  function start() {
+    var korvex = window.korvex;
+    $("page-loading").hidden = true;
+    setupPanes();
+    setupPicture(korvex);
+    setupFont(korvex);
+    setupShow(korvex);
+    document.body.classList.add("ready");
+    performance.mark("korvex-page-ready");
+  }
+
+  if (window.korvex) start();
+  else window.addEventListener("korvexready", start, { once: true });
+})();
