@@ -6,6 +6,7 @@
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QFile>
 #include <QTest>
@@ -23,11 +24,6 @@ Q_DECLARE_METATYPE(std::string)
 namespace {
 
 const QString kBmpDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
-
-QByteArray toHex(const ByteBuffer& bytes, std::size_t count)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
-}
 
 std::string fixture(const QString& name)
 {

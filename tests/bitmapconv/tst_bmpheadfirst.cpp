@@ -20,7 +20,8 @@ namespace {
 
 const QString kBmpFolder = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp");
 
-std::string bytesOf(const QString& path)
+// A file's bytes through the product's own reading, or "<unreadable>".
+std::string fixtureBytes(const QString& path)
 {
     std::string bytes;
     if (!readWholeFile(path.toStdString(), bytes))
@@ -44,7 +45,7 @@ private slots:
     void sameAsWholeFile()
     {
         QFETCH(QString, file);
-        const std::string bytes = bytesOf(file);
+        const std::string bytes = fixtureBytes(file);
         for (const LoadKind kind : {LoadKind::Screen, LoadKind::Area, LoadKind::Icon}) {
             const LoadResult whole = loadPicture(bytes, kind);
             const LoadResult fromDisk = loadPictureFile(file.toStdString(), kind);
@@ -67,7 +68,7 @@ private slots:
     void everyCut()
     {
         QFETCH(QString, file);
-        const std::string bytes = bytesOf(file);
+        const std::string bytes = fixtureBytes(file);
         QTemporaryDir dir;
         const std::string cutPath = dir.filePath("cut.bmp").toStdString();
         for (std::size_t length = 0; length <= bytes.size() && length <= 1200; ++length) {
@@ -94,7 +95,7 @@ private slots:
     // short for what the header says, instead of reading past them.
     void partsTooShort()
     {
-        const std::string bytes = bytesOf(kBmpFolder + "/size_8x8_frame_1bpp.bmp");
+        const std::string bytes = fixtureBytes(kBmpFolder + "/size_8x8_frame_1bpp.bmp");
         BmpHeader header;
         QCOMPARE(readBmpHeader(bytes, header), BmpFailure::None);
         const std::string_view all(bytes);

@@ -4,6 +4,8 @@
 #include "bitmapconv/packedtext.h"
 #include "bitmapconv/pictureconversion.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -26,11 +28,6 @@ Bytes fromHex(const char* hex)
     return Bytes(raw.begin(), raw.end());
 }
 
-QByteArray toHex(const Bytes& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())).toHex().toUpper();
-}
-
 Bytes repeat(std::size_t count, std::uint8_t value)
 {
     return Bytes(count, value);
@@ -48,14 +45,6 @@ Bytes logoBytes()
 {
     return repeat(20, 0x00) + Bytes{0xFF, 0x81, 0x81, 0x81, 0x7E, 0x7E, 0x7E, 0x7E, 0x00, 0x00, 0x3C, 0x18} +
            repeat(8, 0x00);
-}
-
-QStringList linesOf(const LineList& list)
-{
-    QStringList out;
-    for (const auto& l : list.lines())
-        out << QString::fromStdU16String(l);
-    return out;
 }
 
 const QString kRule = QStringLiteral(" ------------------------------------------------------");

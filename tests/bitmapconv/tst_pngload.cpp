@@ -10,6 +10,7 @@
 #include "bitmapconv/pngsamples.h"
 #include "tests/support/pngwriting.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,15 +40,8 @@ const QString kDamagedDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/png/damaged/")
 
 std::filesystem::path pathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
-QString toHex(const ByteBuffer& bytes, std::size_t count)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(count)).toHex().toUpper();
-}
-
 // A picture as rows of '#' (ink) and '.' (background), separated by '/'.
 QString inkRows(const OneBitPicture& picture) { return QString::fromStdString(test::inkRows(picture)); }
-
-std::string_view bytesOf(const std::string& file) { return file; }
 
 // A PNG of the given colour type and depth, one row per entry of rows.
 PngPicture png(std::uint8_t colourType, std::uint8_t bitDepth, int width, std::vector<std::uint16_t> samples)
@@ -166,7 +160,7 @@ private slots:
         ByteBuffer bytes{};
         const std::size_t count = fromPng.picture.height() % 8 == 0 ? packPages(fromPng.picture, bytes)
                                                                     : packColumns(fromPng.picture, bytes);
-        QCOMPARE(toHex(bytes, count), manifestHex);
+        QCOMPARE(QString::fromLatin1(toHex(bytes, count)), manifestHex);
     }
 
     // Each colour type and bit depth, with and without transparency: only a
@@ -269,7 +263,7 @@ private slots:
         QFETCH(korvex::testing::PngPicture, picture);
         QFETCH(QString, ink);
 
-        const LoadResult load = loadPicture(bytesOf(writePng(picture)), LoadKind::Icon);
+        const LoadResult load = loadPicture(writePng(picture), LoadKind::Icon);
         QCOMPARE(load.failure.as<PngFailure>(), PngFailure::None);
         QCOMPARE(load.outcome, LoadOutcome::Accepted);
         QCOMPARE(load.width, picture.width);

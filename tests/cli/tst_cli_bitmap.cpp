@@ -2,6 +2,7 @@
 
 #include "tests/support/convertprocess.h"
 #include "tests/support/testbitmaps.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,6 @@ Run run(const QStringList& args, const QString& workingDir = {})
 
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kRule = QStringLiteral(" ------------------------------------------------------");
-
-
-QByteArray bytesOf(const std::string& s)
-{
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The saved array text: CR LF after every line, the last one too.
 QByteArray saved(const QStringList& lines)

@@ -5,7 +5,7 @@
 // leave the old file whole and the folder as it was, report the system's
 // reason, and (korvex-convert) end with status 1.
 
-#include "tests/cli/robustness.h"
+#include "tests/support/robustness.h"
 
 #include "common/linelist.h"
 #include "common/settings.h"

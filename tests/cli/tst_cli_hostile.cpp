@@ -7,7 +7,7 @@
 // How fast and how small these runs are is measured by hand (see
 // docs/robustness.md), not here.
 
-#include "tests/cli/robustness.h"
+#include "tests/support/robustness.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 // memory runs out, or leave temporary files behind when it is interrupted.
 // Each command line runs in a folder of its own, made from a list of files.
 
-#include "tests/cli/robustness.h"
+#include "tests/support/robustness.h"
 
 #include "cli/batch.h"
 #include "cli/commandline.h"

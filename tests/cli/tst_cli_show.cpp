@@ -5,6 +5,8 @@
 
 #include "bitmapconv/pictureload.h"
 #include "show/pictureoutput.h"
+#include "tests/support/bytes.h"
+#include "tests/support/referencepbm.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,28 +20,12 @@ namespace {
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 
-QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
-
 OneBitPicture loaded(const QString& file, LoadKind kind, bool invert)
 {
     LoadResult load = loadPictureFile((kBmp + file).toStdU16String(), kind);
     if (invert)
         load.picture.invert();
     return load.picture;
-}
-
-// A raw PBM made here, apart from the product's writer.
-QByteArray pbmOf(const OneBitPicture& p)
-{
-    QByteArray out = "P4\n" + QByteArray::number(p.width()) + " " + QByteArray::number(p.height()) + "\n";
-    for (int y = 0; y < p.height(); ++y)
-        for (int x0 = 0; x0 < p.width(); x0 += 8) {
-            int byte = 0;
-            for (int b = 0; b < 8; ++b)
-                byte |= p.isInk(x0 + b, y) ? 0x80 >> b : 0;
-            out.append(static_cast<char>(byte));
-        }
-    return out;
 }
 
 } // namespace

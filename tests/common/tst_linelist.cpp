@@ -1,13 +1,12 @@
-#include "common/fileio.h"
 #include "common/linelist.h"
 #include "common/textcodec.h"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace korvex;
 namespace fs = std::filesystem;
@@ -16,26 +15,6 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(korvex::TextEncoding)
 
 namespace {
-
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-QStringList toQt(const LineList& list)
-{
-    QStringList out;
-    for (const auto& l : list.lines())
-        out << QString::fromStdU16String(l);
-    return out;
-}
 
 } // namespace
 
@@ -66,7 +45,7 @@ private slots:
         QFETCH(bool, endedWithBreak);
         LineList list;
         list.readBytes(bytes);
-        QCOMPARE(toQt(list), lines);
+        QCOMPARE(linesOf(list), lines);
         QCOMPARE(list.endedWithLineBreak(), endedWithBreak);
         QVERIFY(list.line(list.count()).empty());
         QVERIFY(list.line(list.count() + 100).empty());
@@ -122,7 +101,7 @@ private slots:
         LineList list;
         const std::string bytes("\xFF\xFE" "a\0\r\0\n\0b", 9);
         list.readBytes(bytes);
-        QCOMPARE(toQt(list), QStringList{"a"});
+        QCOMPARE(linesOf(list), QStringList{"a"});
         QCOMPARE(list.toBytes(FinalBreak::AsRead), bytes);
         list.setLine(0, u"c");
         QCOMPARE(list.toBytes(FinalBreak::AsRead), std::string("\xFF\xFE" "c\0\r\0\n\0b", 9));
@@ -176,7 +155,7 @@ private slots:
         list.readBytes("a\nd\n");
         list.insert(1, std::vector<std::u16string>{u"b", u"c"});
         list.insert(99, u"e");
-        QCOMPARE(toQt(list), (QStringList{"a", "b", "c", "d", "e"}));
+        QCOMPARE(linesOf(list), (QStringList{"a", "b", "c", "d", "e"}));
         QCOMPARE(QString::fromStdU16String(list.text()), QString("a\r\nb\r\nc\r\nd\r\ne\r\n"));
     }
 
@@ -193,70 +172,6 @@ private slots:
         QCOMPARE(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
     }
 
-    void failedWriteKeepsOldFileAndGivesReason()
-    {
-        QTemporaryDir dir;
-        const fs::path target = fs::path(dir.path().toStdString()) / "missing" / "out.c";
-        const IoResult r = writeFileAtomically(target, "x");
-        QVERIFY(!r.ok);
-        QCOMPARE(QString::fromStdString(r.reason), QString("No such file or directory"));
-
-        const fs::path folder = fs::path(dir.path().toStdString());
-        const IoResult onFolder = writeFileAtomically(folder, "x");
-        QVERIFY(!onFolder.ok);
-        QVERIFY(fs::is_directory(folder));
-    }
-
-    // A batch touches no target before commit, gives one result per file in
-    // order, and leaves no temporary file behind, committed or dropped.
-    void batchReplacesTargetsOnlyAtCommit()
-    {
-        QTemporaryDir dir;
-        const fs::path folder = fs::path(dir.path().toStdString());
-        const auto put = [](std::string_view bytes) { return [bytes](const PieceSink& sink) { sink(bytes); }; };
-        writeBytes(folder / "old.c", "old");
-        {
-            AtomicWriteBatch batch;
-            batch.add(folder / "old.c", put("dropped"));
-            QCOMPARE(batch.size(), std::size_t{1});
-        }
-        QCOMPARE(readBytes(folder / "old.c"), std::string("old"));
-        QCOMPARE(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-
-        AtomicWriteBatch batch;
-        batch.add(folder / "old.c", put("new"));
-        batch.add(folder / "missing" / "x.c", put("x"));
-        batch.add(folder / "fresh.c", put("fresh"));
-        QCOMPARE(readBytes(folder / "old.c"), std::string("old"));
-        QVERIFY(!fs::exists(folder / "fresh.c"));
-
-        const std::vector<IoResult> results = batch.commit();
-        QCOMPARE(results.size(), std::size_t{3});
-        QVERIFY(results[0].ok);
-        QVERIFY(!results[1].ok);
-        QCOMPARE(QString::fromStdString(results[1].reason), QString("No such file or directory"));
-        QVERIFY(results[2].ok);
-        QCOMPARE(batch.size(), std::size_t{0});
-        QCOMPARE(readBytes(folder / "old.c"), std::string("new"));
-        QCOMPARE(readBytes(folder / "fresh.c"), std::string("fresh"));
-        QCOMPARE(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
-    }
-
-    void devicesAreWrittenStraightInto()
-    {
-#ifdef Q_OS_LINUX
-        if (!QFileInfo("/dev/full").isWritable())
-            QSKIP("this user may not write /dev/full on this system");
-        QVERIFY(writeFileAtomically("/dev/null", "x").ok);
-        QVERIFY(fs::is_character_file("/dev/null"));
-        const IoResult full = writeFileAtomically("/dev/full", "x");
-        QVERIFY(!full.ok);
-        QCOMPARE(QString::fromStdString(full.reason), QString("No space left on device"));
-#else
-        QSKIP("needs /dev/null and /dev/full");
-#endif
-    }
-
     void readRefusesFoldersAndMissingFiles()
     {
         QTemporaryDir dir;
@@ -264,19 +179,9 @@ private slots:
         list.append(u"kept");
         QVERIFY(!list.readFile(dir.path().toStdString()).ok);
         QVERIFY(!list.readFile(fs::path(dir.path().toStdString()) / "nothing.c").ok);
-        QCOMPARE(toQt(list), QStringList{"kept"});
+        QCOMPARE(linesOf(list), QStringList{"kept"});
     }
 
-    void utf8RoundTripsArbitraryBytes()
-    {
-        std::string all;
-        for (int i = 0; i < 256; ++i)
-            for (int j = 0; j < 256; j += 7) {
-                all.push_back(static_cast<char>(i));
-                all.push_back(static_cast<char>(j));
-            }
-        QCOMPARE(utf16ToUtf8(utf8ToUtf16(all)), all);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestLineList)

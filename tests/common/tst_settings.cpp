@@ -1,5 +1,7 @@
 #include "common/linelist.h"
 #include "common/settings.h"
+#include "tests/support/bytes.h"
+#include "tests/support/linelists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 using namespace korvex;
@@ -20,26 +21,6 @@ namespace {
 
 std::u16string u16(const QString& s) { return s.toStdU16String(); }
 QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
-
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-LineList linesOf(const QStringList& texts)
-{
-    LineList list;
-    for (const auto& t : texts)
-        list.append(u16(t));
-    return list;
-}
 
 const SettingsFileSet& fileSet(int which) { return which == 0 ? kFontConverterSettings : kBitmapConverterSettings; }
 
@@ -109,7 +90,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, found);
         QFETCH(QString, value);
-        const LineList list = linesOf(lines);
+        const LineList list = listOf(lines);
         std::u16string got = u"untouched";
         QCOMPARE(findValue(list, u16(key), got), found);
         QCOMPARE(qs(got), found ? value : QString("untouched"));

@@ -67,7 +67,7 @@ korvex::TypefaceRendering render(const std::string& font, int first, int last, i
 int widest(const TypefaceCells& cells)
 {
     int most = 0;
-    for (const korvex::TypefaceCell& cell : cells.cells)
+    for (const korvex::SourceGlyph& cell : cells.source.glyphs)
         most = std::max(most, cell.width);
     return most;
 }
@@ -85,11 +85,11 @@ Table drawFont(const std::string& font, int first, int last, int width, int heig
         render(font, first, last, widest(render(font, first, last, pixels, fixed).cells) > width ? height : pixels,
                fixed);
     Table table{width, height, first, {}};
-    for (const korvex::TypefaceCell& cell : drawn.cells.cells) {
+    for (const korvex::SourceGlyph& cell : drawn.cells.source.glyphs) {
         const int cellWidth = std::min(cell.width, width);
         Glyph glyph{fixed ? width : std::max(cellWidth, 1),
                     std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0)};
-        for (int y = 0; y < std::min(drawn.cells.height, height); ++y)
+        for (int y = 0; y < std::min(drawn.cells.source.height, height); ++y)
             for (int x = 0; x < cellWidth; ++x)
                 glyph.ink[static_cast<std::size_t>(y * width + x)] = cell.at(x, y) ? 1 : 0;
         table.glyphs.push_back(std::move(glyph));

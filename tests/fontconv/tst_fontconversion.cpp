@@ -1,6 +1,7 @@
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
+#include "tests/support/linelists.h"
 
 #include <QTest>
 
@@ -9,22 +10,6 @@ using namespace korvex;
 Q_DECLARE_METATYPE(korvex::ConversionOutcome)
 
 namespace {
-
-LineList listOf(const QStringList& lines)
-{
-    LineList list;
-    for (const QString& l : lines)
-        list.append(l.toStdU16String());
-    return list;
-}
-
-QStringList toQt(const LineList& list)
-{
-    QStringList out;
-    for (const auto& l : list.lines())
-        out << QString::fromStdU16String(l);
-    return out;
-}
 
 const QString kIndent(8, ' ');
 
@@ -281,7 +266,7 @@ private slots:
         const Converted c = convertText(source, offset);
         QCOMPARE(c.recognition.outcome, RecognitionOutcome::Recognised);
         QCOMPARE(c.result.outcome, outcome);
-        QCOMPARE(toQt(c.lines), expected);
+        QCOMPARE(linesOf(c.lines), expected);
         QCOMPARE(QString::fromStdU16String(c.result.statusText()), status);
         QCOMPARE(c.info.tableSize, tableSize);
     }

@@ -1,5 +1,6 @@
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
+#include "tests/support/linelists.h"
 
 #include <QTest>
 
@@ -11,14 +12,6 @@ Q_DECLARE_METATYPE(korvex::RecognitionOutcome)
 Q_DECLARE_METATYPE(korvex::FontTableInfo)
 
 namespace {
-
-LineList listOf(const QStringList& lines)
-{
-    LineList list;
-    for (const QString& l : lines)
-        list.append(l.toStdU16String());
-    return list;
-}
 
 // n items "$00, " (or "0x00, "), the last without its comma.
 QString items(int n, const QString& prefix = "$")

@@ -1,14 +1,13 @@
-// Reading array texts and font tables back: the byte array reader, pixel
-// unpacking, the refusals of show with their messages, and the picture
-// outputs.
+// Reading array texts and font tables back: the byte array reader, the
+// refusals of show with their messages, and the picture outputs.
 
 #include "common/bytearrayreader.h"
 #include "show/pictureoutput.h"
-#include "bitmapconv/pixelpacking.h"
 #include "bitmapconv/pixelunpacking.h"
 #include "show/showdocument.h"
+#include "tests/support/bytes.h"
+#include "tests/support/testpictures.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <spng.h>
@@ -23,8 +22,6 @@ namespace {
 using Items = std::vector<std::uint8_t>;
 
 QByteArray textOf(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toUtf8(); }
-
-QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 QStringList commentBlock(const QString& comment, const QString& title, const QString& nameAndSize)
 {
@@ -47,15 +44,6 @@ QStringList logoText(const QString& size, const QString& row1, const QString& ro
 }
 
 const QString kLogoRow1 = "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,";
-
-OneBitPicture randomPicture(int width, int height, QRandomGenerator& random)
-{
-    OneBitPicture p(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            p.setInk(x, y, random.bounded(2) == 1);
-    return p;
-}
 
 // "OK: description" or the refusal's message.
 QString show(const QByteArray& text)
@@ -109,37 +97,6 @@ private slots:
         QCOMPARE(static_cast<int>(r.array->dialect), dialect);
     }
 
-    // Unpacking gives back the picture packed, in both layouts, for every
-    // height of a band.
-    void unpackingUndoesPacking_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        for (const auto& [w, h] : {std::pair{1, 1}, {1, 8}, {8, 8}, {7, 13}, {10, 12}, {102, 64}, {240, 128}, {240, 127},
-                                   {3, 9}, {128, 16}})
-            QTest::addRow("%dx%d", w, h) << w << h;
-    }
-
-    void unpackingUndoesPacking()
-    {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QRandomGenerator random(static_cast<quint32>(width * 1000 + height));
-        const OneBitPicture picture = randomPicture(width, height, random);
-        ByteBuffer bytes{};
-        const std::size_t columns = packColumns(picture, bytes);
-        QCOMPARE(columns, columnByteCount(width, height));
-        QCOMPARE(unpackColumns(std::span(bytes.data(), columns), width, height), picture);
-        if (height % 8 == 0) {
-            const std::size_t pages = packPages(picture, bytes);
-            QCOMPARE(pages, pageByteCount(width, height));
-            QCOMPARE(unpackPages(std::span(bytes.data(), pages), width, height), picture);
-            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, unpackPages(std::span(bytes.data(), pages - 1), width, height));
-        }
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, unpackColumns(std::span(bytes.data(), columns + 1), width, height));
-    }
-
-    // What show reads, and every refusal with its exact message.
     void refusals_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -299,8 +256,7 @@ private slots:
     // on white, 1-bit greyscale.
     void png()
     {
-        QRandomGenerator random(7);
-        const OneBitPicture p = randomPicture(13, 5, random);
+        const OneBitPicture p = test::randomPicture(13, 5, 7);
         const std::string file = toPng(p);
         const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), &spng_ctx_free);
         spng_ctx* ctx = context.get();

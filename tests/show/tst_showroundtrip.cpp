@@ -10,6 +10,8 @@
 #include "show/pictureoutput.h"
 #include "show/showdocument.h"
 #include "show/tinydigits.h"
+#include "tests/support/bytes.h"
+#include "tests/support/referencepbm.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,25 +32,6 @@ namespace {
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 const QString kOwnFontSeeds = QStringLiteral(KORVEX_SOURCE_DIR "/fuzz/seeds/font/");
-
-// A raw PBM made here, apart from the product's writer: rows from the top,
-// bit 7 the leftmost pixel, 1 = ink, rows padded to whole bytes.
-QByteArray pbmOf(const OneBitPicture& p)
-{
-    QByteArray out = "P4\n" + QByteArray::number(p.width()) + " " + QByteArray::number(p.height()) + "\n";
-    for (int y = 0; y < p.height(); ++y) {
-        for (int x0 = 0; x0 < p.width(); x0 += 8) {
-            int byte = 0;
-            for (int b = 0; b < 8; ++b)
-                if (p.isInk(x0 + b, y))
-                    byte |= 0x80 >> b;
-            out.append(static_cast<char>(byte));
-        }
-    }
-    return out;
-}
-
-QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The glyph pixels of one character of a font source, read straight from its
 // data row: a variable-width row begins with the character's width.

@@ -15,7 +15,7 @@ struct ConvertRun {
     QString err;
 };
 
-inline const QString kConvertProgram = QStringLiteral(KORVEX_BIN_DIR "/korvex-convert");
+inline const QString kConvertProgram = QStringLiteral(KORVEX_PROGRAM_KORVEX_CONVERT);
 
 // A program that could not be started, with the system's reason; printed as
 // a warning too, so that the test's log tells why whatever it checks first.
