@@ -105,11 +105,13 @@ BmpFailure readBmpHeader(std::string_view file, std::uint64_t fileSize, BmpHeade
         return BmpFailure::NoSignature;
     const std::uint32_t pixelOffset = read32(file, 10);
     const std::uint32_t infoSize = read32(file, 14);
+    // Kept for the reason of a failure below, as the file states them.
+    header.infoSize = infoSize;
+    header.statedPixelOffset = pixelOffset;
     if (infoSize != kCoreHeaderSize && infoSize < kInfoHeaderSize)
         return BmpFailure::HeaderSize;
     if (kFileHeaderSize + infoSize > size)
         return BmpFailure::TooShort;
-    header.infoSize = infoSize;
 
     std::int64_t width = 0;
     std::int64_t storedHeight = 0;
@@ -146,6 +148,9 @@ BmpFailure readBmpHeader(std::string_view file, std::uint64_t fileSize, BmpHeade
     header.topDown = storedHeight < 0;
     header.width = width;
     header.height = storedHeight < 0 ? -storedHeight : storedHeight;
+    // Rows are padded to 4 bytes. Width < 2^31 and 32 bits per pixel keep
+    // this well inside 64 bits.
+    header.rowStride = (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 31) / 32 * 4;
 
     std::uint64_t headersEnd = kFileHeaderSize + infoSize;
     if (header.compression == kBitFields) {
@@ -186,9 +191,6 @@ BmpFailure readBmpHeader(std::string_view file, std::uint64_t fileSize, BmpHeade
         header.paletteEntries = static_cast<std::uint32_t>(room < declared ? room : declared);
     }
 
-    // Rows are padded to 4 bytes. Width < 2^31 and 32 bits per pixel keep
-    // this well inside 64 bits.
-    header.rowStride = (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 31) / 32 * 4;
     if (header.runLengthCoded())
         return BmpFailure::None;
     const std::uint64_t available = size - pixelOffset;

@@ -70,6 +70,10 @@ struct BmpHeader {
     std::uint32_t paletteEntrySize = 0; // 3 after a core header, else 4 (blue, green, red, unused)
     std::uint64_t pixelOffset = 0;   // first byte of the pixel rows
     std::uint64_t rowStride = 0;     // bytes of one stored row, padded to 4 bytes
+    // The pixel-data offset as the file states it, also where it is refused
+    // (for the reason of a failure; infoSize, width, height, bitsPerPixel,
+    // compression and rowStride too hold what was read before the failure).
+    std::uint32_t statedPixelOffset = 0;
 
     bool runLengthCoded() const { return compression == 1 || compression == 2; }
 };

@@ -12,8 +12,6 @@ constexpr std::string_view kNotBmpOrPng =
 // tell nothing.
 std::string_view kindOfFile(std::string_view head)
 {
-    if (head.starts_with("\x89PNG\r\n\x1a\n"))
-        return "a PNG picture";
     if (head.starts_with("GIF87a") || head.starts_with("GIF89a"))
         return "a GIF picture";
     if (head.starts_with("\xFF\xD8\xFF"))
@@ -60,15 +58,6 @@ std::string cutShort(std::uint64_t needed, std::uint64_t fileSize)
         + std::to_string(fileSize);
 }
 
-std::uint32_t read32(std::string_view head, std::size_t pos)
-{
-    if (head.size() < pos + 4)
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(head.data()) + pos;
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 } // namespace
 
 std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpFailure failure,
@@ -90,21 +79,18 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
     case BmpFailure::TooShort: {
         std::uint64_t needed = kFileHeader + 4;
         if (fileSize >= needed) {
-            needed = kFileHeader + read32(head, 14);
+            needed = kFileHeader + header.infoSize;
             if (fileSize >= needed) // a 40-byte header is followed by its three masks
                 needed += 12;
         }
         return cutShort(needed, fileSize);
     }
-    case BmpFailure::PixelsCut: {
-        const std::uint64_t offset = read32(head, 10);
-        const std::uint64_t stride = (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 31) / 32 * 4;
-        return cutShort(offset + stride * static_cast<std::uint64_t>(header.height), fileSize);
-    }
+    case BmpFailure::PixelsCut:
+        return cutShort(header.statedPixelOffset + header.rowStride * static_cast<std::uint64_t>(header.height), fileSize);
     case BmpFailure::NoSignature:
         return std::string(kNotBmpOrPng);
     case BmpFailure::HeaderSize:
-        return "its information header is " + std::to_string(read32(head, 14))
+        return "its information header is " + std::to_string(header.infoSize)
             + " bytes long; 12, or 40 and more, are read";
     case BmpFailure::Planes:
         return "it has a plane count other than 1";
@@ -119,7 +105,7 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
     case BmpFailure::HeightOutOfRange:
         return "its height is out of range";
     case BmpFailure::OffsetInsideHeaders:
-        return "its pixel data would begin at byte " + std::to_string(read32(head, 10)) + ", inside its headers";
+        return "its pixel data would begin at byte " + std::to_string(header.statedPixelOffset) + ", inside its headers";
     }
     return std::string(bmpFailureText(failure));
 }

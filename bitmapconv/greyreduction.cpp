@@ -1,7 +1,5 @@
 #include "bitmapconv/greyreduction.h"
 
-#include "bitmapconv/bmpreader.h"
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -105,19 +103,6 @@ OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32
         reducer.addRow(luminance.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
                                          static_cast<std::size_t>(width)));
     return reducer.finish();
-}
-
-std::vector<std::uint32_t> bmpLuminance(const BmpReader& reader)
-{
-    if (!reader.readable() || reader.deviceDependent())
-        throw std::invalid_argument("bitmap without readable pixels");
-    const std::int64_t width = reader.width();
-    const std::int64_t height = reader.height();
-    std::vector<std::uint32_t> luminance(static_cast<std::size_t>(width * height));
-    for (std::int64_t y = 0; y < height; ++y)
-        bmpLuminanceRow(reader, y, std::span(luminance).subspan(static_cast<std::size_t>(y * width),
-                                                                static_cast<std::size_t>(width)));
-    return luminance;
 }
 
 void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row)

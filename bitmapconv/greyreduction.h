@@ -9,6 +9,7 @@
 // pure white reaches it, since every weight is positive. Comparing whole
 // numbers keeps a threshold exact for 8-bit and 16-bit colours alike.
 
+#include "bitmapconv/bmpreader.h"
 #include "bitmapconv/onebitpicture.h"
 
 #include <cstdint>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace korvex {
-
-class BmpReader;
 
 enum class GreyRule : std::uint8_t {
     PureWhite,      // only pure white is background (the load commands' rule)
@@ -90,14 +89,10 @@ private:
 OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32_t> luminance,
                               const GreyReduction& reduction);
 
-// The luminance of every pixel of a readable, not device-dependent bitmap,
-// row by row from the top. A pixel without a colour (its colour-table index
-// lies beyond the table) counts as black, as it is ink under the pure-white
-// rule.
-std::vector<std::uint32_t> bmpLuminance(const BmpReader& reader);
-
-// The same for row y (0 to the height - 1, from the top) into row, which
-// holds the picture's width luminances.
+// The luminance of row y (0 to the height - 1, from the top) of a readable,
+// not device-dependent bitmap into row, which holds the picture's width
+// luminances. A pixel without a colour (its colour-table index lies beyond
+// the table) counts as black, as it is ink under the pure-white rule.
 void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row);
 
 } // namespace korvex

@@ -2,6 +2,8 @@
 // What a picture was loaded as. The values are those of the stored image kind
 // of the bitmap converter: 0 Screen, 1 Area, 2 Icon.
 
+#include "bitmapconv/picturelimits.h"
+
 #include <cstdint>
 
 namespace korvex {
@@ -11,9 +13,5 @@ enum class LoadKind : std::uint8_t {
     Area = 1,   // "Load area": part of a display, any width, height a multiple of 8
     Icon = 2,   // "Load icon": any size up to 240 x 128, column layout
 };
-
-// The largest picture that any load command accepts.
-constexpr int kMaxPictureWidth = 240;
-constexpr int kMaxPictureHeight = 128;
 
 } // namespace korvex

@@ -13,8 +13,8 @@ namespace korvex {
 std::vector<std::string> refusalLines(const LoadResult& load)
 {
     std::vector<std::string> lines{utf16ToUtf8(load.message())};
-    if (load.ioReason.empty() && !load.reason.empty())
-        lines.push_back(load.reason);
+    if (load.failure.ioReason.empty() && !load.failure.reason.empty())
+        lines.push_back(load.failure.reason);
     return lines;
 }
 

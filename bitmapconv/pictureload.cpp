@@ -1,14 +1,14 @@
 #include "bitmapconv/pictureload.h"
 
-#include "bitmapconv/bmpreason.h"
 #include "bitmapconv/greyreduction.h"
-#include "bitmapconv/pngreader.h"
+#include "bitmapconv/pictureformats.h"
 #include "common/fileio.h"
 #include "common/textcodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -37,6 +37,13 @@ std::u16string_view loadMessage(LoadOutcome outcome)
     return u"Error reading file!";
 }
 
+namespace {
+
+// The widths of the displays that a screen fills.
+constexpr std::array<int, 4> kScreenWidths = {102, 128, 160, kMaxPictureWidth};
+
+} // namespace
+
 LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, std::int64_t height)
 {
     if (deviceDependent)
@@ -47,7 +54,8 @@ LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, 
     const bool noPixels = width < 1 || height < 1;
     switch (kind) {
     case LoadKind::Screen:
-        if ((width != 102 && width != 128 && width != 160 && width != 240) || height % 8 != 0 || noPixels)
+        if (std::find(kScreenWidths.begin(), kScreenWidths.end(), width) == kScreenWidths.end() || height % 8 != 0 ||
+            noPixels)
             return LoadOutcome::NotScreen;
         break;
     case LoadKind::Area:
@@ -60,6 +68,28 @@ LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, 
         break;
     }
     return LoadOutcome::Accepted;
+}
+
+std::string sizeReason(LoadKind kind, std::int64_t width, std::int64_t height)
+{
+    const std::string widest = std::to_string(kMaxPictureWidth);
+    const std::string bands = " wide and 8, 16, ... " + std::to_string(kMaxPictureHeight) + " high";
+    std::string takes;
+    switch (kind) {
+    case LoadKind::Screen:
+        takes = "a screen is ";
+        for (std::size_t i = 0; i + 1 < kScreenWidths.size(); ++i)
+            takes += std::to_string(kScreenWidths[i]) + (i + 2 < kScreenWidths.size() ? ", " : " or ");
+        takes += widest + bands;
+        break;
+    case LoadKind::Area:
+        takes = "an area is 1 to " + widest + bands;
+        break;
+    case LoadKind::Icon:
+        takes = "an icon is 1 to " + widest + " wide and 1 to " + std::to_string(kMaxPictureHeight) + " high";
+        break;
+    }
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + "; " + takes;
 }
 
 OneBitPicture reduceToOneBit(const BmpReader& reader)
@@ -79,125 +109,50 @@ OneBitPicture reduceToOneBit(const BmpReader& reader)
 
 namespace {
 
-// The load rules on the picture as transform makes it of a source of this
-// size, once the transform can read the source.
-void judge(LoadResult& result, LoadKind kind, bool deviceDependent, PictureSize source,
-           const PictureTransform& transform)
+// The load of a file whose first bytes are head and whose length is fileSize:
+// judged by its format's reader from these alone; the rest of the file is
+// read through readPart only for an accepted picture. The load rules judge
+// the picture as transform makes it.
+LoadResult load(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
+                const GreyReduction& reduction, const PictureTransform& transform)
 {
+    const std::unique_ptr<PictureReader> reader = readPictureHead(head, fileSize, largestSource(transform));
+    LoadResult result;
+    result.failure = reader->failure();
+    if (result.failure.readerFailed())
+        return result;
+    const PictureSize source{reader->width(), reader->height()};
     const PictureSize judged = transformedSize(source, transform);
     result.width = judged.width;
     result.height = judged.height;
-    if (!deviceDependent) {
-        result.reason = sourceTooLargeReason(source, transform);
-        if (!result.reason.empty()) {
-            result.outcome = kind == LoadKind::Icon ? LoadOutcome::IconTooBig : LoadOutcome::BitmapTooBig;
-            return;
-        }
+    if (reader->deviceDependent()) {
+        result.outcome = LoadOutcome::DeviceDependent;
+        return result;
     }
-    result.outcome = acceptance(kind, deviceDependent, judged.width, judged.height);
-}
+    // A picture to fit is judged first by its own size, which the fitting
+    // reads whole.
+    result.failure.reason = sourceTooLargeReason(source, transform);
+    if (!result.failure.reason.empty()) {
+        result.outcome = kind == LoadKind::Icon ? LoadOutcome::IconTooBig : LoadOutcome::BitmapTooBig;
+        return result;
+    }
+    result.outcome = acceptance(kind, false, judged.width, judged.height);
+    if (!result.accepted()) {
+        result.failure.reason = sizeReason(kind, judged.width, judged.height);
+        return result;
+    }
 
-// A bitmap's pixels through transform, row by row.
-OneBitPicture reduceTransformed(const BmpReader& reader, const PictureTransform& transform,
-                                const GreyReduction& reduction)
-{
-    const PictureSize source{reader.width(), reader.height()};
     TransformedReducer reducer(source, transform, reduction);
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(source.width));
-    for (std::int64_t y = 0; y < source.height; ++y) {
-        bmpLuminanceRow(reader, y, row);
-        reducer.addRow(row);
-    }
-    return reducer.finish();
-}
-
-// Reads length bytes of the file from offset into bytes (fewer where it ends).
-using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t length, std::string& bytes)>;
-
-// The load of a file whose first bytes are head and whose length is fileSize:
-// judged from these alone; the colour table and the rows are read through
-// readPart only for an accepted picture.
-LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
-                        const GreyReduction& reduction, const PictureTransform& transform)
-{
-    LoadResult result;
-    BmpHeader header;
-    if (fileSize == 0) {
-        // An empty file is an empty picture without readable pixels.
-        result.outcome = acceptance(kind, true, 0, 0);
-        result.reason = deviceDependentReason(fileSize, header);
-        return result;
-    }
-    const BmpFailure failure = readBmpHeader(head, fileSize, header);
-    if (failure != BmpFailure::None) {
-        result.outcome = LoadOutcome::ReadError;
-        result.readFailure = failure;
-        result.reason = bmpFailureReason(head, fileSize, failure, header);
-        return result;
-    }
-    judge(result, kind, header.runLengthCoded(), {header.width, header.height}, transform);
-    if (result.outcome == LoadOutcome::DeviceDependent)
-        result.reason = deviceDependentReason(fileSize, header);
-    if (!result.accepted())
-        return result;
-
-    // At most 240 x 128 pixels: a few kilobytes of table and rows.
-    std::string palette;
-    std::string pixels;
-    IoResult read = readPart(header.paletteOffset, std::size_t{header.paletteEntries} * header.paletteEntrySize, palette);
-    if (read)
-        read = readPart(header.pixelOffset, static_cast<std::size_t>(header.rowStride * static_cast<std::uint64_t>(header.height)), pixels);
-    const BmpReader reader(header, palette, pixels);
-    if (!read || !reader.readable()) {
+    LoadFailure rows = reader->readRows(readPart, [&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
+    if (!rows.ioReason.empty()) {
         // The file changed under us, or its reading failed.
         LoadResult failed;
-        failed.ioReason = read ? std::string(bmpFailureText(BmpFailure::PixelsCut)) : read.reason;
+        failed.failure = std::move(rows);
         return failed;
     }
-    if (!transform.identity())
-        result.picture = reduceTransformed(reader, transform, reduction);
-    else if (reduction.rule == GreyRule::PureWhite)
-        result.picture = reduceToOneBit(reader);
-    else
-        result.picture = reduceLuminance(static_cast<int>(result.width), static_cast<int>(result.height),
-                                         bmpLuminance(reader), reduction);
-    return result;
-}
-
-// A PNG whose header cannot be read.
-LoadResult unreadablePng(PngFailure failure)
-{
-    LoadResult result;
-    result.pngFailure = failure;
-    result.reason = std::string(pngFailureText(failure));
-    return result;
-}
-
-// A PNG reader that decodes the largest source that transform reads.
-PngReader pngReader(std::string_view fileBytes, const PictureTransform& transform)
-{
-    const PictureSize largest = largestSource(transform);
-    return PngReader(fileBytes, largest.width, largest.height);
-}
-
-LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction,
-                   const PictureTransform& transform)
-{
-    LoadResult result;
-    PngReader reader = pngReader(fileBytes, transform);
-    if (!reader.readable())
-        return unreadablePng(reader.failure());
-    // Refused from the header alone, before any pixel is decoded.
-    judge(result, kind, false, {reader.width(), reader.height()}, transform);
-    if (!result.accepted())
-        return result;
-    TransformedReducer reducer({reader.width(), reader.height()}, transform, reduction);
-    const PngFailure failure =
-        reader.decodeLuminanceRows([&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
-    if (failure != PngFailure::None) {
+    if (rows.readerFailed()) {
         result.outcome = LoadOutcome::ReadError;
-        result.pngFailure = failure;
-        result.reason = std::string(pngFailureText(failure));
+        result.failure = std::move(rows);
         return result;
     }
     result.picture = reducer.finish();
@@ -209,14 +164,12 @@ LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReductio
 LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction,
                        const PictureTransform& transform)
 {
-    if (isPng(fileBytes))
-        return loadPng(fileBytes, kind, reduction, transform);
-    return judgeAndLoad(fileBytes.substr(0, kBmpHeadSize), fileBytes.size(), kind,
-                        [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
-                            bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
-                            return IoResult::success();
-                        },
-                        reduction, transform);
+    return load(fileBytes.substr(0, kPictureHeadSize), fileBytes.size(), kind,
+                [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
+                    bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
+                    return IoResult::success();
+                },
+                reduction, transform);
 }
 
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
@@ -226,37 +179,13 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
     std::string head;
     IoResult read = file.open(path);
     if (read)
-        read = file.read(0, kBmpHeadSize, head);
+        read = file.read(0, kPictureHeadSize, head);
     if (!read) {
         LoadResult result;
-        result.ioReason = read.reason;
+        result.failure.ioReason = read.reason;
         return result;
     }
-    if (isPng(head)) {
-        // The picture is judged from its header (the first 33 bytes): one
-        // that cannot be read or whose size is refused is answered from it;
-        // only an accepted picture's file is read whole.
-        {
-            const PngReader header = pngReader(head, transform);
-            if (!header.readable())
-                return unreadablePng(header.failure());
-            LoadResult result;
-            judge(result, kind, false, {header.width(), header.height()}, transform);
-            if (!result.accepted())
-                return result;
-        }
-        // The whole file, through the handle already open, at the length it
-        // had when it was opened.
-        std::string bytes;
-        const auto whole = file.read(0, static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), SIZE_MAX)), bytes);
-        if (!whole) {
-            LoadResult failed;
-            failed.ioReason = whole.reason;
-            return failed;
-        }
-        return loadPng(bytes, kind, reduction, transform);
-    }
-    return judgeAndLoad(
+    return load(
         head, file.size(), kind,
         [&file](std::uint64_t offset, std::size_t length, std::string& bytes) { return file.read(offset, length, bytes); },
         reduction, transform);

@@ -7,8 +7,9 @@
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/loadkind.h"
 #include "bitmapconv/onebitpicture.h"
+#include "bitmapconv/picturelimits.h"
+#include "bitmapconv/picturereader.h"
 #include "bitmapconv/picturetransform.h"
-#include "bitmapconv/pngreader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +43,12 @@ std::u16string_view loadMessage(LoadOutcome outcome);
 // with that kind's shape message, so that no array of no bytes is made.
 LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, std::int64_t height);
 
+// Why a picture's size or shape is refused, in one line for the command line:
+// its size and what the load kind takes, as in "the picture is 24 x 23; an
+// area is 1 to 240 wide and 8, 16, ... 128 high".
+// UTF-8: only the command line prints it (common/messages.h).
+std::string sizeReason(LoadKind kind, std::int64_t width, std::int64_t height);
+
 // The reduction to one bit per pixel: a pixel whose colour is pure white
 // (255, 255, 255) is background; every other colour, and a pixel without a
 // colour (its table index lies beyond the colour table), is ink. For a
@@ -51,17 +58,10 @@ OneBitPicture reduceToOneBit(const BmpReader& reader);
 
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::ReadError;
-    // Why the file could not be read, when outcome is ReadError: the reader's
-    // failure kind, or BmpFailure::None with ioReason set when the file itself
-    // could not be read.
-    BmpFailure readFailure = BmpFailure::None;
-    PngFailure pngFailure = PngFailure::None; // the same for a PNG file
-    std::string ioReason; // the system's reason, from loadPictureFile only
-    // Why a ReadError or DeviceDependent file is refused, in one line for the
-    // command line ("the file is cut short: ..."); the windows show only
-    // message().
-    // UTF-8: only the command line prints it (common/messages.h).
-    std::string reason;
+    // Why the file is refused: for ReadError the format's failure kind, or
+    // the system's reason (ioReason) when the file itself could not be read;
+    // for every refusal the reason the command line prints after message().
+    LoadFailure failure;
     // The size of the picture read (also for a refused picture), after the
     // transform when there is one: the size the load rules judged; 0 by 0
     // when the file cannot be read.

@@ -115,7 +115,7 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     bool isStream = false;
     LoadResult load;
     if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
-        load.ioReason = read.reason;
+        load.failure.ioReason = read.reason;
     else
         load = isStream ? loadPicture(streamBytes, *options.kind, options.settings.reduction, options.transform)
                        : loadPictureFile(input, *options.kind, options.settings.reduction, options.transform);
@@ -126,8 +126,8 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     for (const std::string& line : job.messages)
         messages.add(std::string_view(line));
     // The window shows the fixed text; here follows why.
-    if (!load.ioReason.empty())
-        messages.add(std::string_view("cannot read " + file.display() + ": " + load.ioReason));
+    if (!load.failure.ioReason.empty())
+        messages.add(std::string_view("cannot read " + file.display() + ": " + load.failure.ioReason));
     if (!job.converted) { // --packed with --icon is refused as a usage error before this
         outputs.fail(std::move(messages));
         return;

@@ -1,12 +1,12 @@
 # The Debian packages each task needs; sourced by run.sh and test.sh, and
 # installed by task with scripts/need-packages.sh --for TASK.
-KORVEX_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libspng-dev libfreetype-dev)
+KORVEX_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libstb-dev libfreetype-dev)
 KORVEX_RUN_PACKAGES=(qt6-qpa-plugins fonts-dejavu-core)
 # The tests, the windows under a window manager, the fuzz targets, and the
 # examples of the README and the manual pages (scripts/check-examples.sh);
 # the typeface tests draw the fonts of fonts-dejavu-core, fonts-liberation2,
 # fonts-noto-mono, fonts-terminus and xfonts-base.
-KORVEX_TEST_PACKAGES=(clang libclang-rt-14-dev xvfb openbox xdotool x11-utils python3 imagemagick xfonts-base
+KORVEX_TEST_PACKAGES=(libspng-dev clang libclang-rt-14-dev xvfb openbox xdotool x11-utils python3 imagemagick xfonts-base
   fonts-liberation2 fonts-noto-mono fonts-terminus)
 # Making the Debian package (CPack runs file and dpkg-shlibdeps) and checking
 # it (scripts/check-package.sh).

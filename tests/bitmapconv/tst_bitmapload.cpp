@@ -89,7 +89,7 @@ private slots:
         QFETCH(QByteArray, hex);
 
         const LoadResult load = loadPictureFile(std::filesystem::path((kBmpDir + file).toStdString()), kind);
-        QVERIFY2(load.ioReason.empty(), load.ioReason.c_str());
+        QVERIFY2(load.failure.ioReason.empty(), load.failure.ioReason.c_str());
         const QString outcome = load.accepted() ? QStringLiteral("accept") : QString::fromStdU16String(std::u16string(load.message()));
         QCOMPARE(outcome, expected);
         if (width.isEmpty()) {
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(reader.failure(), failure);
         QVERIFY(!bmpFailureText(failure).empty());
         QCOMPARE(reader.width(), std::int64_t{0});
-        QCOMPARE(loadPicture(bytes, LoadKind::Icon).readFailure, failure);
+        QCOMPARE(loadPicture(bytes, LoadKind::Icon).failure.as<BmpFailure>(), failure);
     }
 
     // Headers that are broken or absurd in ways the corpus does not show.
@@ -325,7 +325,7 @@ private slots:
         QFETCH(std::string, bytes);
         QFETCH(QStringList, ink);
         const LoadResult load = loadPicture(bytes, LoadKind::Icon);
-        QVERIFY2(load.accepted(), bmpFailureText(load.readFailure).data());
+        QVERIFY2(load.accepted(), bmpFailureText(load.failure.as<BmpFailure>()).data());
         QCOMPARE(load.picture.height(), int(ink.size()));
         for (int y = 0; y < ink.size(); ++y)
             QCOMPARE(inkRow(load.picture, y), ink[y]);
@@ -384,6 +384,31 @@ private slots:
         QCOMPARE(acceptance(kind, deviceDependent, width, height), outcome);
     }
 
+    // The command line's reason after a size or shape refusal: the
+    // picture's size and what the load kind takes.
+    void sizeReasons_data()
+    {
+        QTest::addColumn<korvex::LoadKind>("kind");
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("area") << LoadKind::Area << qint64{24} << qint64{23}
+                              << "the picture is 24 x 23; an area is 1 to 240 wide and 8, 16, ... 128 high";
+        QTest::newRow("screen") << LoadKind::Screen << qint64{256} << qint64{256}
+                                << "the picture is 256 x 256; a screen is 102, 128, 160 or 240 wide and 8, 16, ... 128 high";
+        QTest::newRow("icon") << LoadKind::Icon << qint64{256} << qint64{256}
+                              << "the picture is 256 x 256; an icon is 1 to 240 wide and 1 to 128 high";
+    }
+
+    void sizeReasons()
+    {
+        QFETCH(korvex::LoadKind, kind);
+        QFETCH(qint64, width);
+        QFETCH(qint64, height);
+        QFETCH(QString, reason);
+        QCOMPARE(QString::fromStdString(sizeReason(kind, width, height)), reason);
+    }
+
     void messages()
     {
         const auto text = [](LoadOutcome o) { return QString::fromStdU16String(std::u16string(loadMessage(o))); };
@@ -404,10 +429,10 @@ private slots:
         const LoadResult load = loadPictureFile(std::filesystem::path(KORVEX_TEST_DATA_DIR "/bmp/no such file.bmp"),
                                                 LoadKind::Screen);
         QCOMPARE(load.outcome, LoadOutcome::ReadError);
-        QVERIFY(!load.ioReason.empty());
+        QVERIFY(!load.failure.ioReason.empty());
         const LoadResult folder = loadPictureFile(std::filesystem::path(KORVEX_TEST_DATA_DIR "/bmp"), LoadKind::Screen);
         QCOMPARE(folder.outcome, LoadOutcome::ReadError);
-        QVERIFY(!folder.ioReason.empty());
+        QVERIFY(!folder.failure.ioReason.empty());
     }
 
     // A picture with no pure white is all ink, an all-white one has none;

@@ -50,16 +50,14 @@ private slots:
             const LoadResult whole = loadPicture(bytes, kind);
             const LoadResult fromDisk = loadPictureFile(file.toStdString(), kind);
             QCOMPARE(fromDisk.outcome, whole.outcome);
-            QCOMPARE(fromDisk.readFailure, whole.readFailure);
+            QCOMPARE(fromDisk.failure.as<BmpFailure>(), whole.failure.as<BmpFailure>());
             QCOMPARE(fromDisk.width, whole.width);
             QCOMPARE(fromDisk.height, whole.height);
             QVERIFY(fromDisk.picture == whole.picture);
-            QCOMPARE(fromDisk.reason, whole.reason);
-            QVERIFY(fromDisk.ioReason.empty());
-            // A refusal that the window shows as a fixed text has its reason.
-            const bool needsReason
-                = whole.outcome == LoadOutcome::ReadError || whole.outcome == LoadOutcome::DeviceDependent;
-            QCOMPARE(!whole.reason.empty(), needsReason);
+            QCOMPARE(fromDisk.failure.reason, whole.failure.reason);
+            QVERIFY(fromDisk.failure.ioReason.empty());
+            // Every refusal has its reason for the command line.
+            QCOMPARE(!whole.failure.reason.empty(), !whole.accepted());
         }
     }
 
@@ -88,7 +86,7 @@ private slots:
                 const LoadResult fromDisk = loadPictureFile(cutPath, LoadKind::Icon);
                 QCOMPARE(fromDisk.outcome, whole.outcome);
                 QVERIFY(fromDisk.picture == whole.picture);
-                QCOMPARE(fromDisk.reason, whole.reason);
+                QCOMPARE(fromDisk.failure.reason, whole.failure.reason);
             }
         }
     }

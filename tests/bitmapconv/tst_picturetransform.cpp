@@ -271,7 +271,8 @@ private slots:
             const QByteArray format = png ? "PNG" : "BMP";
             QTest::newRow(format + ": 256 x 256 icon too big unfitted")
                 << png << LoadKind::Icon << PictureTransform{} << 256 << 256 << 0 << 0
-                << static_cast<int>(LoadOutcome::IconTooBig) << "" << "";
+                << static_cast<int>(LoadOutcome::IconTooBig) << ""
+                << "the picture is 256 x 256; an icon is 1 to 240 wide and 1 to 128 high";
             QTest::newRow(format + ": 256 x 256 icon fitted to 4 x 4: one pixel of ink stays ink")
                 << png << LoadKind::Icon << fitting(4, 4) << 256 << 256 << 200 << 10 << ok
                 << "...#/..../..../...." << "";
@@ -283,10 +284,13 @@ private slots:
                 << png << LoadKind::Screen << turn(Rotation::Clockwise90) << 8 << 240 << 0 << 0 << ok << "" << "";
             QTest::newRow(format + ": 8 x 240 unturned is too big")
                 << png << LoadKind::Screen << PictureTransform{} << 8 << 240 << 0 << 0
-                << static_cast<int>(LoadOutcome::BitmapTooBig) << "" << "";
+                << static_cast<int>(LoadOutcome::BitmapTooBig) << ""
+                << "the picture is 8 x 240; a screen is 102, 128, 160 or 240 wide and 8, 16, ... 128 high";
+            // The size judged is the fitted one.
             QTest::newRow(format + ": fitted, then judged as a screen")
                 << png << LoadKind::Screen << fitting(100, 64) << 16 << 8 << 0 << 0
-                << static_cast<int>(LoadOutcome::NotScreen) << "" << "";
+                << static_cast<int>(LoadOutcome::NotScreen) << ""
+                << "the picture is 100 x 64; a screen is 102, 128, 160 or 240 wide and 8, 16, ... 128 high";
             QTest::newRow(format + ": larger than a picture to fit")
                 << png << LoadKind::Area << fitting(128, 64) << 4097 << 1 << 0 << 0
                 << static_cast<int>(LoadOutcome::BitmapTooBig) << ""
@@ -309,7 +313,7 @@ private slots:
         const std::string file = png ? greyPng(width, height, inkX, inkY) : greyBitmap(width, height, inkX, inkY);
         const LoadResult load = loadPicture(file, kind, {}, transform);
         QCOMPARE(static_cast<int>(load.outcome), outcome);
-        QCOMPARE(QString::fromStdString(load.reason), reason);
+        QCOMPARE(QString::fromStdString(load.failure.reason), reason);
         const PictureSize judged = transformedSize({width, height}, transform);
         QCOMPARE(load.width, judged.width);
         QCOMPARE(load.height, judged.height);

@@ -184,15 +184,15 @@ private slots:
         QTest::addColumn<QString>("err");
 
         QTest::newRow("8x8 as screen") << QStringList{"--screen", kBmp + "size_8x8_frame_1bpp.bmp"}
-                                       << "Doesn't look like GLCD screen :(\n";
+                                       << "Doesn't look like GLCD screen :(\nthe picture is 8 x 8; a screen is 102, 128, 160 or 240 wide and 8, 16, ... 128 high\n";
         QTest::newRow("too big") << QStringList{"--area", kBmp + "size_300x60_8bpp.bmp"}
-                                 << "Bitmap size is too big!\n";
+                                 << "Bitmap size is too big!\nthe picture is 300 x 60; an area is 1 to 240 wide and 8, 16, ... 128 high\n";
         QTest::newRow("icon too big") << QStringList{"--icon", kBmp + "size_241x8_1bpp.bmp"}
-                                      << "Icon size is too big!\n";
+                                      << "Icon size is too big!\nthe picture is 241 x 8; an icon is 1 to 240 wide and 1 to 128 high\n";
         QTest::newRow("12 rows as area") << QStringList{"--area", kBmp + "size_200x12_topdown_24bpp.bmp"}
-                                         << "Doesn't qualify as area :(\n";
+                                         << "Doesn't qualify as area :(\nthe picture is 200 x 12; an area is 1 to 240 wide and 8, 16, ... 128 high\n";
         QTest::newRow("icon without pixels") << QStringList{"--icon", kBmp + "absurd_height_0.bmp"}
-                                             << "Doesn't qualify as icon :(\n";
+                                             << "Doesn't qualify as icon :(\nthe picture is 128 x 0; an icon is 1 to 240 wide and 1 to 128 high\n";
         QTest::newRow("RLE8") << QStringList{"--screen", kBmp + "rle8_128x64.bmp"}
                               << "Device dependent bitmap!\nit uses RLE8 compression; save it as an uncompressed .bmp\n";
         QTest::newRow("empty file") << QStringList{"--icon", kBmp + "bad_empty.bmp"}
@@ -242,7 +242,8 @@ private slots:
             << QStringList{"--area", "--fit", "8x8"} << 0 << QByteArray("    $00,$00,$00,$FF,$80,$00,$00,$00);")
             << "ell.bmp  8x8\n" + done.arg(8);
         QTest::newRow("10 rows are no area; turned they are")
-            << QStringList{"--area", "--rotate", "90"} << 1 << QByteArray() << "Doesn't qualify as area :(\n";
+            << QStringList{"--area", "--rotate", "90"} << 1 << QByteArray()
+            << "Doesn't qualify as area :(\nthe picture is 10 x 3; an area is 1 to 240 wide and 8, 16, ... 128 high\n";
         QTest::newRow("fitted to a screen size, packed") << QStringList{"--screen", "--packed", "--fit", "128x8"} << 0
                                                          << QByteArray("    $FE,$FE,$3F,$00,$FF,$80,$FE,$3F,$00);")
                                                          << "ell.bmp  128x8\n" + done.arg(9);

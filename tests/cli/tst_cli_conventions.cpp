@@ -219,7 +219,8 @@ private slots:
         QTest::newRow("--quiet, refused picture keeps its reason")
             << QStringList{"bitmap", "--quiet", "--screen", "--output-dir", "out", "frame.bmp", "text.bmp"} << nothing
             << none << nothing
-            << "frame.bmp: Doesn't look like GLCD screen :(\ntext.bmp: Error reading file!\ntext.bmp: this is a text "
+            << "frame.bmp: Doesn't look like GLCD screen :(\nframe.bmp: the picture is 8 x 8; a screen is 102, 128, 160 or 240 wide and 8, 16, ... 128 high\n"
+               "text.bmp: Error reading file!\ntext.bmp: this is a text "
                "file, not a .bmp or PNG picture\n"
             << 1;
     }

@@ -221,9 +221,11 @@ private slots:
             << bmpFile(0x7FFFFFFF, 0x7FFFFFFF, 8, 1, QByteArray("\0\1", 2)) << "--screen"
             << "Device dependent bitmap!\nit uses RLE8 compression; save it as an uncompressed .bmp";
         QTest::newRow("1,000,000 x 1 with all its pixels")
-            << bmpFile(1000000, 1, 1, 0, QByteArray(125000, '\xAA')) << "--icon" << "Icon size is too big!";
+            << bmpFile(1000000, 1, 1, 0, QByteArray(125000, '\xAA')) << "--icon"
+            << "Icon size is too big!\nthe picture is 1000000 x 1; an icon is 1 to 240 wide and 1 to 128 high";
         QTest::newRow("240 x 1,000,000 with all its pixels (30 MB)")
-            << bmpFile(240, 1000000, 1, 0, QByteArray(32 * 1000000, '\0')) << "--area" << "Bitmap size is too big!";
+            << bmpFile(240, 1000000, 1, 0, QByteArray(32 * 1000000, '\0')) << "--area"
+            << "Bitmap size is too big!\nthe picture is 240 x 1000000; an area is 1 to 240 wide and 8, 16, ... 128 high";
     }
 
     void hugeBitmapHeaders()

@@ -341,7 +341,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("font source of 160 MB under 200 MB")
             << "font" << "big.c: not enough memory to convert big.c\n";
-        QTest::newRow("768 MB picture under 200 MB") << "bitmap" << "big.bmp: Icon size is too big!\n";
+        QTest::newRow("768 MB picture under 200 MB") << "bitmap"
+                                                      << "big.bmp: Icon size is too big!\nbig.bmp: the picture is 16000 x 16000; an icon is 1 to 240 wide and 1 to 128 high\n";
     }
 
     void outOfMemory()

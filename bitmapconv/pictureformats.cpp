@@ -1,0 +1,135 @@
+#include "bitmapconv/pictureformats.h"
+
+#include "bitmapconv/bmpreason.h"
+#include "bitmapconv/greyreduction.h"
+#include "bitmapconv/pngreader.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+// A Windows bitmap: judged from its headers and its length; its colour table
+// and rows are read only for an accepted picture.
+class BmpPicture final : public PictureReader {
+public:
+    BmpPicture(std::string_view head, std::uint64_t fileSize) : PictureReader(PictureFormat::Bmp)
+    {
+        if (fileSize == 0) {
+            // An empty file is an empty picture without readable pixels.
+            deviceDependent_ = true;
+            failure_.reason = deviceDependentReason(fileSize, header_);
+            return;
+        }
+        if (const BmpFailure failure = readBmpHeader(head, fileSize, header_); failure != BmpFailure::None) {
+            failure_.kind = failure;
+            failure_.reason = bmpFailureReason(head, fileSize, failure, header_);
+            return;
+        }
+        width_ = header_.width;
+        height_ = header_.height;
+        deviceDependent_ = header_.runLengthCoded();
+        if (deviceDependent_)
+            failure_.reason = deviceDependentReason(fileSize, header_);
+    }
+
+    LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
+    {
+        std::string palette;
+        std::string pixels;
+        IoResult read = readPart(header_.paletteOffset, std::size_t{header_.paletteEntries} * header_.paletteEntrySize, palette);
+        if (read)
+            read = readPart(header_.pixelOffset, static_cast<std::size_t>(header_.rowStride * static_cast<std::uint64_t>(header_.height)), pixels);
+        const BmpReader reader(header_, palette, pixels);
+        LoadFailure result;
+        if (!read || !reader.readable()) {
+            // The file changed under us, or its reading failed.
+            result.ioReason = read ? std::string(bmpFailureText(BmpFailure::PixelsCut)) : read.reason;
+            return result;
+        }
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(width_));
+        for (std::int64_t y = 0; y < height_; ++y) {
+            bmpLuminanceRow(reader, y, row);
+            rows(row);
+        }
+        return result;
+    }
+
+private:
+    BmpHeader header_;
+};
+
+// A PNG file: judged from its header (the first 33 bytes); the whole file is
+// read only for an accepted picture.
+class PngPicture final : public PictureReader {
+public:
+    PngPicture(std::string_view head, std::uint64_t fileSize, PictureSize largest)
+        : PictureReader(PictureFormat::Png), fileSize_(fileSize), largest_(largest)
+    {
+        const PngReader header(head, largest.width, largest.height);
+        if (!header.readable()) {
+            failure_.kind = header.failure();
+            failure_.reason = header.reason();
+            return;
+        }
+        width_ = header.width();
+        height_ = header.height();
+    }
+
+    LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
+    {
+        LoadFailure result;
+        result.format = PictureFormat::Png;
+        // The whole file, at the length it had when it was judged.
+        std::string bytes;
+        if (const IoResult read = readPart(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_, SIZE_MAX)), bytes);
+            !read) {
+            result.ioReason = read.reason;
+            return result;
+        }
+        PngReader reader(bytes, largest_.width, largest_.height);
+        if (!reader.decodable() || reader.width() != width_ || reader.height() != height_) {
+            // The file changed under us.
+            result.ioReason = std::string(pngFailureText(PngFailure::PixelsCut));
+            return result;
+        }
+        if (reader.decodeLuminanceRows(rows) != PngFailure::None) {
+            result.kind = reader.failure();
+            result.reason = reader.reason();
+        }
+        return result;
+    }
+
+private:
+    std::uint64_t fileSize_;
+    PictureSize largest_;
+};
+
+// The formats, each known by its first bytes; the bitmap reader, last, takes
+// every other file.
+const struct {
+    bool (*recognises)(std::string_view head);
+    std::unique_ptr<PictureReader> (*read)(std::string_view head, std::uint64_t fileSize, PictureSize largest);
+} kFormats[] = {
+    {isPng, [](std::string_view head, std::uint64_t size, PictureSize largest) -> std::unique_ptr<PictureReader> {
+         return std::make_unique<PngPicture>(head, size, largest);
+     }},
+    {[](std::string_view) { return true; },
+     [](std::string_view head, std::uint64_t size, PictureSize) -> std::unique_ptr<PictureReader> {
+         return std::make_unique<BmpPicture>(head, size);
+     }},
+};
+
+} // namespace
+
+std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize, PictureSize largest)
+{
+    head = head.substr(0, kPictureHeadSize);
+    for (const auto& format : kFormats)
+        if (format.recognises(head))
+            return format.read(head, fileSize, largest);
+    return nullptr; // not reached: the last row takes every file
+}
+
+} // namespace korvex

@@ -1,0 +1,88 @@
+#pragma once
+// The seam between loading a picture and the picture formats.
+//
+// The format is found once, from the file's first bytes (pictureformats.h).
+// Its reader judges the file from those bytes and the file's length alone and
+// gives its facts: the size, whether its pixels can be read here, or the
+// failure with its reason. Only for a picture that the load accepts does it
+// read the rest of the file and give the luminance (greyreduction.h) of its
+// pixels, one row at a time, into the one GreyReducer.
+
+#include "bitmapconv/bmpreader.h"
+#include "bitmapconv/pngchunks.h"
+#include "common/fileio.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace korvex {
+
+enum class PictureFormat : std::uint8_t {
+    Bmp, // Windows bitmap; also every file that no other format claims
+    Png,
+};
+
+// Why a file could not be read: the format that judged it, the reader's
+// failure kind and the reason in one line. A kind of std::monostate means
+// no reader failure: the file itself could not be read (ioReason), or the
+// load refused a readable picture (reason only).
+struct LoadFailure {
+    PictureFormat format = PictureFormat::Bmp;
+    std::variant<std::monostate, BmpFailure, PngFailure> kind;
+    // The system's reason when the file itself could not be read.
+    std::string ioReason;
+    // Why the file is refused, in one line for the command line ("the file is
+    // cut short: ..."); the windows show only the load message.
+    // UTF-8: only the command line prints it (common/messages.h).
+    std::string reason;
+
+    // The failure kind of format F's reader, F::None when it holds another.
+    template <typename F>
+    F as() const
+    {
+        const F* failure = std::get_if<F>(&kind);
+        return failure != nullptr ? *failure : F::None;
+    }
+    bool readerFailed() const { return !std::holds_alternative<std::monostate>(kind); }
+};
+
+// Reads length bytes of the file from offset into bytes (fewer where it ends).
+using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t length, std::string& bytes)>;
+
+using LuminanceRows = std::function<void(std::span<const std::uint32_t>)>;
+
+// One file, judged by its format's reader from its first bytes.
+class PictureReader {
+public:
+    virtual ~PictureReader() = default;
+
+    // A failure of the header, with its reason; readerFailed() is false when
+    // the header can be read.
+    const LoadFailure& failure() const { return failure_; }
+    // The picture's size in pixels (also of a picture that is refused); 0 by
+    // 0 when the header cannot be read.
+    std::int64_t width() const { return width_; }
+    std::int64_t height() const { return height_; }
+    // A picture whose pixels cannot be read here (a run-length coded bitmap,
+    // an empty file), and why.
+    bool deviceDependent() const { return deviceDependent_; }
+
+    // Reads the rest of the file through readPart and gives the luminance of
+    // each pixel to rows, one row of width() at a time from the top. Only
+    // for a readable picture within the largest size the reader was made for
+    // that is not device dependent. Returns the failure; readerFailed() and ioReason are empty
+    // when every row was given.
+    virtual LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) = 0;
+
+protected:
+    explicit PictureReader(PictureFormat format) { failure_.format = format; }
+    LoadFailure failure_;
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
+    bool deviceDependent_ = false;
+};
+
+} // namespace korvex
