@@ -21,7 +21,9 @@
 #include <system_error>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
@@ -241,11 +243,6 @@ int runShowCommand(const std::vector<std::string>& args)
         if (fs::equivalent(*options.output, pathFromArgument(files.front()), ec))
             throw UsageError("the output " + displayPath(*options.output) + " is the input");
     }
-#ifdef _WIN32
-    if (!options.output)
-        SetConsoleOutputCP(CP_UTF8);
-#endif
-
     bool allShown = true;
     const bool withLabel = files.size() > 1;
     for (std::size_t i = 0; i < files.size(); ++i)

@@ -30,6 +30,9 @@
 #ifndef KORVEX_HELPER_DIR
 #define KORVEX_HELPER_DIR "."
 #endif
+#ifndef KORVEX_HAS_TYPEFACE
+#define KORVEX_HAS_TYPEFACE 1
+#endif
 
 namespace korvex::cli {
 namespace {
@@ -108,6 +111,15 @@ std::string_view typefaceUsage() { return kTypefaceUsage; }
 
 int runTypefaceProgram(const std::vector<std::string>& args)
 {
+#if !KORVEX_HAS_TYPEFACE
+    // Built without FreeType (the Windows build): say so rather than fail to
+    // find the helper.
+    (void)args;
+    std::fputs("korvex-convert: typeface is not part of this build of korvex-convert (the Windows build has no\n"
+               "FreeType); make font tables from TrueType, OpenType, BDF and PCF fonts with the Linux build\n",
+               stderr);
+    return kExitFailed;
+#endif
     const std::filesystem::path helper = helperProgram();
     std::fflush(stdout);
     std::fflush(stderr);

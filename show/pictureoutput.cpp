@@ -1,6 +1,8 @@
 #include "show/pictureoutput.h"
 
+#if KORVEX_HAS_SPNG
 #include <spng.h>
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -30,6 +32,7 @@ std::vector<unsigned char> packRows(const OneBitPicture& picture, bool inkIsOne)
     return bits;
 }
 
+#if KORVEX_HAS_SPNG
 struct ContextFree {
     void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
@@ -39,6 +42,7 @@ void check(int error)
     if (error != 0)
         throw std::runtime_error(std::string("PNG encoder: ") + spng_strerror(error));
 }
+#endif
 
 } // namespace
 
@@ -65,6 +69,9 @@ std::string toPng(const OneBitPicture& picture)
 {
     if (picture.empty())
         throw std::runtime_error("PNG encoder: a picture without pixels");
+#if !KORVEX_HAS_SPNG
+    throw std::runtime_error("PNG encoder: not part of this build of korvex-convert; write PBM (NAME.pbm)");
+#else
     std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx)
         throw std::runtime_error("PNG encoder: out of memory");
@@ -87,6 +94,7 @@ std::string toPng(const OneBitPicture& picture)
     std::string out(static_cast<const char*>(png), length);
     std::free(png); // the buffer belongs to the caller once taken
     return out;
+#endif
 }
 
 std::string toHalfBlocks(const OneBitPicture& picture, bool invert)
