@@ -7,17 +7,12 @@
 
 #ifdef _WIN32
 #include "cli/windowsarguments.h"
+#include "common/windowsapi.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 
 namespace {
 

@@ -21,11 +21,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "common/windowsapi.h"
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>

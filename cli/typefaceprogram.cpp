@@ -11,6 +11,9 @@
 
 #include "common/fileio.h"
 #include "common/textcodec.h"
+#ifdef _WIN32
+#include "common/windowsapi.h"
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +25,6 @@
 
 #ifdef _WIN32
 #include <process.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif

@@ -1,11 +1,7 @@
 #include "common/fileidentity.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "common/windowsapi.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>

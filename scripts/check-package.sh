@@ -4,7 +4,8 @@
 #
 # 1. `cmake --workflow --preset package` makes build-package/korvex-tools_<version>_amd64.deb,
 #    named after the CMake project version, with dependencies found by
-#    dpkg-shlibdeps; lintian finds no error in it.
+#    dpkg-shlibdeps; lintian finds no error in it. Beside it lies
+#    korvex-convert-<version>-windows-x86_64.zip with its three files.
 # 2. The package is unpacked into a temporary root (dpkg-deb -x). From there:
 #    korvex-convert shows the project version and converts a font source and a
 #    picture of the fixtures, draws the picture's array into a PNG with show and
@@ -28,6 +29,12 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/CMakeCache.
 [ -n "$version" ] || fail "no project version in build-package/CMakeCache.txt"
 deb="build-package/korvex-tools_${version}_amd64.deb"
 [ -f "$deb" ] || fail "$deb was not made"
+
+# The Windows release beside it: the program, its README and the example.
+zip="build-package/korvex-convert-${version}-windows-x86_64.zip"
+[ -f "$zip" ] || fail "$zip was not made"
+[ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt convert-all.bat korvex-convert.exe " ] ||
+  fail "$zip does not hold exactly korvex-convert.exe, README.txt and convert-all.bat"
 
 echo "---- $deb" >&2
 dpkg-deb --info "$deb" >&2

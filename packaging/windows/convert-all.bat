@@ -16,11 +16,18 @@ set "kind=%~3"
 if "%kind%"=="" set "kind=area"
 set "program=%~dp0korvex-convert.exe"
 if not exist "%program%" set "program=korvex-convert.exe"
-if not exist "%folder%\arrays\" mkdir "%folder%\arrays" || exit /b 1
-set "failed=0"
-for %%F in ("%folder%\*.bmp" "%folder%\*.png") do (
-  "%program%" bitmap --%kind% --dialect %dialect% --output "%folder%\arrays\%%~nF.txt" "%%~F" || set "failed=1"
+if not exist "%folder%\" (
+  echo convert-all: no folder %folder%
+  exit /b 1
 )
+pushd "%folder%"
+if not exist "arrays\" mkdir arrays
+set "failed=0"
+for %%F in (*.bmp *.png) do (
+  "%program%" bitmap --%kind% --dialect %dialect% --output "arrays\%%~nF.txt" "%%F"
+  if errorlevel 1 set "failed=1"
+)
+popd
 exit /b %failed%
 
 :usage
