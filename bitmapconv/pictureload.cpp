@@ -7,6 +7,7 @@
 #include "common/textcodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -37,6 +38,13 @@ std::u16string_view loadMessage(LoadOutcome outcome)
     return u"Error reading file!";
 }
 
+namespace {
+
+// The widths of the displays that a screen fills.
+constexpr std::array<int, 4> kScreenWidths = {102, 128, 160, kMaxPictureWidth};
+
+} // namespace
+
 LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, std::int64_t height)
 {
     if (deviceDependent)
@@ -47,7 +55,8 @@ LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, 
     const bool noPixels = width < 1 || height < 1;
     switch (kind) {
     case LoadKind::Screen:
-        if ((width != 102 && width != 128 && width != 160 && width != 240) || height % 8 != 0 || noPixels)
+        if (std::find(kScreenWidths.begin(), kScreenWidths.end(), width) == kScreenWidths.end() || height % 8 != 0 ||
+            noPixels)
             return LoadOutcome::NotScreen;
         break;
     case LoadKind::Area:
@@ -132,35 +141,41 @@ LoadResult judgeAndLoad(std::string_view head, std::uint64_t fileSize, LoadKind 
     return result;
 }
 
-// A PNG whose header cannot be read.
-LoadResult unreadablePng(PngFailure failure)
+// A PNG whose header or chunks cannot be read.
+LoadResult unreadablePng(const PngReader& reader)
 {
     LoadResult result;
-    result.pngFailure = failure;
-    result.reason = std::string(pngFailureText(failure));
+    result.pngFailure = reader.failure();
+    result.reason = reader.reason();
+    return result;
+}
+
+// A PNG judged from its header alone: refused, or accepted with its size.
+LoadResult judgePngHeader(const PngReader& reader, LoadKind kind)
+{
+    if (!reader.readable())
+        return unreadablePng(reader);
+    LoadResult result;
+    result.width = reader.width();
+    result.height = reader.height();
+    result.outcome = acceptance(kind, false, result.width, result.height);
     return result;
 }
 
 LoadResult loadPng(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction)
 {
-    LoadResult result;
     PngReader reader(fileBytes);
-    if (!reader.readable())
-        return unreadablePng(reader.failure());
-    result.width = reader.width();
-    result.height = reader.height();
-    // Refused from the header alone, before any pixel is decoded.
-    result.outcome = acceptance(kind, false, result.width, result.height);
+    // Refused from the header alone, before any other chunk is read.
+    LoadResult result = judgePngHeader(reader, kind);
     if (!result.accepted())
         return result;
     GreyReducer reducer(static_cast<int>(result.width), static_cast<int>(result.height), reduction);
-    const PngFailure failure =
-        reader.decodeLuminanceRows([&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
-    if (failure != PngFailure::None) {
-        result.outcome = LoadOutcome::ReadError;
-        result.pngFailure = failure;
-        result.reason = std::string(pngFailureText(failure));
-        return result;
+    if (reader.decodeLuminanceRows([&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); }) !=
+        PngFailure::None) {
+        LoadResult failed = unreadablePng(reader);
+        failed.width = result.width;
+        failed.height = result.height;
+        return failed;
     }
     result.picture = reducer.finish();
     return result;
@@ -196,17 +211,8 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
         // The picture is judged from its header (the first 33 bytes): one
         // that cannot be read or whose size is refused is answered from it;
         // only an accepted picture's file is read whole.
-        {
-            const PngReader header(head);
-            if (!header.readable())
-                return unreadablePng(header.failure());
-            LoadResult result;
-            result.width = header.width();
-            result.height = header.height();
-            result.outcome = acceptance(kind, false, result.width, result.height);
-            if (!result.accepted())
-                return result;
-        }
+        if (LoadResult judged = judgePngHeader(PngReader(head), kind); !judged.accepted())
+            return judged;
         // The whole file, through the handle already open, at the length it
         // had when it was opened.
         std::string bytes;

@@ -7,6 +7,7 @@
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/loadkind.h"
 #include "bitmapconv/onebitpicture.h"
+#include "bitmapconv/picturelimits.h"
 #include "bitmapconv/pngreader.h"
 
 #include <cstdint>
@@ -15,10 +16,6 @@
 #include <string_view>
 
 namespace korvex {
-
-// The largest picture that any load command accepts.
-constexpr int kMaxPictureWidth = 240;
-constexpr int kMaxPictureHeight = 128;
 
 // How a load ended. Every outcome but Accepted is a refusal with the status
 // message loadMessage() gives.

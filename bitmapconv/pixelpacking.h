@@ -4,6 +4,7 @@
 // set bit, background a clear one.
 
 #include "bitmapconv/onebitpicture.h"
+#include "bitmapconv/picturelimits.h"
 
 #include <array>
 #include <cstddef>
@@ -11,9 +12,8 @@
 
 namespace korvex {
 
-// The byte count of the largest picture that loading accepts: 240 x 128
-// pixels, 8 pixels a byte.
-constexpr std::size_t kByteBufferSize = 3840;
+// The byte count of the largest picture that loading accepts.
+constexpr std::size_t kByteBufferSize = kMaxPictureBytes;
 
 // The converter's byte buffer. A packing clears the part that it fills and
 // then fills it; the bytes after that part are left as they are.

@@ -1,76 +1,16 @@
 #include "bitmapconv/pngreader.h"
 
 #include "bitmapconv/greyreduction.h"
-#include "bitmapconv/pictureload.h"
-
-#include <spng.h>
+#include "bitmapconv/picturelimits.h"
+#include "bitmapconv/pngsamples.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 namespace korvex {
 namespace {
-
-constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-// Width and height of the IHDR chunk, which must follow the signature: its
-// length (4 bytes) and type (4 bytes) come first, then width and height as
-// big-endian 32-bit numbers.
-constexpr std::size_t kWidthOffset = 16;
-constexpr std::size_t kHeightOffset = 20;
-constexpr std::uint32_t kLargestSide = 0x7FFF'FFFF; // 2^31 - 1
-
-std::uint32_t bigEndian32(std::string_view file, std::size_t offset)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(file[offset + i])); };
-    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-}
-
-PngFailure headerFailure(int error)
-{
-    switch (error) {
-    case SPNG_ESIGNATURE:
-        return PngFailure::NoSignature;
-    case SPNG_ECHUNK_LIMITS:
-        return PngFailure::TooMuchMetadata;
-    case SPNG_IO_EOF:
-    case SPNG_IO_ERROR:
-    case SPNG_EWIDTH:
-    case SPNG_EHEIGHT:
-    case SPNG_EBIT_DEPTH:
-    case SPNG_ECOLOR_TYPE:
-    case SPNG_ECOMPRESSION_METHOD:
-    case SPNG_EFILTER_METHOD:
-    case SPNG_EINTERLACE_METHOD:
-    case SPNG_EIHDR_SIZE:
-    case SPNG_ENOIHDR:
-        return PngFailure::BadHeader;
-    default:
-        return PngFailure::BadChunk;
-    }
-}
-
-PngFailure decodeFailure(int error)
-{
-    switch (error) {
-    case SPNG_IO_EOF:
-    case SPNG_IO_ERROR:
-    case SPNG_EIDAT_TOO_SHORT:
-        return PngFailure::PixelsCut;
-    case SPNG_EIDAT_STREAM:
-    case SPNG_EZLIB:
-    case SPNG_EFILTER:
-    case SPNG_EPLTE_IDX:
-        return PngFailure::BadPixels;
-    case SPNG_ECHUNK_LIMITS:
-        return PngFailure::TooMuchMetadata;
-    default:
-        return PngFailure::BadChunk;
-    }
-}
 
 // A colour laid over white by its opacity, both on the 16-bit scale, rounded:
 // opaque keeps the colour, fully transparent gives white.
@@ -87,15 +27,13 @@ std::uint32_t overWhiteLuminance(std::uint32_t red, std::uint32_t green, std::ui
     return luminance16(overWhite(red, alpha), overWhite(green, alpha), overWhite(blue, alpha));
 }
 
-// Sample i of a row at a bit depth: 16 bits in host order, 8 bits a byte, or
+// Sample i of a row at a bit depth: 16 bits big-endian, 8 bits a byte, or
 // packed from the high bits of each byte.
 template <unsigned Depth>
 std::uint32_t sampleAt(const unsigned char* row, std::size_t i)
 {
     if constexpr (Depth == 16) {
-        std::uint16_t sample = 0;
-        std::memcpy(&sample, row + 2 * i, 2);
-        return sample;
+        return std::uint32_t{row[2 * i]} << 8 | row[2 * i + 1];
     } else if constexpr (Depth == 8) {
         return row[i];
     } else {
@@ -114,21 +52,22 @@ constexpr std::uint32_t kNoColour = 0xFFFF'FFFF;
 // maximum of each depth divides 65535).
 class RowLuminance {
 public:
-    RowLuminance(std::uint8_t colourType, unsigned bitDepth, const spng_trns* trns, const spng_plte& palette)
-        : colourType_(colourType), depth_(bitDepth), scale_(65535u / ((1u << bitDepth) - 1u)), trns_(trns)
+    explicit RowLuminance(const PngChunks& chunks)
+        : colourType_(chunks.header.colourType), depth_(chunks.header.bitDepth),
+          scale_(65535u / ((1u << chunks.header.bitDepth) - 1u)), key_(chunks.transparentColour)
     {
         // Grey and palette pictures of up to 8 bits: one luminance per sample value.
-        if (colourType == SPNG_COLOR_TYPE_GRAYSCALE && bitDepth <= 8) {
-            for (std::uint32_t v = 0; v < (1u << bitDepth); ++v) {
-                const bool clear = trns && trns->gray == v;
+        if (colourType_ == 0 && depth_ <= 8) {
+            for (std::uint32_t v = 0; v < (1u << depth_); ++v) {
+                const bool clear = key_ && (*key_)[0] == v;
                 table_[v] = clear ? kWhiteLuminance : luminance16(v * scale_, v * scale_, v * scale_);
             }
-        } else if (colourType == SPNG_COLOR_TYPE_INDEXED) {
+        } else if (colourType_ == 3) {
             table_.fill(kNoColour);
-            for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
-                const spng_plte_entry& entry = palette.entries[i];
-                const std::uint32_t alpha = trns && i < trns->n_type3_entries ? trns->type3_alpha[i] : 255;
-                table_[i] = overWhiteLuminance(entry.red * 257u, entry.green * 257u, entry.blue * 257u, alpha * 257u);
+            for (std::size_t i = 0; i < chunks.palette.size() && i < table_.size(); ++i) {
+                const PngPaletteEntry& entry = chunks.palette[i];
+                table_[i] = overWhiteLuminance(entry.red * 257u, entry.green * 257u, entry.blue * 257u,
+                                               entry.alpha * 257u);
             }
         }
     }
@@ -158,39 +97,39 @@ private:
     {
         const std::size_t width = out.size();
         switch (colourType_) {
-        case SPNG_COLOR_TYPE_GRAYSCALE:
+        case 0:
             if constexpr (Depth <= 8) {
                 lookUp<Depth>(row, out);
             } else {
                 for (std::size_t x = 0; x < width; ++x) {
                     const std::uint32_t v = sampleAt<Depth>(row, x);
-                    out[x] = trns_ && trns_->gray == v ? kWhiteLuminance : luminance16(v, v, v);
+                    out[x] = key_ && (*key_)[0] == v ? kWhiteLuminance : luminance16(v, v, v);
                 }
             }
             return true;
-        case SPNG_COLOR_TYPE_INDEXED:
+        case 3:
             if constexpr (Depth <= 8) {
                 lookUp<Depth>(row, out);
                 return std::find(out.begin(), out.end(), kNoColour) == out.end();
             } else {
                 return false;
             }
-        case SPNG_COLOR_TYPE_TRUECOLOR:
+        case 2:
             for (std::size_t x = 0; x < width; ++x) {
                 const std::uint32_t r = sampleAt<Depth>(row, 3 * x);
                 const std::uint32_t g = sampleAt<Depth>(row, 3 * x + 1);
                 const std::uint32_t b = sampleAt<Depth>(row, 3 * x + 2);
-                const bool clear = trns_ && trns_->red == r && trns_->green == g && trns_->blue == b;
+                const bool clear = key_ && (*key_)[0] == r && (*key_)[1] == g && (*key_)[2] == b;
                 out[x] = clear ? kWhiteLuminance : luminance16(r * scale_, g * scale_, b * scale_);
             }
             return true;
-        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        case 4:
             for (std::size_t x = 0; x < width; ++x) {
                 const std::uint32_t v = sampleAt<Depth>(row, 2 * x) * scale_;
                 out[x] = overWhiteLuminance(v, v, v, sampleAt<Depth>(row, 2 * x + 1) * scale_);
             }
             return true;
-        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+        case 6:
             for (std::size_t x = 0; x < width; ++x)
                 out[x] = overWhiteLuminance(sampleAt<Depth>(row, 4 * x) * scale_, sampleAt<Depth>(row, 4 * x + 1) * scale_,
                                             sampleAt<Depth>(row, 4 * x + 2) * scale_,
@@ -222,86 +161,17 @@ private:
     std::uint8_t colourType_;
     unsigned depth_;
     std::uint32_t scale_;
-    const spng_trns* trns_;
+    std::optional<std::array<std::uint16_t, 3>> key_;
     std::array<std::uint32_t, 256> table_{};
 };
 
 } // namespace
 
-std::string_view pngFailureText(PngFailure failure)
-{
-    switch (failure) {
-    case PngFailure::None:
-        return "";
-    case PngFailure::NoSignature:
-        return "no PNG signature";
-    case PngFailure::BadHeader:
-        return "PNG header (IHDR) missing or invalid";
-    case PngFailure::BadChunk:
-        return "damaged or misplaced PNG chunk";
-    case PngFailure::TooMuchMetadata:
-        return "more PNG metadata than 256 KiB";
-    case PngFailure::PixelsCut:
-        return "PNG pixel data cut short";
-    case PngFailure::BadPixels:
-        return "PNG pixel data cannot be decoded";
-    }
-    return "";
-}
-
-bool isPng(std::string_view file)
-{
-    return file.size() >= sizeof kSignature && std::memcmp(file.data(), kSignature, sizeof kSignature) == 0;
-}
-
-void PngReader::ContextFree::operator()(spng_ctx* context) const { spng_ctx_free(context); }
-
-PngReader::PngReader(std::string_view file) : context_(spng_ctx_new(0))
-{
-    if (!context_)
-        throw std::bad_alloc();
-    if (!isPng(file)) {
-        failure_ = PngFailure::NoSignature;
-        return;
-    }
-    spng_ctx* context = context_.get();
-    // Pixel rows are decoded only within the largest accepted picture, and
-    // metadata is held to the size of the largest decoded picture.
-    spng_set_image_limits(context, kMaxPictureWidth, kMaxPictureHeight);
-    spng_set_chunk_limits(context, kPngMetadataLimit, kPngMetadataLimit);
-    spng_set_png_buffer(context, file.data(), file.size());
-
-    spng_ihdr header{};
-    const int error = spng_get_ihdr(context, &header);
-    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) {
-        // Larger than any load accepts: libspng read the whole IHDR chunk, so
-        // its size can be taken from it to be refused by the size rule.
-        const std::uint32_t width = bigEndian32(file, kWidthOffset);
-        const std::uint32_t height = bigEndian32(file, kHeightOffset);
-        if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
-            failure_ = PngFailure::BadHeader;
-            return;
-        }
-        width_ = width;
-        height_ = height;
-        return;
-    }
-    if (error != 0) {
-        failure_ = headerFailure(error);
-        return;
-    }
-    width_ = header.width;
-    height_ = header.height;
-    colourType_ = header.color_type;
-    bitDepth_ = header.bit_depth;
-    interlaced_ = header.interlace_method != SPNG_INTERLACE_NONE;
-}
-
-PngReader::~PngReader() = default;
+PngReader::PngReader(std::string_view file) : file_(file), chunks_(readPngHeader(file)) {}
 
 bool PngReader::decodable() const
 {
-    return readable() && width_ >= 1 && height_ >= 1 && width_ <= kMaxPictureWidth && height_ <= kMaxPictureHeight;
+    return readable() && width() >= 1 && height() >= 1 && width() <= kMaxPictureWidth && height() <= kMaxPictureHeight;
 }
 
 PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
@@ -309,44 +179,24 @@ PngFailure PngReader::decodeLuminanceRows(const LuminanceRowSink& sink)
     if (!decodable() || decoded_)
         throw std::invalid_argument("PNG pixels cannot be decoded");
     decoded_ = true;
-    spng_ctx* context = context_.get();
-    // The samples as the file holds them (16-bit ones in host order, smaller
-    // ones packed from the high bits of each byte): no scaling, so that only a
-    // sample at its depth's maximum is full intensity. A plain picture is
-    // decoded one row at a time; an interlaced one whole, at most 240 x 128 x 8
-    // bytes, since its passes fill every row bit by bit.
-    std::size_t size = 0;
-    if (const int error = spng_decoded_image_size(context, SPNG_FMT_PNG, &size); error != 0)
-        return decodeFailure(error);
-    const auto width = static_cast<std::size_t>(width_);
-    const auto height = static_cast<std::size_t>(height_);
-    if (size == 0 || size % height != 0 || size > width * height * 8)
-        return PngFailure::BadHeader;
-    const std::size_t rowBytes = size / height;
-    const bool interlaced = interlaced_;
-    std::vector<unsigned char> samples(interlaced ? size : rowBytes, 0);
-    if (const int error = spng_decode_image(context, interlaced ? samples.data() : nullptr, interlaced ? size : 0,
-                                            SPNG_FMT_PNG, interlaced ? 0 : SPNG_DECODE_PROGRESSIVE);
-        error != 0)
-        return decodeFailure(error);
-
-    spng_trns trns{};
-    const bool transparent = spng_get_trns(context, &trns) == 0;
-    spng_plte palette{};
-    if (colourType_ == SPNG_COLOR_TYPE_INDEXED && spng_get_plte(context, &palette) != 0)
-        return PngFailure::BadChunk;
-    const RowLuminance rows(colourType_, bitDepth_, transparent ? &trns : nullptr, palette);
+    chunks_ = readPngChunks(file_);
+    if (chunks_.failure != PngFailure::None)
+        return chunks_.failure;
+    std::vector<unsigned char> samples;
+    if (const PngFailure failure = decodePngSamples(chunks_, samples); failure != PngFailure::None) {
+        chunks_.failure = failure;
+        return failure;
+    }
+    const std::size_t width = chunks_.header.width;
+    const std::size_t height = chunks_.header.height;
+    const std::size_t rowBytes = samples.size() / height;
+    const RowLuminance rows(chunks_);
     std::vector<std::uint32_t> luminance(width);
     for (std::size_t y = 0; y < height; ++y) {
-        const unsigned char* row = samples.data();
-        if (interlaced) {
-            row += y * rowBytes;
-        } else if (const int error = spng_decode_row(context, samples.data(), rowBytes);
-                   error != 0 && !(error == SPNG_EOI && y + 1 == height)) {
-            return decodeFailure(error);
+        if (!rows.convert(samples.data() + y * rowBytes, luminance)) {
+            chunks_.failure = PngFailure::BadPixels;
+            return chunks_.failure;
         }
-        if (!rows.convert(row, luminance))
-            return PngFailure::BadPixels;
         sink(luminance);
     }
     return PngFailure::None;

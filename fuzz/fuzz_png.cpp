@@ -1,8 +1,8 @@
 // The PNG path on any file: the header, each load kind, and each way of
 // reducing grey (pure white, a threshold, both dithers). Each input is tried
 // as it is, and once more with the checksums of its chunks made right, so
-// that the fuzzer gets past libspng's checksum test into the chunks and the
-// pixel data. The file's length picks the threshold.
+// that the fuzzer gets past the checksum test into the chunks and the pixel
+// data. The file's length picks the threshold.
 //
 // Besides crashes it stops on a broken promise: an accepted picture outside
 // the limits or of another size than its header's; a size refusal for a size
@@ -10,12 +10,12 @@
 // than the pure-white rule; a refusal that changes with the reduction.
 
 #include "fuzz/fuzzcheck.h"
+#include "fuzz/pngmending.h"
 
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pngreader.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,44 +25,6 @@ using namespace korvex;
 using korvex::fuzz::check;
 
 namespace {
-
-std::uint32_t crc32(std::string_view bytes)
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        c = table[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-// The file with every whole chunk's checksum made right: after the 8-byte
-// signature, each chunk is a 4-byte length, a 4-byte type, its data and a
-// 4-byte checksum of type and data.
-std::string withRightChecksums(std::string file)
-{
-    std::size_t at = 8;
-    while (at + 12 <= file.size()) {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(file[i])); };
-        const std::uint64_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
-        if (length > file.size() - at - 12)
-            break;
-        const std::size_t end = at + 8 + static_cast<std::size_t>(length);
-        const std::uint32_t crc = crc32(std::string_view(file).substr(at + 4, 4 + static_cast<std::size_t>(length)));
-        for (int i = 0; i < 4; ++i)
-            file[end + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
-        at = end + 4;
-    }
-    return file;
-}
 
 void loadEveryWay(std::string_view file, int threshold)
 {
@@ -116,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         raw.insert(0, "\x89PNG\r\n\x1a\n", 8);
     const int threshold = static_cast<int>(size % 256);
     loadEveryWay(raw, threshold);
-    const std::string mended = withRightChecksums(raw);
+    const std::string mended = fuzz::withRightChecksums(raw);
     if (mended != raw)
         loadEveryWay(mended, threshold);
     return 0;

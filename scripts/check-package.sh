@@ -9,7 +9,7 @@
 # 2. The package is unpacked into a temporary root (dpkg-deb -x). From there:
 #    korvex-convert shows the project version and converts a font source and a
 #    picture of the fixtures, draws the picture's array into a PNG with show and
-#    reads that PNG back into the same array (libspng both ways), and makes a
+#    reads that PNG back into the same array, and makes a
 #    font table from DejaVu Sans Mono with typeface (FreeType), each byte for
 #    byte as the programs in REFERENCE_BIN_DIR do, when given; both windows
 #    start on the offscreen platform and run until they are stopped, without a
@@ -60,7 +60,7 @@ mkdir -p "$work"
 "$bin/korvex-convert" font --offset 65 --output "$work/font.c" "$fixtures/fonts/01_mC_Tiny3x5.c"
 "$bin/korvex-convert" bitmap --screen --packed --dialect c --output "$work/shapes.txt" \
   "$fixtures/bmp/size_128x64_shapes_1bpp.bmp"
-# show writes a PNG through libspng and bitmap reads it back through libspng:
+# show writes a PNG and bitmap reads it back:
 # named as the fixture, the picture gives the fixture's array again.
 "$bin/korvex-convert" show --quiet --output "$work/shapes.png" "$work/shapes.txt"
 "$bin/korvex-convert" bitmap --screen --packed --dialect c --name size_128x64_shapes_1bpp.bmp \

@@ -1,11 +1,8 @@
 #include "show/pictureoutput.h"
 
-#if KORVEX_HAS_SPNG
-#include <spng.h>
-#endif
+#include "bitmapconv/pngchunks.h"
+#include "show/zlibdeflate.h"
 
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -32,17 +29,21 @@ std::vector<unsigned char> packRows(const OneBitPicture& picture, bool inkIsOne)
     return bits;
 }
 
-#if KORVEX_HAS_SPNG
-struct ContextFree {
-    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-
-void check(int error)
+void putBigEndian32(std::string& out, std::uint32_t value)
 {
-    if (error != 0)
-        throw std::runtime_error(std::string("PNG encoder: ") + spng_strerror(error));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
 }
-#endif
+
+// A PNG chunk: length, type, data, and the CRC-32 of type and data.
+void putChunk(std::string& out, std::string_view type, std::string_view data)
+{
+    putBigEndian32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.append(type);
+    out.append(data);
+    putBigEndian32(out, crc32(std::string_view(out).substr(start)));
+}
 
 } // namespace
 
@@ -69,32 +70,27 @@ std::string toPng(const OneBitPicture& picture)
 {
     if (picture.empty())
         throw std::runtime_error("PNG encoder: a picture without pixels");
-#if !KORVEX_HAS_SPNG
-    throw std::runtime_error("PNG encoder: not part of this build of korvex-convert; write PBM (NAME.pbm)");
-#else
-    std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx)
-        throw std::runtime_error("PNG encoder: out of memory");
-    check(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(picture.width());
-    header.height = static_cast<std::uint32_t>(picture.height());
-    header.bit_depth = 1;
-    header.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
-    check(spng_set_ihdr(ctx.get(), &header));
-    // Greyscale 1 is white: the background's bits are set.
-    std::vector<unsigned char> bits = packRows(picture, false);
-    check(spng_encode_image(ctx.get(), bits.data(), bits.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
-    std::size_t length = 0;
-    int error = 0;
-    void* png = spng_get_png_buffer(ctx.get(), &length, &error);
-    check(error);
-    if (png == nullptr)
-        throw std::runtime_error("PNG encoder: no output");
-    std::string out(static_cast<const char*>(png), length);
-    std::free(png); // the buffer belongs to the caller once taken
+    // IHDR: width, height, bit depth 1, colour type 0 (grey), compression,
+    // filter and interlace method 0.
+    std::string header;
+    putBigEndian32(header, static_cast<std::uint32_t>(picture.width()));
+    putBigEndian32(header, static_cast<std::uint32_t>(picture.height()));
+    header += std::string("\x01\x00\x00\x00\x00", 5);
+    // Each row behind its filter type, 0 (none). Grey 1 is white: the
+    // background's bits are set.
+    const std::vector<unsigned char> bits = packRows(picture, false);
+    const std::size_t stride = rowBytes(picture);
+    std::string rows;
+    rows.reserve((stride + 1) * static_cast<std::size_t>(picture.height()));
+    for (std::size_t at = 0; at < bits.size(); at += stride) {
+        rows += '\0';
+        rows.append(reinterpret_cast<const char*>(bits.data()) + at, stride);
+    }
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", deflateZlib(rows));
+    putChunk(out, "IEND", "");
     return out;
-#endif
 }
 
 std::string toHalfBlocks(const OneBitPicture& picture, bool invert)

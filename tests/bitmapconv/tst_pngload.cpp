@@ -7,6 +7,7 @@
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 #include "bitmapconv/pngreader.h"
+#include "bitmapconv/pngsamples.h"
 #include "tests/support/pngwriting.h"
 #include "tests/support/testbitmaps.h"
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ namespace {
 
 const QString kBmpDir = QStringLiteral(KORVEX_FIXTURE_DIR "/bmp/");
 const QString kTwinDir = QStringLiteral(KORVEX_PNG_TWIN_DIR "/");
+const QString kDamagedDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/png/damaged/");
 
 std::filesystem::path pathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
@@ -274,6 +277,61 @@ private slots:
         QCOMPARE(inkRows(load.picture), ink);
     }
 
+    // Our decoding of the samples against libspng's, the reference: every
+    // colour type and bit depth, plain and Adam7, at sizes that leave every
+    // pass empty, partial or whole, with random samples, so that the encoder
+    // filters rows every way.
+    void samplesAsReference_data()
+    {
+        QTest::addColumn<korvex::testing::PngPicture>("picture");
+
+        const struct {
+            std::uint8_t colourType;
+            std::vector<std::uint8_t> depths;
+        } kinds[] = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+        std::mt19937 random(22);
+        for (const auto& kind : kinds)
+            for (const std::uint8_t depth : kind.depths)
+                for (const bool interlaced : {false, true})
+                    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{13, 11}, std::pair{240, 128}}) {
+                        PngPicture p;
+                        p.width = width;
+                        p.height = height;
+                        p.colourType = kind.colourType;
+                        p.bitDepth = depth;
+                        p.interlaced = interlaced;
+                        const int channels = kind.colourType == 2 ? 3 : kind.colourType == 4 ? 2 : kind.colourType == 6 ? 4 : 1;
+                        const std::uint32_t values = 1u << depth;
+                        for (int i = 0; i < width * height * channels; ++i)
+                            p.samples.push_back(static_cast<std::uint16_t>(random() % values));
+                        if (kind.colourType == 3)
+                            for (std::uint32_t i = 0; i < values; ++i)
+                                p.palette.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                                                     static_cast<std::uint8_t>(random()), 255});
+                        QTest::newRow(qPrintable(QString("type %1, %2 bits%3, %4x%5")
+                                                     .arg(kind.colourType)
+                                                     .arg(depth)
+                                                     .arg(interlaced ? ", Adam7" : "")
+                                                     .arg(width)
+                                                     .arg(height)))
+                            << p;
+                    }
+    }
+
+    void samplesAsReference()
+    {
+        QFETCH(korvex::testing::PngPicture, picture);
+
+        const std::string file = writePng(picture);
+        const std::optional<std::vector<unsigned char>> reference = korvex::testing::readPngSamples(file);
+        QVERIFY(reference);
+        PngChunks chunks = readPngChunks(file);
+        QCOMPARE(chunks.failure, PngFailure::None);
+        std::vector<unsigned char> samples;
+        QCOMPARE(decodePngSamples(chunks, samples), PngFailure::None);
+        QVERIFY(samples == *reference);
+    }
+
     // A size that a load refuses is refused from the header: the pixel data
     // behind it is never decoded, so even broken pixel data gives the size
     // message.
@@ -335,16 +393,12 @@ private slots:
                                      << PngFailure::BadHeader;
         std::string crc = good;
         crc[29] = static_cast<char>(crc[29] ^ 1); // the IHDR checksum
-        QTest::newRow("header checksum wrong") << bytes(crc) << PngFailure::BadChunk;
+        QTest::newRow("header checksum wrong") << bytes(crc) << PngFailure::BadChecksum;
         QTest::newRow("cut in the pixel data") << bytes(good.substr(0, good.size() - 20)) << PngFailure::PixelsCut;
         const std::size_t idat = good.find("IDAT") - 4;
         QTest::newRow("pixel data not zlib")
             << bytes(withChunk(good.substr(0, idat), "IDAT", std::string(40, 'z'), idat) + kIend)
             << PngFailure::BadPixels;
-        QTest::newRow("metadata beyond 256 KiB")
-            << bytes(withChunk(good, "tEXt", "Comment" + std::string(1, '\0') + std::string(300 * 1024, 'x'),
-                               kAfterHeader))
-            << PngFailure::TooMuchMetadata;
         PngPicture indexed = png(3, 8, 8, std::vector<std::uint16_t>(64, 1));
         indexed.palette = {{0, 0, 0, 255}, {255, 255, 255, 255}};
         const std::string withPalette = writePng(indexed);
@@ -372,16 +426,157 @@ private slots:
         }
     }
 
-    // Metadata within the limit does not stand in the way.
-    void metadataWithinTheLimit()
+    // Metadata does not stand in the way, whatever its size: ancillary
+    // chunks other than tRNS are skipped, never held.
+    void metadataSkipped_data()
     {
+        QTest::addColumn<int>("kib");
+        QTest::newRow("100 KiB of text") << 100;
+        QTest::newRow("300 KiB of text") << 300;
+    }
+
+    void metadataSkipped()
+    {
+        QFETCH(int, kib);
         const std::string good = writePng(png(0, 8, 8, std::vector<std::uint16_t>(64, 255)));
-        const std::string file =
-            withChunk(good, "tEXt", "Comment" + std::string(1, '\0') + std::string(100 * 1024, 'x'), kAfterHeader);
+        const std::string file = withChunk(good, "tEXt", "Comment" + std::string(1, '\0') +
+                                                             std::string(static_cast<std::size_t>(kib) * 1024, 'x'),
+                                           kAfterHeader);
         const LoadResult load = loadPicture(file, LoadKind::Area);
         QCOMPARE(load.pngFailure, PngFailure::None);
         QVERIFY(load.accepted());
         QCOMPARE(inkRows(load.picture).count('#'), 0);
+    }
+
+    // One file per fault (tests/data/png/damaged, made by makepngs.py): a
+    // damaged header, a critical chunk with a wrong checksum or contents and
+    // broken pixel data are read errors with their reason; a damaged,
+    // misplaced or unused ancillary chunk is dropped and the picture read as
+    // its intact twin.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
+
+        const QString error = "Error reading file!";
+        const QString notPng = "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
+        const QString header = "PNG header (IHDR) missing or invalid";
+        const QString chunk = "damaged or misplaced PNG chunk";
+        const QString cut = "PNG pixel data cut short";
+        const QString pixels = "PNG pixel data cannot be decoded";
+        const struct {
+            const char* file;
+            QString message;
+            QString reason;
+        } rows[] = {
+            {"empty-file", "Device dependent bitmap!", "the file is empty"},
+            {"signature-byte1", error, notPng},
+            {"signature-crlf", error, notPng},
+            {"signature-only", error, header},
+            {"cut-in-ihdr", error, header},
+            {"ihdr-length-12", error, header},
+            {"ihdr-not-first", error, header},
+            {"ihdr-checksum", error, "PNG chunk checksum wrong (IHDR)"},
+            // The damaged header declares 8363 x 1: its checksum comes first.
+            {"ihdr-checksum-huge-size", error, "PNG chunk checksum wrong (IHDR)"},
+            {"width-zero", error, header},
+            {"height-2-to-31", error, header},
+            {"colour-type-1", error, header},
+            {"colour-type-9", error, header},
+            {"bit-depth-0", error, header},
+            {"bit-depth-3", error, header},
+            {"bit-depth-99", error, header},
+            {"rgb-bit-depth-4", error, header},
+            {"palette-bit-depth-16", error, header},
+            {"compression-method-1", error, header},
+            {"filter-method-1", error, header},
+            {"interlace-method-2", error, header},
+            {"idat-checksum", error, "PNG chunk checksum wrong (IDAT)"},
+            {"plte-checksum", error, "PNG chunk checksum wrong (PLTE)"},
+            {"iend-checksum", error, "PNG chunk checksum wrong (IEND)"},
+            {"idat-missing", error, cut + " (IDAT)"},
+            {"idat-cut", error, cut + " (IDAT)"},
+            {"idat-empty", error, cut},
+            {"idat-stream-cut", error, cut},
+            {"idat-too-little-data", error, cut},
+            {"idat-not-zlib", error, pixels},
+            {"idat-bad-adler", error, pixels},
+            {"filter-type-5", error, pixels},
+            {"palette-index-beyond", error, pixels},
+            {"idat-interrupted", error, chunk + " (IDAT)"},
+            {"iend-with-data", error, chunk + " (IEND)"},
+            {"unknown-critical-chunk", error, chunk + " (CrIt)"},
+            {"chunk-length-2-to-31", error, chunk},
+            {"chunk-type-not-letters", error, chunk},
+            {"plte-missing", error, chunk + " (IDAT)"},
+            {"plte-after-idat", error, chunk + " (IDAT)"},
+            {"plte-twice", error, chunk + " (PLTE)"},
+            {"plte-in-grey", error, chunk + " (PLTE)"},
+            {"plte-length-4", error, chunk + " (PLTE)"},
+            {"plte-in-rgb-too-long", error, chunk + " (PLTE)"},
+            {"chunk-length-beyond-file", error, cut + " (IDAT)"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.file) << row.file << row.message << row.reason;
+    }
+
+    void damagedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+
+        const LoadResult load = loadPictureFile(pathOf(kDamagedDir + file + ".png"), LoadKind::Area);
+        QCOMPARE(QString::fromStdU16String(std::u16string(load.message())), message);
+        QCOMPARE(QString::fromStdString(load.reason), reason);
+        QVERIFY(load.picture.empty());
+    }
+
+    void droppedChunks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("intact");
+
+        const struct {
+            const char* file;
+            const char* intact;
+        } rows[] = {
+            {"exif-empty", "intact-grey"},
+            {"every-ancillary-empty", "intact-grey"},
+            {"ancillary-checksum", "intact-grey"},
+            {"ancillary-after-iend-checksum", "intact-grey"},
+            {"chunk-after-iend", "intact-grey"},
+            {"bytes-after-iend", "intact-grey"},
+            {"iend-missing", "intact-grey"},
+            {"trns-grey-length-1", "intact-grey"},
+            {"trns-after-idat", "intact-grey"},
+            {"trns-in-rgba", "intact-rgba"},
+            {"trns-checksum", "intact-palette-without-trns"},
+            {"trns-too-long", "intact-palette-without-trns"},
+            {"trns-before-plte", "intact-palette-without-trns"},
+            // Not faults: the zlib stream's own freedoms.
+            {"idat-split-stored", "intact-grey"},
+            {"stored-blocks", "intact-grey"},
+            {"idat-bytes-after-stream", "intact-grey"},
+            {"idat-too-much-data", "intact-grey"},
+            {"idat-stream-cut-before-adler", "intact-grey"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.file) << row.file << row.intact;
+    }
+
+    void droppedChunks()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, intact);
+
+        const LoadResult twin = loadPictureFile(pathOf(kDamagedDir + intact + ".png"), LoadKind::Area);
+        QVERIFY(twin.accepted());
+        const LoadResult load = loadPictureFile(pathOf(kDamagedDir + file + ".png"), LoadKind::Area);
+        QCOMPARE(load.pngFailure, PngFailure::None);
+        QVERIFY(load.accepted());
+        QCOMPARE(inkRows(load.picture), inkRows(twin.picture));
     }
 
     // The file's content decides how it is read, not its name: a PNG named

@@ -101,4 +101,26 @@ std::string writePng(const PngPicture& picture)
     return file;
 }
 
+std::optional<std::vector<unsigned char>> readPngSamples(const std::string& file)
+{
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), spng_ctx_free);
+    spng_ctx* ctx = context.get();
+    std::size_t size = 0;
+    spng_ihdr header{};
+    if (spng_set_png_buffer(ctx, file.data(), file.size()) != 0 || spng_get_ihdr(ctx, &header) != 0 ||
+        spng_decoded_image_size(ctx, SPNG_FMT_PNG, &size) != 0)
+        return std::nullopt;
+    std::vector<unsigned char> samples(size);
+    if (spng_decode_image(ctx, samples.data(), size, SPNG_FMT_PNG, 0) != 0)
+        return std::nullopt;
+    if (header.bit_depth == 16) // host order to the file's
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+            std::uint16_t sample = 0;
+            std::memcpy(&sample, samples.data() + i, 2);
+            samples[i] = static_cast<unsigned char>(sample >> 8);
+            samples[i + 1] = static_cast<unsigned char>(sample & 0xFF);
+        }
+    return samples;
+}
+
 } // namespace korvex::testing

@@ -1,7 +1,8 @@
 #pragma once
 // Writes PNG files for the tests, through libspng's encoder: a picture given
 // as its samples in any colour type and bit depth, interlaced or not, with a
-// palette and transparency where the colour type has them.
+// palette and transparency where the colour type has them. And reads them
+// back through libspng's decoder, for differential checks.
 
 #include <array>
 #include <cstdint>
@@ -30,5 +31,10 @@ struct PngPicture {
 
 // The PNG file's bytes; throws std::runtime_error when libspng refuses.
 std::string writePng(const PngPicture& picture);
+
+// libspng's reading of a file's samples, the reference that our own
+// decoding is compared with: the rows from the top, as the file stores them
+// (16-bit samples big-endian); nothing when libspng refuses the file.
+std::optional<std::vector<unsigned char>> readPngSamples(const std::string& file);
 
 } // namespace korvex::testing
