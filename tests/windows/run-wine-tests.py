@@ -16,6 +16,7 @@ for the whole round.
 
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -240,7 +241,7 @@ def main():
         subprocess.run(["wineboot", "-i"], check=True, **quiet)
     # One wineserver for the whole round, so that each start is quick; the
     # services that Wine starts with it hold no pipe of a case open.
-    subprocess.run(["wineserver", "-p"], check=True, **quiet)
+    subprocess.run(["wineserver", "-p"], **quiet)  # fails harmlessly when one runs already
     subprocess.run(["wine", "cmd", "/c", "exit"], check=True, **quiet)
     try:
         with_png = windows_has_png()
@@ -266,7 +267,7 @@ def main():
     for failure in failures:
         print("FAIL", failure)
     note = f", {skipped} PNG cases skipped: this korvex-convert.exe reads no PNG" if skipped else ""
-    print(f"{alike} of {compared} command lines alike{note}; typeface and convert-all.bat checked "
+    print(f"{alike} of {compared} command lines alike{note}; Ctrl+C, typeface and convert-all.bat checked "
           f"({time.monotonic() - started:.0f} s)")
     return 1 if failures else 0
 
@@ -283,11 +284,34 @@ def windows_only_checks():
                           capture_output=True, env=environment)
     if done.returncode != 1 or b"not part of this build" not in done.stderr:
         failures.append(f"typeface: status {done.returncode}, {done.stderr!r}")
+    failures += check_interrupt()
     # convert-all.bat turns every picture of a folder into arrays.
     script = repository / "packaging" / "windows" / "convert-all.bat"
     if script.exists():
         failures += check_convert_all(script)
     return failures
+
+
+def check_interrupt():
+    """Ctrl+C (Wine hands SIGINT to the console's handlers) in the middle of
+    a batch: status 130 and no temporary file left in the output folder."""
+    folder = work_dir / "interrupt"
+    prepare_folder(folder, case("interrupt", [], prepare=lambda d: (d / "out").mkdir()))
+    names = [f"p{i}.bmp" for i in range(1000)]
+    for name in names:
+        shutil.copy(BMP / valid_bmps[0], folder / name)
+    program = subprocess.Popen(["wine", str(windows_program), "bitmap", "--area", "--output-dir", "out", *names],
+                               cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
+    deadline = time.monotonic() + 60
+    while program.poll() is None and not any((folder / "out").glob(".kvx*")) and time.monotonic() < deadline:
+        time.sleep(0.005)
+    program.send_signal(signal.SIGINT)
+    status = program.wait(timeout=60)
+    left = list((folder / "out").glob(".kvx*"))
+    if status == 0:
+        print("note: the batch ended before the interrupt; nothing checked")
+        return []
+    return [] if status == 130 and not left else [f"interrupt: status {status}, {len(left)} temporary files left"]
 
 
 def check_convert_all(script):
