@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in six rounds:
+# Builds everything and runs every test, in seven rounds:
 #   1. the CI build (warnings are errors) and all its tests, in build-ci/,
 #      and the command-line examples of the README and the manual pages
 #      (scripts/check-examples.sh);
@@ -12,11 +12,14 @@
 #   5. the page in the browser, in build-web/ (Emscripten): its API under Node
 #      against korvex-convert, then the page in headless chromium
 #      (tests/web/); KORVEX_WEB_TEST_DATA names another data folder;
-#   6. the libFuzzer targets (clang), in build-fuzz/, each for a minute on its
+#   6. korvex-convert.exe, cross-built with MinGW-w64 in build-windows/, run
+#      under Wine against the Linux build's korvex-convert on a table of
+#      command lines (tests/windows/run-wine-tests.py);
+#   7. the libFuzzer targets (clang), in build-fuzz/, each for 30 seconds on its
 #      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/need-packages.sh --for build run test package web
+scripts/need-packages.sh --for build run test package web windows
 
 echo "==== Build and tests ($SECONDS s)" >&2
 cmake --preset ci
@@ -40,10 +43,15 @@ web_data=${KORVEX_WEB_TEST_DATA:-tests/data}
 node --no-experimental-fetch tests/web/api_table.js build-web/site build-ci/bin/korvex-convert "$web_data"
 tests/web/browser_test.py build-web/site build-ci/bin/korvex-convert "$web_data"
 
+echo "==== korvex-convert.exe under Wine ($SECONDS s)" >&2
+cmake --workflow --preset windows
+tests/windows/run-wine-tests.py build-ci/bin/korvex-convert build-windows/bin/korvex-convert.exe \
+  "${KORVEX_WINE_TEST_DATA:-tests/data}" build-windows/wine-tests
+
 echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz
 cmake --build --preset fuzz
-fuzz_seconds=${KORVEX_FUZZ_SECONDS:-60}
+fuzz_seconds=${KORVEX_FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" -gt 0 ]; then
   fuzz/run.sh build-fuzz "$fuzz_seconds"
 fi

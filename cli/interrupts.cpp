@@ -1,6 +1,6 @@
 #include "cli/interrupts.h"
 
-#include "common/fileio.h"
+#include "common/temporaryfiles.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -29,16 +29,18 @@ void endOnSignal(int signalNumber)
 void removeTemporaryFilesOnInterrupt()
 {
 #ifdef _WIN32
-    for (const int signalNumber : {SIGINT, SIGBREAK, SIGTERM})
+    // The C runtime calls the handler on the thread that Windows starts for
+    // the console's Ctrl+C or Ctrl+Break.
+    for (const int signalNumber : kTerminationSignals)
         std::signal(signalNumber, endOnSignal);
 #else
     struct sigaction action {};
     action.sa_handler = endOnSignal;
     sigemptyset(&action.sa_mask);
     // While one handler runs, the others wait: the files are removed once.
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signalNumber : kTerminationSignals)
         sigaddset(&action.sa_mask, signalNumber);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signalNumber : kTerminationSignals) {
         // A signal that the caller has set to be ignored (nohup) stays ignored.
         struct sigaction previous {};
         if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)

@@ -24,9 +24,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "common/windowsapi.h"
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -271,11 +269,6 @@ int runShowCommand(const std::vector<std::string>& args)
         if (fs::equivalent(*options.output, pathFromArgument(files.front()), ec))
             throw UsageError("the output " + displayPath(*options.output) + " is the input");
     }
-#ifdef _WIN32
-    if (!options.output)
-        SetConsoleOutputCP(CP_UTF8);
-#endif
-
     // Several FILEs are drawn one after another on the terminal.
     OutputChoice choice;
     choice.file = options.output;

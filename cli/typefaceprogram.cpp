@@ -11,6 +11,9 @@
 
 #include "common/fileio.h"
 #include "common/textcodec.h"
+#ifdef _WIN32
+#include "common/windowsapi.h"
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -22,13 +25,15 @@
 
 #ifdef _WIN32
 #include <process.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 #ifndef KORVEX_HELPER_DIR
 #define KORVEX_HELPER_DIR "."
+#endif
+#ifndef KORVEX_HAS_TYPEFACE
+#define KORVEX_HAS_TYPEFACE 1
 #endif
 
 namespace korvex::cli {
@@ -78,6 +83,15 @@ std::filesystem::path helperProgram()
 
 int runTypefaceProgram(const std::vector<std::string>& args)
 {
+#if !KORVEX_HAS_TYPEFACE
+    // Built without FreeType (the Windows build): say so rather than fail to
+    // find the helper.
+    (void)args;
+    std::fputs("korvex-convert: typeface is not part of this build of korvex-convert (the Windows build has no\n"
+               "FreeType); make font tables from TrueType, OpenType, BDF and PCF fonts with the Linux build\n",
+               stderr);
+    return kExitFailed;
+#endif
     const std::filesystem::path helper = helperProgram();
     std::fflush(stdout);
     std::fflush(stderr);

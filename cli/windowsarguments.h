@@ -3,9 +3,12 @@
 // arguments: the spawn calls join their arguments with spaces as they are, and
 // the started program's C runtime (or CommandLineToArgvW) splits the line
 // again. Each argument is quoted here so that it comes back as it was given.
+// The arguments a program gets arrive in UTF-16 (wmain) and are turned into
+// the UTF-8 that the command line works in.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvex::cli {
 
@@ -16,5 +19,9 @@ namespace korvex::cli {
 // and every other backslash is left alone. Only ASCII bytes are looked at, so
 // the argument may be UTF-8.
 std::string quoteWindowsArgument(std::string_view argument);
+
+// The arguments after the program's name, from UTF-16 (as wmain gets them)
+// to UTF-8.
+std::vector<std::string> utf8Arguments(int argc, const wchar_t* const* argv);
 
 } // namespace korvex::cli

@@ -13,7 +13,9 @@ set(_korvex_generated "${PROJECT_BINARY_DIR}/packaging")
 set(_korvex_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${KORVEX_PACKAGE_NAME}")
 
 install(TARGETS korvex-convert RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(TARGETS korvex-convert-typeface RUNTIME DESTINATION "${KORVEX_HELPER_INSTALL_DIR}")
+if(KORVEX_BUILD_TYPEFACE)
+  install(TARGETS korvex-convert-typeface RUNTIME DESTINATION "${KORVEX_HELPER_INSTALL_DIR}")
+endif()
 
 # ---- The two windows: program, application icon, desktop entry, metainfo ----
 # Each window shows the icon that the desktop shows for it: the PNGs (rendered

@@ -1,6 +1,5 @@
 #include "common/linelist.h"
 
-#include "common/blockcopy.h"
 #include "common/textcodec.h"
 
 #include <algorithm>
@@ -9,30 +8,6 @@
 
 namespace korvex {
 namespace {
-
-constexpr std::string_view kMarkUtf8 = "\xEF\xBB\xBF";
-constexpr std::string_view kMarkUtf16LE = "\xFF\xFE";
-constexpr std::string_view kMarkUtf16BE = "\xFE\xFF";
-
-bool startsWith(std::string_view bytes, std::string_view mark)
-{
-    return bytes.substr(0, mark.size()) == mark;
-}
-
-// UTF-16 code units from two bytes each.
-char16_t unitAt(const unsigned char* p, bool bigEndian)
-{
-    return static_cast<char16_t>(bigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
-}
-
-std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::u16string out(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = unitAt(p + 2 * i, bigEndian);
-    return out;
-}
 
 // Makes the lines of a file from its bytes, given whole or in pieces: the
 // encoding from the mark at its start, the lines split at CR LF, a lone CR
@@ -48,13 +23,13 @@ public:
             return;
         }
         // The mark takes up to 3 bytes; a piece that holds them is not copied.
-        if (head_.empty() && piece.size() >= kMarkUtf8.size()) {
+        if (head_.empty() && piece.size() >= kLongestByteOrderMark) {
             addBody(piece.substr(takeMark(piece)));
             return;
         }
-        const std::size_t take = std::min(piece.size(), kMarkUtf8.size() - head_.size());
+        const std::size_t take = std::min(piece.size(), kLongestByteOrderMark - head_.size());
         head_.append(piece.substr(0, take));
-        if (head_.size() < kMarkUtf8.size())
+        if (head_.size() < kLongestByteOrderMark)
             return;
         const std::string head = std::move(head_);
         addBody(std::string_view(head).substr(takeMark(head)));
@@ -84,41 +59,16 @@ private:
     std::vector<std::u16string> lines;
     TextEncoding encoding = TextEncoding::Ansi;
 
-    bool utf16() const { return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE; }
+    bool utf16() const { return isUtf16(encoding); }
 
     // Tells the encoding from the first bytes; gives the mark's length.
     std::size_t takeMark(std::string_view head)
     {
         markKnown_ = true;
-        if (startsWith(head, kMarkUtf16LE)) {
-            encoding = TextEncoding::Utf16LE;
-            return kMarkUtf16LE.size();
-        }
-        if (startsWith(head, kMarkUtf16BE)) {
-            encoding = TextEncoding::Utf16BE;
-            return kMarkUtf16BE.size();
-        }
-        if (startsWith(head, kMarkUtf8)) {
-            encoding = TextEncoding::Utf8;
-            return kMarkUtf8.size();
-        }
-        encoding = TextEncoding::Ansi;
-        return 0;
+        return takeByteOrderMark(head, encoding);
     }
 
-    std::u16string decode(std::string_view bytes) const
-    {
-        switch (encoding) {
-        case TextEncoding::Utf8:
-            return utf8ToUtf16(bytes);
-        case TextEncoding::Utf16LE:
-        case TextEncoding::Utf16BE:
-            return decodeUtf16(bytes, encoding == TextEncoding::Utf16BE);
-        case TextEncoding::Ansi:
-            break;
-        }
-        return ansiToUtf16(bytes);
-    }
+    std::u16string decode(std::string_view bytes) const { return decodeText(bytes, encoding); }
 
     // Bytes after the mark; for UTF-16 a code unit cut in two by a piece
     // boundary is put together first.
@@ -166,7 +116,7 @@ private:
     {
         if (!utf16())
             return static_cast<unsigned char>(text[at]);
-        return unitAt(reinterpret_cast<const unsigned char*>(text.data()) + at, encoding == TextEncoding::Utf16BE);
+        return utf16UnitAt(text, at, encoding == TextEncoding::Utf16BE);
     }
 
     bool isLf(std::string_view text, std::size_t at) const { return unitOf(text, at) == u'\n'; }
@@ -263,82 +213,14 @@ std::u16string joined(const std::vector<std::u16string>& lines, bool breakAfterL
     return text;
 }
 
-void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
-{
-    const std::size_t at = out.size();
-    out.resize(at + 2 * text.size());
-    auto* o = reinterpret_cast<unsigned char*>(out.data() + at);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto hi = static_cast<unsigned char>(text[i] >> 8);
-        const auto lo = static_cast<unsigned char>(text[i] & 0xFF);
-        o[2 * i] = bigEndian ? hi : lo;
-        o[2 * i + 1] = bigEndian ? lo : hi;
-    }
-}
-
-// Lines of characters below U+0080 are their own UTF-8 and code page text.
-// The characters go through a local block, so that the compiler knows the
-// output cannot overlap the line and makes the loops vector code.
-bool appendAscii(std::string& out, std::u16string_view text)
-{
-    constexpr std::size_t kBlock = 32;
-    const std::size_t at = out.size();
-    const std::size_t n = text.size();
-    out.resize(at + n);
-    char* o = out.data() + at;
-    char16_t any = 0;
-    const auto narrow = [&any](const char16_t* from, char* to) {
-        char16_t block[kBlock];
-        std::memcpy(block, from, sizeof block);
-        char bytes[kBlock];
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            bytes[k] = static_cast<char>(block[k]);
-            any |= block[k];
-        }
-        std::memcpy(to, bytes, sizeof bytes);
-    };
-    convertInBlocks<kBlock>(text.data(), n, o, narrow);
-    if (any < 0x80)
-        return true;
-    out.resize(at);
-    return false;
-}
-
-bool appendUtf8(std::string& out, std::u16string_view text)
-{
-    if (!appendAscii(out, text))
-        out += utf16ToUtf8(text);
-    return true;
-}
-
-bool appendAnsi(std::string& out, std::u16string_view text)
-{
-    if (appendAscii(out, text))
-        return true;
-    const auto ansi = utf16ToAnsi(text);
-    if (ansi)
-        out += *ansi;
-    return ansi.has_value();
-}
-
-// Whether the 8-bit code page holds every character of the lines.
-bool codePageHolds(const std::vector<std::u16string>& lines)
-{
-    for (const auto& line : lines) {
-        char16_t any = 0;
-        for (const char16_t c : line)
-            any |= c;
-        if (any >= 0x80 && !utf16ToAnsi(line))
-            return false;
-    }
-    return true;
-}
-
 // The encoding a file of the lines is written in: the one remembered, but
 // UTF-8 for code page text with a character that the code page lacks.
 TextEncoding writtenEncoding(TextEncoding remembered, const std::vector<std::u16string>& lines)
 {
-    return remembered == TextEncoding::Ansi && !codePageHolds(lines) ? TextEncoding::Utf8 : remembered;
+    if (remembered != TextEncoding::Ansi)
+        return remembered;
+    const bool held = std::all_of(lines.begin(), lines.end(), [](const std::u16string& l) { return codePageHolds(l); });
+    return held ? remembered : TextEncoding::Utf8;
 }
 
 // The bytes of a file of the lines, written in encoding with its mark: each
@@ -349,42 +231,15 @@ template <class HandOn>
 void encodeText(const std::vector<std::u16string>& lines, TextEncoding encoding, std::string_view strayByte,
                 bool breakAfterLast, std::size_t pieceSize, std::string& out, HandOn handOn)
 {
-    const bool bigEndian = encoding == TextEncoding::Utf16BE;
-    const auto encodeLine = [encoding, bigEndian](std::string& o, std::u16string_view line) {
-        switch (encoding) {
-        case TextEncoding::Utf16LE:
-        case TextEncoding::Utf16BE:
-            appendUtf16(o, line, bigEndian);
-            break;
-        case TextEncoding::Utf8:
-            appendUtf8(o, line);
-            break;
-        case TextEncoding::Ansi:
-            appendAnsi(o, line);
-            break;
-        }
-    };
-    switch (encoding) {
-    case TextEncoding::Utf16LE:
-        out += kMarkUtf16LE;
-        break;
-    case TextEncoding::Utf16BE:
-        out += kMarkUtf16BE;
-        break;
-    case TextEncoding::Utf8:
-        out += kMarkUtf8;
-        break;
-    case TextEncoding::Ansi:
-        break;
-    }
+    out += byteOrderMark(encoding);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        encodeLine(out, lines[i]);
+        appendEncoded(out, lines[i], encoding);
         if (i + 1 < lines.size() || breakAfterLast)
-            encodeLine(out, u"\r\n");
+            appendEncoded(out, u"\r\n", encoding);
         if (out.size() >= pieceSize)
             handOn(out);
     }
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+    if (isUtf16(encoding))
         out += strayByte;
     handOn(out);
 }
@@ -456,9 +311,7 @@ std::string LineList::toBytes(FinalBreak finalBreak) const
     const TextEncoding encoding = writtenEncoding(encoding_, lines_);
     const std::size_t units = joinedSize(lines_, breakAfterLast);
     std::string bytes;
-    bytes.reserve(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE
-                      ? 2 + 2 * units + strayByte_.size()
-                      : kMarkUtf8.size() + units);
+    bytes.reserve(isUtf16(encoding) ? 2 + 2 * units + strayByte_.size() : kLongestByteOrderMark + units);
     encodeText(lines_, encoding, strayByte_, breakAfterLast, static_cast<std::size_t>(-1), bytes,
                [](std::string&) {});
     return bytes;

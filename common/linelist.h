@@ -5,6 +5,7 @@
 // into it and writes in that encoding.
 
 #include "common/fileio.h"
+#include "common/textcodec.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace korvex {
-
-enum class TextEncoding {
-    Ansi,    // 8-bit code page (Windows-1252), no mark
-    Utf8,    // EF BB BF
-    Utf16LE, // FF FE
-    Utf16BE, // FE FF
-};
 
 // What follows the last line when the list is written.
 enum class FinalBreak {

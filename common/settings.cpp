@@ -310,7 +310,10 @@ IoResult writeSettingsFile(LineList& lines, const SettingsFileSet& set, const Se
                 *fileWritten = file;
             return true;
         }
-        reasons += (reasons.empty() ? "" : "\n") + displayPath(file) + ": " + r.reason;
+        // One append at a time: a joined temporary trips GCC 12's -Wrestrict.
+        if (!reasons.empty())
+            reasons += '\n';
+        reasons.append(displayPath(file)).append(": ").append(r.reason);
         return false;
     };
 

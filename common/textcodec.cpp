@@ -244,4 +244,158 @@ std::u16string fromAscii(std::string_view ascii)
     return std::u16string(ascii.begin(), ascii.end());
 }
 
+char16_t utf16UnitAt(std::string_view bytes, std::size_t at, bool bigEndian)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    return static_cast<char16_t>(bigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
+}
+
+namespace {
+
+constexpr std::string_view kMarkUtf8 = "\xEF\xBB\xBF";
+constexpr std::string_view kMarkUtf16LE = "\xFF\xFE";
+constexpr std::string_view kMarkUtf16BE = "\xFE\xFF";
+
+bool startsWith(std::string_view bytes, std::string_view mark)
+{
+    return bytes.substr(0, mark.size()) == mark;
+}
+
+std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = utf16UnitAt(bytes, 2 * i, bigEndian);
+    return out;
+}
+
+
+void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 2 * text.size());
+    auto* o = reinterpret_cast<unsigned char*>(out.data() + at);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto hi = static_cast<unsigned char>(text[i] >> 8);
+        const auto lo = static_cast<unsigned char>(text[i] & 0xFF);
+        o[2 * i] = bigEndian ? hi : lo;
+        o[2 * i + 1] = bigEndian ? lo : hi;
+    }
+}
+
+// Lines of characters below U+0080 are their own UTF-8 and code page text.
+// The characters go through a local block, so that the compiler knows the
+// output cannot overlap the line and makes the loops vector code.
+bool appendAscii(std::string& out, std::u16string_view text)
+{
+    const std::size_t at = out.size();
+    const std::size_t n = text.size();
+    out.resize(at + n);
+    char* o = out.data() + at;
+    char16_t any = 0;
+    const auto narrow = [&any](const char16_t* from, char* to) {
+        char16_t block[kBlock];
+        std::memcpy(block, from, sizeof block);
+        char bytes[kBlock];
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            bytes[k] = static_cast<char>(block[k]);
+            any |= block[k];
+        }
+        std::memcpy(to, bytes, sizeof bytes);
+    };
+    convertInBlocks<kBlock>(text.data(), n, o, narrow);
+    if (any < 0x80)
+        return true;
+    out.resize(at);
+    return false;
+}
+
+void appendUtf8(std::string& out, std::u16string_view text)
+{
+    if (!appendAscii(out, text))
+        out += utf16ToUtf8(text);
+}
+
+void appendAnsi(std::string& out, std::u16string_view text)
+{
+    if (appendAscii(out, text))
+        return;
+    if (const auto ansi = utf16ToAnsi(text))
+        out += *ansi;
+}
+
+
+} // namespace
+
+std::size_t takeByteOrderMark(std::string_view head, TextEncoding& encoding)
+{
+    if (startsWith(head, kMarkUtf16LE)) {
+        encoding = TextEncoding::Utf16LE;
+        return kMarkUtf16LE.size();
+    }
+    if (startsWith(head, kMarkUtf16BE)) {
+        encoding = TextEncoding::Utf16BE;
+        return kMarkUtf16BE.size();
+    }
+    if (startsWith(head, kMarkUtf8)) {
+        encoding = TextEncoding::Utf8;
+        return kMarkUtf8.size();
+    }
+    encoding = TextEncoding::Ansi;
+    return 0;
+}
+
+std::string_view byteOrderMark(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        return kMarkUtf16LE;
+    case TextEncoding::Utf16BE:
+        return kMarkUtf16BE;
+    case TextEncoding::Utf8:
+        return kMarkUtf8;
+    case TextEncoding::Ansi:
+        break;
+    }
+    return {};
+}
+
+std::u16string decodeText(std::string_view bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return utf8ToUtf16(bytes);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return decodeUtf16(bytes, encoding == TextEncoding::Utf16BE);
+    case TextEncoding::Ansi:
+        break;
+    }
+    return ansiToUtf16(bytes);
+}
+
+void appendEncoded(std::string& out, std::u16string_view text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        appendUtf16(out, text, encoding == TextEncoding::Utf16BE);
+        break;
+    case TextEncoding::Utf8:
+        appendUtf8(out, text);
+        break;
+    case TextEncoding::Ansi:
+        appendAnsi(out, text);
+        break;
+    }
+}
+
+bool codePageHolds(std::u16string_view text)
+{
+    char16_t any = 0;
+    for (const char16_t c : text)
+        any |= c;
+    return any < 0x80 || utf16ToAnsi(text).has_value();
+}
+
 } // namespace korvex

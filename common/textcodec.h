@@ -1,12 +1,51 @@
 #pragma once
 // Conversions between the byte encodings of text files and the UTF-16 text
-// that the line list holds.
+// that the line list holds: the encodings themselves, and telling and writing
+// a file's encoding by the byte-order mark at its start.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace korvex {
+
+// The encodings of a text file, told by its byte-order mark.
+enum class TextEncoding {
+    Ansi,    // 8-bit code page (Windows-1252), no mark
+    Utf8,    // EF BB BF
+    Utf16LE, // FF FE
+    Utf16BE, // FE FF
+};
+
+inline bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+// The longest byte-order mark, in bytes: what must be read to tell any.
+inline constexpr std::size_t kLongestByteOrderMark = 3;
+
+// The encoding that a file's first bytes (at least kLongestByteOrderMark of
+// them, or the whole file) name by their mark; the code page without one.
+// Gives the mark's length in bytes.
+std::size_t takeByteOrderMark(std::string_view head, TextEncoding& encoding);
+
+// The mark that starts a file in the encoding (none for the code page).
+std::string_view byteOrderMark(TextEncoding encoding);
+
+// The text of bytes in the encoding (no mark; UTF-16: an even number of bytes).
+std::u16string decodeText(std::string_view bytes, TextEncoding encoding);
+
+// The UTF-16 code unit of the two bytes at bytes[at].
+char16_t utf16UnitAt(std::string_view bytes, std::size_t at, bool bigEndian);
+
+// Appends the text in the encoding, without a mark. In the code page, text
+// with a character that the page lacks adds nothing (see codePageHolds).
+void appendEncoded(std::string& out, std::u16string_view text, TextEncoding encoding);
+
+// Whether the 8-bit code page holds every character of the text.
+bool codePageHolds(std::u16string_view text);
 
 // UTF-8 to UTF-16. A byte that is not part of a valid UTF-8 sequence becomes
 // the lone surrogate U+DC80 + byte, so that utf16ToUtf8 gives it back as the

@@ -5,7 +5,9 @@
 # 1. `cmake --workflow --preset package` makes build-package/korvex-tools_<version>_amd64.deb,
 #    named after the CMake project version, with dependencies found by
 #    dpkg-shlibdeps; lintian finds no error in it. Beside it korvex-web-<version>.zip
-#    holds the page in the browser (index.html, korvex.js, page.js, page.css).
+#    holds the page in the browser (index.html, korvex.js, page.js, page.css),
+#    and korvex-convert-<version>-windows-x86_64.zip the Windows program with its
+#    README and example.
 # 2. The package is unpacked into a temporary root (dpkg-deb -x). From there:
 #    korvex-convert shows the project version and converts a font source and a
 #    picture of the test data, draws the picture's array into a PNG with show and
@@ -36,6 +38,12 @@ web_files=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys
 for file in index.html korvex.js page.js page.css; do
   grep -qx "korvex-web-${version}/$file" <<<"$web_files" || fail "$web_zip lacks korvex-web-${version}/$file"
 done
+
+# The Windows release beside it: the program, its README and the example.
+zip="build-package/korvex-convert-${version}-windows-x86_64.zip"
+[ -f "$zip" ] || fail "$zip was not made"
+[ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt convert-all.bat korvex-convert.exe " ] ||
+  fail "$zip does not hold exactly korvex-convert.exe, README.txt and convert-all.bat"
 
 echo "---- $deb" >&2
 dpkg-deb --info "$deb" >&2

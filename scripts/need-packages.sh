@@ -4,7 +4,7 @@
 #   scripts/need-packages.sh PACKAGE...
 #   scripts/need-packages.sh --for TASK...   the packages of each task in
 #                                            scripts/packages.sh: build, run,
-#                                            test, package, web
+#                                            test, package, web, windows
 set -euo pipefail
 packages=("$@")
 if [ "${1:-}" = --for ]; then
@@ -18,7 +18,8 @@ if [ "${1:-}" = --for ]; then
       test) packages+=("${KORVEX_TEST_PACKAGES[@]}") ;;
       package) packages+=("${KORVEX_PACKAGE_PACKAGES[@]}") ;;
       web) packages+=("${KORVEX_WEB_PACKAGES[@]}") ;;
-      *) echo "need-packages: no task '$task' (build, run, test, package, web)" >&2; exit 2 ;;
+      windows) packages+=("${KORVEX_WINDOWS_PACKAGES[@]}") ;;
+      *) echo "need-packages: no task '$task' (build, run, test, package, web, windows)" >&2; exit 2 ;;
     esac
   done
 fi

@@ -14,3 +14,5 @@ KORVEX_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-
 # The page in the browser: building it (also for the zip beside the package)
 # and testing it under Node and in chromium.
 KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium)
+# Cross-building korvex-convert.exe and testing it under Wine.
+KORVEX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 python3 unzip)

@@ -131,6 +131,16 @@ private slots:
                                      << QStringList{"bitmap", "--icon", "empty.bmp"} << nothing << "=" << 1;
         QTest::newRow("no font on stdin") << QStringList{"font", "-"} << QByteArray("no font here\r\n")
                                           << QStringList{"font", "bad.c"} << nothing << "=" << 1;
+#ifndef _WIN32
+        // Standard output is a pipe here: /dev/stdout leads to it through
+        // /proc, where it has no name to open; it is opened as named.
+        QTest::newRow("--output /dev/stdout into a pipe")
+            << QStringList{"font", "--output", "/dev/stdout", "tiny.c"} << nothing << QStringList{"font", "tiny.c"}
+            << nothing << "=" << 0;
+        QTest::newRow("--output /dev/stdout, picture from stdin")
+            << QStringList{"bitmap", "--area", "--name", "frame.bmp", "--output=/dev/stdout", "-"} << frameBmp()
+            << QStringList{"bitmap", "--area", "frame.bmp"} << nothing << "=" << 0;
+#endif
         QTest::newRow("stdin of the limit exactly") << QStringList{"font", "-"} << QByteArray(kLimit, 'x') << none
                                                     << nothing << kNotAFont + "\n" << 1;
         QTest::newRow("stdin beyond the limit")
