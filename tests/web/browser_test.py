@@ -247,7 +247,8 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     check(len(messages) == 2 and value_of(driver, "picture-output") == "", f"{label}: a refused file shows {messages}")
 
     # A PNG, when the data folder has one.
-    pngs = sorted(Path(data).rglob("*.png"))
+    # A picture that loads rather than a damaged one, where the folder has both.
+    pngs = sorted(Path(data).rglob("*.png"), key=lambda p: ("damaged" in p.parts, str(p)))
     if pngs:
         png = pngs[0]
         driver.find_element(By.ID, "picture-file").send_keys(str(png))
