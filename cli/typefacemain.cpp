@@ -11,6 +11,6 @@
 int main(int argc, char** argv)
 {
     using namespace korvex::cli;
-    static constexpr Command kTypeface{"typeface", "", typefaceUsage, runTypefaceCommand};
+    static const Command kTypeface{"typeface", "", typefaceUsage, runTypefaceCommand};
     return runCommand(kTypeface, std::vector<std::string>(argv + 1, argv + argc));
 }
