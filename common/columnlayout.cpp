@@ -16,6 +16,8 @@ void gatherBand(const std::array<InkRow, 8>& rows, std::size_t width, std::uint8
 
 void packColumnLayout(std::span<const InkRow> rows, std::size_t width, std::uint8_t* out)
 {
+    if (width == 0)
+        return; // no columns, no bytes: out may then be null
     const std::size_t height = rows.size();
     const std::size_t perColumn = (height + 7) / 8;
     // Rows below the picture read as background, so the last byte of a

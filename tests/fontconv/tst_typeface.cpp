@@ -539,6 +539,29 @@ private slots:
                              0x00, 0x03, 0x00}));
     }
 
+    // A glyph without advance and without ink (found by fuzz_typeface) is a
+    // cell of no columns in a variable-width table: no bytes, width 0, in a
+    // table of more than one byte a column too.
+    void takesAGlyphWithoutColumns()
+    {
+        QList<Picture> pictures = kTiny;
+        for (Picture& p : pictures) { // two more blank rows at the bottom
+            const QString blank(p.rows.first().size(), '.');
+            p.rows << blank << blank;
+        }
+        pictures[2].rows.clear();
+        TypefaceRequest request;
+        request.pixels = 10;
+        request.first = 33;
+        request.last = 35;
+        request.width = TypefaceWidth::Variable;
+        const TypefaceTable table = makeTypeface(viewOf(bdfFont(6, 4, pictures)), request);
+        QCOMPARE(table.failure, TypefaceFailure::None);
+        QCOMPARE(tableOf(table.lines, Dialect::MikroPascal).bytes,
+                 (QList<int>{0x8A, 0x03, 0x00, 0x0A, 0x06, 0x21, 0x06, 0x00, 0x0B, 0x00, 0x0C, 0x00, 0x02,
+                             0x2F, 0x00, 0x00, 0x00, 0x00, 0x03, 0x98, 0x00, 0xA4, 0x00, 0x78, 0x00}));
+    }
+
     // 256 characters is the most; the range may end past 255.
     void takesTheLongestRange()
     {
