@@ -28,21 +28,22 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
     return std::nullopt;
 }
 
-bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& optionsEnded,
-                 std::vector<std::string>& operands)
+void readArguments(const std::vector<std::string>& args, std::string_view command,
+                   std::vector<std::string>& operands, const std::function<bool(std::size_t& i)>& takeOption)
 {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-        operands.push_back(arg);
-        ++i;
-        return true;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);
+            ++i;
+        } else if (arg == "--") {
+            optionsEnded = true;
+            ++i;
+        } else if (!takeOption(i)) {
+            throw UsageError("unknown option '" + arg + "' for the " + std::string(command) + " command");
+        }
     }
-    if (arg == "--") {
-        optionsEnded = true;
-        ++i;
-        return true;
-    }
-    return false;
 }
 
 Dialect parseDialect(const std::string& text)

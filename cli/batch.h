@@ -49,11 +49,13 @@ bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, Outp
 // nothing when args[i] is not that option. A missing value is a usage error.
 std::optional<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name);
 
-// Takes args[i] when it is no option, advancing i: an operand (a FILE, "-",
-// or any argument after "--") is added to operands, and "--" itself ends the
-// options. False when args[i] is an option for the command to read.
-bool takeOperand(const std::vector<std::string>& args, std::size_t& i, bool& optionsEnded,
-                 std::vector<std::string>& operands);
+// Reads a command's arguments from the left: an operand (a FILE, "-", or any
+// argument after "--", which itself ends the options) is added to operands;
+// at an option, takeOption takes it and its value, advancing i past them, or
+// gives false for an option the command does not have, which is a usage error
+// that names the option and the command.
+void readArguments(const std::vector<std::string>& args, std::string_view command,
+                   std::vector<std::string>& operands, const std::function<bool(std::size_t& i)>& takeOption);
 
 // The value of --dialect: a dialect's optionName.
 Dialect parseDialect(const std::string& text);

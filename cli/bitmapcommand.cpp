@@ -185,10 +185,7 @@ int runBitmapCommand(const std::vector<std::string>& args)
     BitmapOptions options;
     OutputChoice output;
     std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size();) {
-        if (takeOperand(args, i, optionsEnded, files))
-            continue;
+    readArguments(args, "bitmap", files, [&](std::size_t& i) {
         const std::string& arg = args[i];
         if (arg == "--screen" || arg == "--area" || arg == "--icon") {
             setKind(options, arg == "--screen" ? LoadKind::Screen : arg == "--area" ? LoadKind::Area : LoadKind::Icon);
@@ -215,10 +212,11 @@ int runBitmapCommand(const std::vector<std::string>& args)
             addFlip(options.transform, *flip);
         } else if (auto fit = takeValue(args, i, "--fit")) {
             options.transform.fit = parseFit(*fit);
-        } else if (!takeOutputOption(args, i, output)) {
-            throw UsageError("unknown option '" + arg + "' for the bitmap command");
+        } else {
+            return takeOutputOption(args, i, output);
         }
-    }
+        return true;
+    });
     if (!options.kind)
         throw UsageError("choose one of --screen, --area and --icon");
     if (*options.kind == LoadKind::Icon && options.settings.form == ArrayForm::Packed)

@@ -3,11 +3,8 @@
 #include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/helptext.h"
-#include "cli/interrupts.h"
 
 #include <array>
-#include <cstdio>
-#include <new>
 
 #ifndef KORVEX_VERSION
 #define KORVEX_VERSION "unknown"
@@ -91,31 +88,12 @@ std::string_view overview()
     return text;
 }
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "korvex-convert: %s\nTry 'korvex-convert --help'.\n", message.c_str());
-    return kExitUsage;
-}
-
-int printToStandardOutput(std::string_view text) { return writeToStream(stdout, text) ? kExitOk : kExitFailed; }
-
-bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
-
 const Command* findCommand(std::string_view name)
 {
     for (const Command& command : kCommands)
         if (name == command.name)
             return &command;
     return nullptr;
-}
-
-// "--help" or "-h" among a command's options (before "--") asks for its usage.
-bool asksForHelp(const std::vector<std::string>& args)
-{
-    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i)
-        if (isHelp(args[i]))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -142,22 +120,6 @@ int runCommandLine(const std::vector<std::string>& args)
     if (!command)
         return usageError("unknown command '" + name + "'");
     return runCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()));
-}
-
-int runCommand(const Command& command, const std::vector<std::string>& args)
-{
-    if (asksForHelp(args))
-        return printToStandardOutput(command.usage());
-    removeTemporaryFilesOnInterrupt();
-    try {
-        return command.run(args);
-    } catch (const UsageError& e) {
-        return usageError(e.what());
-    } catch (const std::bad_alloc&) {
-        // Outside any one file's conversion (the command line itself).
-        std::fputs("korvex-convert: not enough memory\n", stderr);
-        return kExitFailed;
-    }
 }
 
 } // namespace korvex::cli

@@ -98,17 +98,13 @@ int runFontCommand(const std::vector<std::string>& args)
     std::optional<int> fontOffset; // from the font's name unless --offset is given
     OutputChoice output;
     std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size();) {
-        if (takeOperand(args, i, optionsEnded, files))
-            continue;
-        const std::string& arg = args[i];
+    readArguments(args, "font", files, [&](std::size_t& i) {
         if (auto offset = takeValue(args, i, "--offset")) {
             fontOffset = parseOffset(*offset);
-        } else if (!takeOutputOption(args, i, output)) {
-            throw UsageError("unknown option '" + arg + "' for the font command");
+            return true;
         }
-    }
+        return takeOutputOption(args, i, output);
+    });
     // The output keeps its source's file name.
     const std::vector<InputFile> inputs
         = planFiles(files, output, [](const std::filesystem::path& input) { return input.filename(); });

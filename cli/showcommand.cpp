@@ -216,10 +216,7 @@ int runShowCommand(const std::vector<std::string>& args)
 {
     ShowOptions options;
     std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size();) {
-        if (takeOperand(args, i, optionsEnded, files))
-            continue;
+    readArguments(args, "show", files, [&](std::size_t& i) {
         const std::string& arg = args[i];
         if (arg == "--invert") {
             options.invert = true;
@@ -251,9 +248,10 @@ int runShowCommand(const std::vector<std::string>& args)
                 throw UsageError("--output needs a file name ending in .png or .pbm, not '" + *output + "'");
             options.output = pathFromArgument(*output);
         } else {
-            throw UsageError("unknown option '" + arg + "' for the show command");
+            return false;
         }
-    }
+        return true;
+    });
     if (files.empty())
         throw UsageError("no FILE given");
     if (options.output && files.size() > 1)

@@ -49,13 +49,13 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
 {
     TypefaceOptions options;
     std::vector<std::string> fonts;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size();) {
-        if (takeOperand(args, i, optionsEnded, fonts)) {
-            if (fonts.size() > 1)
-                throw UsageError("the typeface command takes one FONT");
-            continue;
-        }
+    // A second FONT is refused before anything that follows it is read.
+    const auto checkOneFont = [&fonts] {
+        if (fonts.size() > 1)
+            throw UsageError("the typeface command takes one FONT");
+    };
+    readArguments(args, "typeface", fonts, [&](std::size_t& i) {
+        checkOneFont();
         const std::string& arg = args[i];
         if (arg == "--fixed" || arg == "--variable") {
             setWidth(options.request, arg == "--fixed" ? TypefaceWidth::Fixed : TypefaceWidth::Variable);
@@ -86,9 +86,11 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
             if (options.output.dir)
                 throw UsageError("--output-dir is for several files; the typeface command writes one: use --output");
         } else {
-            throw UsageError("unknown option '" + arg + "' for the typeface command");
+            return false;
         }
-    }
+        return true;
+    });
+    checkOneFont();
     if (fonts.empty())
         throw UsageError("no FONT given");
     options.font = fonts.front();

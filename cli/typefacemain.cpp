@@ -2,7 +2,7 @@
 // of its own, so that only it loads FreeType (see typefaceprogram.cpp).
 // korvex-convert starts it with the arguments after "typeface".
 
-#include "cli/commandline.h"
+#include "cli/commandrun.h"
 #include "cli/commands.h"
 
 #include <string>
