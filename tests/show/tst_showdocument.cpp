@@ -1,25 +1,14 @@
-// Reading array texts and font tables back: the byte array reader, the
-// refusals of show with their messages, and the picture outputs.
+// Reading array texts and font tables back into pictures for show: what is
+// shown, and each refusal with its message.
 
-#include "common/bytearrayreader.h"
-#include "show/pictureoutput.h"
 #include "bitmapconv/pixelunpacking.h"
 #include "show/showdocument.h"
-#include "tests/support/bytes.h"
-#include "tests/support/testpictures.h"
 
 #include <QTest>
-
-#include <spng.h>
-
-#include <memory>
-#include <vector>
 
 using namespace korvex;
 
 namespace {
-
-using Items = std::vector<std::uint8_t>;
 
 QByteArray textOf(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toUtf8(); }
 
@@ -54,49 +43,10 @@ QString show(const QByteArray& text)
 
 } // namespace
 
-class TestShowReader : public QObject {
+class TestShowDocument : public QObject {
     Q_OBJECT
 
 private slots:
-    // The items of the first constant array, in each dialect and the forms
-    // that the writers and the font conversion give.
-    void byteArray_data()
-    {
-        QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QByteArray>("items"); // hexadecimal
-        QTest::addColumn<int>("dialect");
-        QTest::addRow("pascal array text") << frameText("const frame_bmp: array [8] of byte = (",
-                                                        "    $FF,$81,$85,$89,$91,$A1,$81,$FF);")
-                                           << QByteArray("ff818589 91a181ff") << 0;
-        QTest::addRow("basic, comments with $ and a quote")
-            << QStringList{"' $12 before the array", "const Dots2x8 as byte[6] = (", "        $7E, $09,  ' Code for char $",
-                           "        $7F, $49,  ' Code for char '", "        $3E, $41   ' Code for char \"", "        )"}
-            << QByteArray("7e097f493e41") << 1;
-        QTest::addRow("c font table, lower-case digits, blanks of cut items")
-            << QStringList{"const unsigned short Tiny3x5[] = {", "        0x82, 0x02, 0x00, 0x05,",
-                           "        0x04, 0x00, // 1", "        0x06, 0x00, // 2",
-                           "        0x01, 0x1f,            // Code for char 0x20", "        0x01, 0x0a             // ",
-                           "        };", "0x99 after the closing"}
-            << QByteArray("82020005040006000 11f010a").replace(' ', "") << 2;
-        QTest::addRow("items on the declaration line, trailing comma")
-            << QStringList{"const char x [2] = {0x01, 0x02,};"} << QByteArray("0102") << 2;
-    }
-
-    void byteArray()
-    {
-        QFETCH(QStringList, lines);
-        QFETCH(QByteArray, items);
-        QFETCH(int, dialect);
-        LineList list;
-        list.readBytes(textOf(lines).toStdString());
-        const ByteArrayReading r = readByteArray(list);
-        QVERIFY2(r.array.has_value(), byteArrayMessage(r.failure).c_str());
-        const QByteArray expected = QByteArray::fromHex(items.replace(' ', ""));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r.array->items.data()), static_cast<qsizetype>(r.array->items.size())),
-                 expected);
-        QCOMPARE(static_cast<int>(r.array->dialect), dialect);
-    }
-
     void refusals_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -214,68 +164,7 @@ private slots:
         QVERIFY2(r.shown.has_value(), r.message.c_str());
         QCOMPARE(r.shown->picture, expected);
     }
-
-    void pbm()
-    {
-        OneBitPicture p(10, 2);
-        p.setInk(0, 0, true);
-        p.setInk(9, 0, true);
-        p.setInk(8, 1, true);
-        QCOMPARE(bytesOf(toPbm(p)), QByteArray("P4\n10 2\n\x80\x40\x00\x80", 12));
-    }
-
-    void scaling()
-    {
-        OneBitPicture p(2, 1);
-        p.setInk(1, 0, true);
-        const OneBitPicture big = scaled(p, 3);
-        QCOMPARE(big.width(), 6);
-        QCOMPARE(big.height(), 3);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 6; ++x)
-                QCOMPARE(big.isInk(x, y), x >= 3);
-        QCOMPARE(scaled(p, 1), p);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, scaled(p, 0));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, scaled(p, kMaxScale + 1));
-    }
-
-    // Two pixel rows a line; an odd last row leaves the lower half empty,
-    // inverted or not.
-    void halfBlocks()
-    {
-        OneBitPicture p(3, 3);
-        p.setInk(0, 0, true);
-        p.setInk(0, 1, true);
-        p.setInk(1, 1, true);
-        p.setInk(2, 2, true);
-        QCOMPARE(QString::fromStdString(toHalfBlocks(p, false)), QString::fromUtf8("█▄ \n  ▀\n"));
-        QCOMPARE(QString::fromStdString(toHalfBlocks(p, true)), QString::fromUtf8(" ▀█\n▀▀ \n"));
-    }
-
-    // The PNG decodes, through the decoder of the same library, to black ink
-    // on white, 1-bit greyscale.
-    void png()
-    {
-        const OneBitPicture p = test::randomPicture(13, 5, 7);
-        const std::string file = toPng(p);
-        const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), &spng_ctx_free);
-        spng_ctx* ctx = context.get();
-        QVERIFY(ctx != nullptr);
-        QCOMPARE(spng_set_png_buffer(ctx, file.data(), file.size()), 0);
-        spng_ihdr header{};
-        QCOMPARE(spng_get_ihdr(ctx, &header), 0);
-        QCOMPARE(header.width, 13u);
-        QCOMPARE(header.height, 5u);
-        QCOMPARE(int(header.bit_depth), 1);
-        QCOMPARE(int(header.color_type), int(SPNG_COLOR_TYPE_GRAYSCALE));
-        std::vector<unsigned char> rgba(13 * 5 * 4);
-        QCOMPARE(spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0), 0);
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 13; ++x)
-                QCOMPARE(int(rgba[static_cast<std::size_t>((y * 13 + x) * 4)]), p.isInk(x, y) ? 0 : 255);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, toPng(OneBitPicture()));
-    }
 };
 
-QTEST_GUILESS_MAIN(TestShowReader)
-#include "tst_showreader.moc"
+QTEST_GUILESS_MAIN(TestShowDocument)
+#include "tst_showdocument.moc"
