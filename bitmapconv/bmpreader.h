@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace korvex {
@@ -123,14 +122,6 @@ public:
     // a pixel has no colour. Only for a readable picture that is not
     // device-dependent and a pixel inside it; anything else gives nothing.
     std::optional<Rgb> colour(std::int64_t x, std::int64_t y) const;
-
-    // Whether each pixel is pure white (255, 255, 255), row by row from the
-    // top: white[y * width + x] is 1 or 0, as colour() tells it (a pixel
-    // without a colour is not white), for the whole picture in one pass.
-    // Writes nothing for a picture that cannot be read or is device-dependent.
-    // Throws std::invalid_argument when white holds fewer than width x height
-    // entries.
-    void whitePixels(std::span<std::uint8_t> white) const;
 
 private:
     std::string_view palette_; // the colour table's entries

@@ -92,21 +92,6 @@ std::string sizeReason(LoadKind kind, std::int64_t width, std::int64_t height)
     return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + "; " + takes;
 }
 
-OneBitPicture reduceToOneBit(const BmpReader& reader)
-{
-    if (!reader.readable() || reader.deviceDependent() || reader.width() > kMaxPictureWidth ||
-        reader.height() > kMaxPictureHeight)
-        throw std::invalid_argument("picture cannot be reduced to one bit per pixel");
-    const auto width = static_cast<int>(reader.width());
-    const auto height = static_cast<int>(reader.height());
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    reader.whitePixels(pixels);
-    // Every pixel that is not white is ink.
-    for (auto& pixel : pixels)
-        pixel = pixel == 0;
-    return OneBitPicture(width, height, std::move(pixels));
-}
-
 namespace {
 
 // The load of a file whose first bytes are head and whose length is fileSize:

@@ -49,13 +49,6 @@ LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, 
 // UTF-8: only the command line prints it (common/messages.h).
 std::string sizeReason(LoadKind kind, std::int64_t width, std::int64_t height);
 
-// The reduction to one bit per pixel: a pixel whose colour is pure white
-// (255, 255, 255) is background; every other colour, and a pixel without a
-// colour (its table index lies beyond the colour table), is ink. For a
-// readable, not device-dependent picture of at most 240 x 128 pixels; throws
-// std::invalid_argument for anything else.
-OneBitPicture reduceToOneBit(const BmpReader& reader);
-
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::ReadError;
     // Why the file is refused: for ReadError the format's failure kind, or

@@ -455,13 +455,6 @@ private slots:
         QCOMPARE(inkRow(white, 0), QString("111"));
         QCOMPARE(inkRow(white, 1), QString("111"));
     }
-
-    void reduceRefusesWhatCannotBeLoaded()
-    {
-        const std::string big = trueColourFile(241, 1, [](int, int) { return 0u; });
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, reduceToOneBit(BmpReader(big)));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, reduceToOneBit(BmpReader(std::string_view())));
-    }
 };
 
 QTEST_APPLESS_MAIN(TestBitmapLoad)

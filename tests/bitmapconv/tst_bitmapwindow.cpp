@@ -293,7 +293,7 @@ private slots:
         QFETCH(QString, lastFile);
 
         Run run;
-        writeFile(run.ini(), "Picto2Hex initial parameters:\r\n\r\n" + ini);
+        QVERIFY(writeAll(run.ini(), "Picto2Hex initial parameters:\r\n\r\n" + ini));
         BitmapWindow& w = run.start();
         QCOMPARE(run.checkedCompilers(), QStringList{checked});
         QCOMPARE(QString::fromStdU16String(std::u16string(commentPrefix(w.settings().dialect))), comment);
@@ -643,7 +643,7 @@ private slots:
     void saveKeepsSettingsEncoding()
     {
         Run run;
-        writeFile(run.ini(), "\xEF\xBB\xBFPicto2Hex initial parameters:\r\nMainLeft=200\r\nMainTop=200\r\nCompiler=0\r\n");
+        QVERIFY(writeAll(run.ini(), "\xEF\xBB\xBFPicto2Hex initial parameters:\r\nMainLeft=200\r\nMainTop=200\r\nCompiler=0\r\n"));
         BitmapWindow& w = run.start();
         run.load("icon", kArrow);
         run.choose(windowChild<QAction>(w, "convertNormalAction"));
@@ -799,7 +799,7 @@ private slots:
     void settingsNotWritable()
     {
         Run run;
-        writeFile(run.path("plainfile"), "x");
+        QVERIFY(writeAll(run.path("plainfile"), "x"));
         run.platform.programFile = run.path("missing/Picto2Hex").toStdU16String();
         run.platform.userConfigFolder = run.path("plainfile/config").toStdU16String();
         run.start();

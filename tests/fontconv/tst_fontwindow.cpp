@@ -102,12 +102,12 @@ struct Run : WindowRun<FontWindow> {
     Run() : WindowRun("Korvex_fonts", {"fonts", "out"})
     {
         const auto crlf = [](const QStringList& lines) { return lines.join("\r\n").toUtf8(); };
-        writeFile(font("tiny3x8.mpas"), crlf(kTiny3x8)); // no line break after the last line
-        writeFile(font("fix2x8.c"), crlf(kFix2x8) + "\r\n");
-        writeFile(font("short.mpas"), crlf(withLine(kTiny3x8, 6, "const Tiny3x8 : array[16] of byte = (")));
-        writeFile(font("wrongsize.mpas"), crlf(withLine(kTiny3x8, 6, "const Tiny3x8 : array[9] of byte = (")));
-        writeFile(font("brokenrow.mpas"), crlf(withLine(kTiny3x8, 8, "        02, 7F, 49, 00")));
-        writeFile(font("notafont.c"), "int main(void) { return 0; }\n");
+        QVERIFY(writeAll(font("tiny3x8.mpas"), crlf(kTiny3x8))); // no line break after the last line
+        QVERIFY(writeAll(font("fix2x8.c"), crlf(kFix2x8) + "\r\n"));
+        QVERIFY(writeAll(font("short.mpas"), crlf(withLine(kTiny3x8, 6, "const Tiny3x8 : array[16] of byte = ("))));
+        QVERIFY(writeAll(font("wrongsize.mpas"), crlf(withLine(kTiny3x8, 6, "const Tiny3x8 : array[9] of byte = ("))));
+        QVERIFY(writeAll(font("brokenrow.mpas"), crlf(withLine(kTiny3x8, 8, "        02, 7F, 49, 00"))));
+        QVERIFY(writeAll(font("notafont.c"), "int main(void) { return 0; }\n"));
         QDir().mkpath(font("folder.c")); // a folder cannot be read as a file
 
         // 8 x 16, three characters of widths 2, 3 and 1, 17 items a row
@@ -121,7 +121,7 @@ struct Run : WindowRun<FontWindow> {
         }
         wide.last().chop(1);
         wide << "        );";
-        writeFile(font("wide.mpas"), crlf(wide));
+        QVERIFY(writeAll(font("wide.mpas"), crlf(wide)));
     }
 
     QString font(const QString& name) const { return dir.filePath("fonts/" + name); }
@@ -453,7 +453,7 @@ private slots:
     {
         Run run;
         FontWindow& w = run.start();
-        writeFile(run.font("range.mpas"), withLine(kTiny3x8, 3, "//GLCD FontName : Tiny3x8 65 to 66").join("\r\n").toUtf8());
+        QVERIFY(writeAll(run.font("range.mpas"), withLine(kTiny3x8, 3, "//GLCD FontName : Tiny3x8 65 to 66").join("\r\n").toUtf8()));
         run.open(run.font("range.mpas"));
         QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->text(), QString("32"));
         run.convert();
@@ -548,7 +548,7 @@ private slots:
     {
         Run run;
         FontWindow& w = run.start();
-        writeFile(run.font("fix2x8_utf8.c"), "\xEF\xBB\xBF" + kFix2x8.join("\r\n").toUtf8() + "\r\n");
+        QVERIFY(writeAll(run.font("fix2x8_utf8.c"), "\xEF\xBB\xBF" + kFix2x8.join("\r\n").toUtf8() + "\r\n"));
         run.open(run.font("fix2x8_utf8.c"));
         run.convert();
         run.save(run.dir.filePath("out/fix.c"));
@@ -604,7 +604,7 @@ private slots:
 
         // A place outside the desktop is not taken.
         run.end();
-        writeFile(run.dir.filePath("prog/Korvexfonts.ini"), "MainLeft=790\r\nMainTop=250\r\nCompiler=9\r\n");
+        QVERIFY(writeAll(run.dir.filePath("prog/Korvexfonts.ini"), "MainLeft=790\r\nMainTop=250\r\nCompiler=9\r\n"));
         FontWindow& third = run.start();
         QCOMPARE(third.pos(), QPoint(189, 250));
         QCOMPARE(third.fontTableInfo().dialect, Dialect::MikroPascal);
@@ -615,7 +615,7 @@ private slots:
     void settingsNotWritable()
     {
         Run run;
-        writeFile(run.dir.filePath("plainfile"), "x");
+        QVERIFY(writeAll(run.dir.filePath("plainfile"), "x"));
         run.platform.programFile = run.dir.filePath("missing/Korvex_fonts").toStdU16String();
         run.platform.userConfigFolder = run.dir.filePath("plainfile/config").toStdU16String();
         run.start();

@@ -362,7 +362,7 @@ private slots:
         QFETCH(int, pixels);
         QFETCH(std::optional<int>, threshold);
         QFETCH(bool, fromStrike);
-        const QByteArray font = readAll(path);
+        const QByteArray font = readIfInstalled(path);
         if (font.isEmpty())
             QSKIP(qPrintable(path + " is not installed"));
 
@@ -444,7 +444,7 @@ private slots:
     // hinting makes some glyph wider (DejaVu Sans Mono at 8 pixels: 5).
     void monospacedCellsTakeTheAdvance()
     {
-        const QByteArray font = readAll(kDejaVuSansMono);
+        const QByteArray font = readIfInstalled(kDejaVuSansMono);
         if (font.isEmpty())
             QSKIP("Debian's fonts-dejavu-core is not installed");
         for (const int pixels : {12, 16, 24}) {
@@ -644,7 +644,7 @@ private slots:
         QCOMPARE(bitmap.failure, TypefaceFailure::None);
         QVERIFY(!bitmap.scalable);
         QCOMPARE(bitmap.heights, std::vector<int>{10});
-        const QByteArray dejaVu = readAll(kDejaVuSans);
+        const QByteArray dejaVu = readIfInstalled(kDejaVuSans);
         if (!dejaVu.isEmpty()) {
             const TypefaceSizes scalable = typefaceSizes(viewOf(dejaVu));
             QVERIFY(scalable.scalable);
@@ -653,7 +653,7 @@ private slots:
         }
         // A scalable font's strikes: the sizes whose pixels per em are a
         // strike's (Terminus: hhea 849 and -183 for an em of 1000).
-        const QByteArray terminus = readAll(kTerminus);
+        const QByteArray terminus = readIfInstalled(kTerminus);
         if (!terminus.isEmpty()) {
             const TypefaceSizes sizes = typefaceSizes(viewOf(terminus));
             QVERIFY(sizes.scalable);

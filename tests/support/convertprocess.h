@@ -1,6 +1,8 @@
 #pragma once
-// Running korvex-convert as a program from the command-line tests, and the
-// small file helpers they share.
+// Running korvex-convert as a program from the command-line tests (with the
+// file helpers of files.h).
+
+#include "tests/support/files.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -57,15 +59,3 @@ inline ConvertRun runConvert(const QStringList& args, const QString& workingDir 
     return finishedRun(p);
 }
 
-// A file's bytes, or "<missing>" when it cannot be read.
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}

@@ -4,20 +4,26 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QTest>
 
-// A file's bytes; empty when it cannot be read.
+// A file's bytes, or "<missing>" when it cannot be read, so that a missing
+// file never compares equal to an expected content, an empty one included.
 inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A file of the machine that a test uses where it is installed: its bytes,
+// or nothing when it is not there.
+inline QByteArray readIfInstalled(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Writes bytes as the file's whole content; a file that cannot be opened
-// fails the test.
-inline void writeFile(const QString& path, const QByteArray& bytes)
+// Writes bytes as the file's whole content; false when it cannot.
+inline bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
