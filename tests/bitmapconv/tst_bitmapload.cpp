@@ -7,6 +7,7 @@
 #include "bitmapconv/pixelpacking.h"
 #include "tests/support/testbitmaps.h"
 #include "tests/support/bytes.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QTest>
@@ -25,14 +26,7 @@ namespace {
 
 const QString kBmpDir = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 
-std::string fixture(const QString& name)
-{
-    QFile file(kBmpDir + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return bytes.toStdString();
-}
+std::string fixture(const QString& name) { return readAll(kBmpDir + name).toStdString(); }
 
 // Row y of a picture as "1" for ink and "0" for background.
 QString inkRow(const OneBitPicture& picture, int y)
