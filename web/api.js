@@ -6,8 +6,23 @@ Module.korvexApi = (function () {
   var decoder = new TextDecoder();
 
   var KINDS = { screen: 0, area: 1, icon: 2 };
-  var DIALECTS = { pascal: 0, basic: 1, c: 2 };
   var DITHERS = { "floyd-steinberg": 2, atkinson: 3 };
+
+  // The dialects of the core's table, [{value, name, isDefault}], and the
+  // row of each value; read once, when first asked for.
+  var dialectList = null;
+  var dialectRows = {};
+  var defaultDialectRow = 0;
+  function dialects() {
+    if (dialectList) return dialectList;
+    dialectList = Object.freeze(lines(Module._korvex_dialects()).map(function (line, row) {
+      var field = line.split("\t");
+      dialectRows[field[0]] = row;
+      if (field[2] === "1") defaultDialectRow = row;
+      return Object.freeze({ value: field[0], name: field[1], isDefault: field[2] === "1" });
+    }));
+    return dialectList;
+  }
 
   function choice(table, value, name, fallback) {
     if (value === undefined || value === null) return fallback;
@@ -63,7 +78,8 @@ Module.korvexApi = (function () {
     options = options || {};
     var kind = choice(KINDS, options.kind, "kind", -1);
     if (kind < 0) throw new RangeError("kind is needed: screen, area or icon");
-    var dialect = choice(DIALECTS, options.dialect, "dialect", 0);
+    dialects();
+    var dialect = choice(dialectRows, options.dialect, "dialect", defaultDialectRow);
     var rule = 0;
     var threshold = 0;
     if (options.threshold !== undefined && options.threshold !== null) {
@@ -143,5 +159,10 @@ Module.korvexApi = (function () {
     });
   }
 
-  return Object.freeze({ convertPicture: convertPicture, convertFont: convertFont, show: show });
+  return Object.freeze({
+    convertPicture: convertPicture,
+    convertFont: convertFont,
+    show: show,
+    get dialects() { return dialects(); }
+  });
 })();

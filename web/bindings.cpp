@@ -8,6 +8,7 @@
 #include "bitmapconv/picturetransform.h"
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontjob.h"
+#include "common/dialect.h"
 #include "common/linelist.h"
 #include "common/textcodec.h"
 #include "show/pictureoutput.h"
@@ -65,8 +66,21 @@ void outOfMemory(std::string_view name)
 
 extern "C" {
 
-// kind: 0 screen, 1 area, 2 icon; dialect: its row of kDialects (0 pascal,
-// 1 basic, 2 c);
+// The dialects, a line each in the order of kDialects: the value of
+// --dialect, the name, and "1" for the default or "0", separated by tabs.
+EMSCRIPTEN_KEEPALIVE const char* korvex_dialects()
+{
+    static const std::string table = [] {
+        std::string t;
+        for (const DialectTraits& d : kDialects)
+            t += std::string(d.optionName) + "\t" + std::string(d.name) + "\t"
+                + (d.dialect == kDefaultDialect ? "1" : "0") + "\n";
+        return t;
+    }();
+    return table.c_str();
+}
+
+// kind: 0 screen, 1 area, 2 icon; dialect: its row of kDialects;
 // rule: 0 pure white, 1 threshold, 2 Floyd-Steinberg, 3 Atkinson; rotate
 // "90", "180", "270" or empty; fit "WxH" or empty. -1 for a rotation or a box
 // that korvex-convert refuses as a usage error.

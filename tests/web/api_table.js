@@ -86,7 +86,7 @@ require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
     process.exit(1);
   }
   const kinds = ["screen", "area", "icon"];
-  const dialects = ["pascal", "basic", "c"];
+  const dialects = korvex.dialects.map((d) => d.value);
   for (const file of pictures) {
     const bytes = fs.readFileSync(file);
     const name = path.basename(file);

@@ -142,6 +142,13 @@
     var opened = null; // {bytes, name}
     var result = null;
 
+    korvex.dialects.forEach(function (d) {
+      var option = document.createElement("option");
+      option.value = d.value;
+      option.textContent = d.name;
+      option.selected = d.isDefault;
+      dialect.appendChild(option);
+    });
     restoreSelect(kind, "kind");
     restoreSelect(dialect, "dialect");
     restoreSelect(zoom, "zoom");
