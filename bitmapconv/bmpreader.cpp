@@ -218,6 +218,7 @@ BmpReader::BmpReader(std::string_view file)
                            std::size_t{header_.paletteEntries} * header_.paletteEntrySize);
     if (!deviceDependent_)
         pixels_ = file.substr(static_cast<std::size_t>(header_.pixelOffset));
+    readColourTable();
 }
 
 BmpReader::BmpReader(const BmpHeader& header, std::string_view palette, std::string_view pixels)
@@ -232,6 +233,7 @@ BmpReader::BmpReader(const BmpHeader& header, std::string_view palette, std::str
         header_ = BmpHeader();
         deviceDependent_ = false;
     }
+    readColourTable();
 }
 
 std::optional<Rgb> BmpReader::colour(std::int64_t x, std::int64_t y) const
@@ -239,34 +241,56 @@ std::optional<Rgb> BmpReader::colour(std::int64_t x, std::int64_t y) const
     if (failure_ != BmpFailure::None || deviceDependent_ || x < 0 || y < 0 || x >= header_.width ||
         y >= header_.height)
         return std::nullopt;
+    std::optional<Rgb> pixel;
+    colours(x, y, std::span(&pixel, 1));
+    return pixel;
+}
+
+void BmpReader::colours(std::int64_t x, std::int64_t y, std::span<std::optional<Rgb>> out) const
+{
+    if (failure_ != BmpFailure::None || deviceDependent_ || x < 0 || y < 0 || x > header_.width
+        || y >= header_.height || out.size() > static_cast<std::uint64_t>(header_.width - x))
+        throw std::invalid_argument("no such pixels of a readable bitmap");
     const auto row = static_cast<std::uint64_t>(header_.topDown ? y : header_.height - 1 - y);
     const std::uint64_t rowStart = row * header_.rowStride;
-    const auto column = static_cast<std::uint64_t>(x);
-    const auto* data = reinterpret_cast<const unsigned char*>(pixels_.data());
-    const auto* palette = reinterpret_cast<const unsigned char*>(palette_.data());
+    const auto first = static_cast<std::uint64_t>(x);
+    const auto* data = reinterpret_cast<const unsigned char*>(pixels_.data()) + rowStart;
 
     const std::uint16_t bits = header_.bitsPerPixel;
     if (bits <= 8) {
         // The leftmost pixel is in the highest bits of its byte.
-        const std::uint64_t bitPos = column * bits;
-        const unsigned byte = data[rowStart + bitPos / 8];
-        const unsigned shift = 8 - bits - static_cast<unsigned>(bitPos % 8);
-        const unsigned index = (byte >> shift) & ((1u << bits) - 1);
-        if (index >= header_.paletteEntries)
-            return std::nullopt;
-        const std::uint64_t entry = std::uint64_t(index) * header_.paletteEntrySize;
-        return Rgb{palette[entry + 2], palette[entry + 1], palette[entry]};
+        const unsigned indexMask = (1U << bits) - 1;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const std::uint64_t bitPos = (first + i) * bits;
+            const unsigned shift = 8 - bits - static_cast<unsigned>(bitPos % 8);
+            out[i] = tableColours_[(data[bitPos / 8] >> shift) & indexMask];
+        }
+        return;
     }
     if (bits == 24) {
-        const std::uint64_t pos = rowStart + column * 3;
-        return Rgb{data[pos + 2], data[pos + 1], data[pos]};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const unsigned char* p = data + (first + i) * 3;
+            out[i] = Rgb{p[2], p[1], p[0]};
+        }
+        return;
     }
-    std::uint32_t pixel = 0;
-    if (bits == 16)
-        pixel = read16(pixels_, rowStart + column * 2);
-    else
-        pixel = read32(pixels_, rowStart + column * 4);
-    return Rgb{channel(pixel, header_.redMask), channel(pixel, header_.greenMask), channel(pixel, header_.blueMask)};
+    const std::string_view rowBytes = pixels_.substr(static_cast<std::size_t>(rowStart));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint32_t pixel = bits == 16 ? read16(rowBytes, (first + i) * 2) : read32(rowBytes, (first + i) * 4);
+        out[i] = Rgb{channel(pixel, header_.redMask), channel(pixel, header_.greenMask),
+                     channel(pixel, header_.blueMask)};
+    }
+}
+
+void BmpReader::readColourTable()
+{
+    if (failure_ != BmpFailure::None || header_.bitsPerPixel > 8)
+        return;
+    const auto* palette = reinterpret_cast<const unsigned char*>(palette_.data());
+    for (std::uint32_t i = 0; i < header_.paletteEntries && i < tableColours_.size(); ++i) {
+        const unsigned char* entry = palette + std::uint64_t{i} * header_.paletteEntrySize;
+        tableColours_[i] = Rgb{entry[2], entry[1], entry[0]};
+    }
 }
 
 } // namespace korvex

@@ -16,9 +16,11 @@
 // bytes are read as device-dependent pictures, which have a size but no
 // readable pixels.
 
+#include <array>
 #include <cstdint>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace korvex {
@@ -123,12 +125,22 @@ public:
     // device-dependent and a pixel inside it; anything else gives nothing.
     std::optional<Rgb> colour(std::int64_t x, std::int64_t y) const;
 
+    // The colours of out.size() pixels of row y from column x on, as colour()
+    // gives each, in one pass. Throws std::invalid_argument unless the picture
+    // is readable and not device-dependent and the pixels lie inside it.
+    void colours(std::int64_t x, std::int64_t y, std::span<std::optional<Rgb>> out) const;
+
 private:
+    void readColourTable();
+
     std::string_view palette_; // the colour table's entries
     std::string_view pixels_;  // the stored rows
     BmpHeader header_;
     BmpFailure failure_ = BmpFailure::None;
     bool deviceDependent_ = false;
+    // Up to 8 bits a pixel: the colour of each index; nothing for an index
+    // beyond the table.
+    std::array<std::optional<Rgb>, 256> tableColours_{};
 };
 
 } // namespace korvex

@@ -4,16 +4,6 @@
 
 namespace korvex {
 
-void gatherBand(const std::array<InkRow, 8>& rows, std::size_t width, std::uint8_t* out, std::size_t step)
-{
-    for (std::size_t x = 0; x < width; ++x) {
-        unsigned byte = 0;
-        for (unsigned k = 0; k < 8; ++k)
-            byte |= (rows[k][x] != 0 ? 1U : 0U) << k;
-        out[x * step] = static_cast<std::uint8_t>(byte);
-    }
-}
-
 void packColumnLayout(std::span<const InkRow> rows, std::size_t width, std::uint8_t* out)
 {
     if (width == 0)

@@ -25,7 +25,17 @@ using InkRow = const std::uint8_t*;
 
 // The bytes of one band of 8 rows, one for each of width columns from the
 // left: row k of the band gives bit k. The bytes go step apart from out on.
-void gatherBand(const std::array<InkRow, 8>& rows, std::size_t width, std::uint8_t* out, std::size_t step);
+// Inline, so that the compiler turns a call with step 1 (page packing) into
+// vector code.
+inline void gatherBand(const std::array<InkRow, 8>& rows, std::size_t width, std::uint8_t* out, std::size_t step)
+{
+    for (std::size_t x = 0; x < width; ++x) {
+        unsigned byte = 0;
+        for (unsigned k = 0; k < 8; ++k)
+            byte |= (rows[k][x] != 0 ? 1U : 0U) << k;
+        out[x * step] = static_cast<std::uint8_t>(byte);
+    }
+}
 
 // Packs the rows (their count is the height) of width pixels each in column
 // layout into out, which must hold width x P bytes.
