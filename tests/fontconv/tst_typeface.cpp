@@ -520,46 +520,56 @@ private slots:
         QVERIFY(table.lines.empty());
     }
 
-    // A BDF glyph with a box but no pixels (found by fuzz_typeface) is an
-    // empty cell of its advance.
-    void takesAGlyphWithoutPixels()
+    // Glyphs that fuzz_typeface found the typeface command failing on, each
+    // in a small font, with the table it must give.
+    void takesDegenerateGlyphs_data()
     {
-        QByteArray font = bdfFont(6, 2, kTiny);
-        const QByteArray pixels = "BITMAP\n80\n80\n80\n80\n00\n80\n";
-        QVERIFY(font.contains(pixels));
-        font.replace(pixels, "");
-        TypefaceRequest request;
-        request.pixels = 8;
-        request.first = 33;
-        request.last = 34;
-        const TypefaceTable table = makeTypeface(viewOf(font), request);
-        QCOMPARE(table.failure, TypefaceFailure::None);
-        QCOMPARE(tableOf(table.lines, Dialect::MikroPascal).bytes,
-                 (QList<int>{0x8A, 0x02, 0x00, 0x08, 0x06, 0x21, 0x04, 0x00, 0x07, 0x00, 0x02, 0x00, 0x00, 0x04, 0x03,
-                             0x00, 0x03, 0x00}));
-    }
+        QTest::addColumn<QByteArray>("font");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("bytes");
 
-    // A glyph without advance and without ink (found by fuzz_typeface) is a
-    // cell of no columns in a variable-width table: no bytes, width 0, in a
-    // table of more than one byte a column too.
-    void takesAGlyphWithoutColumns()
-    {
-        QList<Picture> pictures = kTiny;
-        for (Picture& p : pictures) { // two more blank rows at the bottom
+        // A BDF glyph with a box but no pixels is an empty cell of its advance.
+        QByteArray boxWithoutPixels = bdfFont(6, 2, kTiny);
+        const QByteArray pixels = "BITMAP\n80\n80\n80\n80\n00\n80\n";
+        QVERIFY(boxWithoutPixels.contains(pixels));
+        boxWithoutPixels.replace(pixels, "");
+        QTest::newRow("box without pixels")
+            << boxWithoutPixels << 8 << 34 << int(TypefaceWidth::FontDefault)
+            << QList<int>{0x8A, 0x02, 0x00, 0x08, 0x06, 0x21, 0x04, 0x00, 0x07, 0x00,
+                          0x02, 0x00, 0x00, 0x04, 0x03, 0x00, 0x03, 0x00};
+
+        // A glyph without advance and without ink is a cell of no columns in
+        // a variable-width table: no bytes, width 0, in a table of more than
+        // one byte a column too.
+        QList<Picture> tall = kTiny;
+        for (Picture& p : tall) { // two more blank rows at the bottom
             const QString blank(p.rows.first().size(), '.');
             p.rows << blank << blank;
         }
-        pictures[2].rows.clear();
+        tall[2].rows.clear();
+        QTest::newRow("no advance, no ink, ten rows")
+            << bdfFont(6, 4, tall) << 10 << 35 << int(TypefaceWidth::Variable)
+            << QList<int>{0x8A, 0x03, 0x00, 0x0A, 0x06, 0x21, 0x06, 0x00, 0x0B, 0x00, 0x0C, 0x00, 0x02,
+                          0x2F, 0x00, 0x00, 0x00, 0x00, 0x03, 0x98, 0x00, 0xA4, 0x00, 0x78, 0x00};
+    }
+
+    void takesDegenerateGlyphs()
+    {
+        QFETCH(QByteArray, font);
+        QFETCH(int, pixels);
+        QFETCH(int, last);
+        QFETCH(int, width);
+        QFETCH(QList<int>, bytes);
         TypefaceRequest request;
-        request.pixels = 10;
+        request.pixels = pixels;
         request.first = 33;
-        request.last = 35;
-        request.width = TypefaceWidth::Variable;
-        const TypefaceTable table = makeTypeface(viewOf(bdfFont(6, 4, pictures)), request);
+        request.last = last;
+        request.width = static_cast<TypefaceWidth>(width);
+        const TypefaceTable table = makeTypeface(viewOf(font), request);
         QCOMPARE(table.failure, TypefaceFailure::None);
-        QCOMPARE(tableOf(table.lines, Dialect::MikroPascal).bytes,
-                 (QList<int>{0x8A, 0x03, 0x00, 0x0A, 0x06, 0x21, 0x06, 0x00, 0x0B, 0x00, 0x0C, 0x00, 0x02,
-                             0x2F, 0x00, 0x00, 0x00, 0x00, 0x03, 0x98, 0x00, 0xA4, 0x00, 0x78, 0x00}));
+        QCOMPARE(tableOf(table.lines, Dialect::MikroPascal).bytes, bytes);
     }
 
     // 256 characters is the most; the range may end past 255.
