@@ -2,6 +2,7 @@
 
 #include "common/fileio.h"
 #include "tests/support/bytes.h"
+#include "tests/support/files.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

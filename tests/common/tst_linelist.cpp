@@ -1,6 +1,7 @@
 #include "common/linelist.h"
 #include "common/textcodec.h"
 #include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/linelists.h"
 
 #include <QTemporaryDir>

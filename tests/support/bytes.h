@@ -1,15 +1,10 @@
 #pragma once
-// Bytes as the tests compare them: a std::string as a QByteArray, bytes as
-// upper-case hexadecimal, and a file's bytes read and written whole through
-// the standard library (for the tests of the cores, which take
-// std::filesystem paths).
+// Bytes as the tests compare them: a std::string as a QByteArray, and bytes
+// as upper-case hexadecimal.
 
 #include <QByteArray>
 
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 // The bytes of s, to compare with what a program wrote.
@@ -30,18 +25,4 @@ template <typename Buffer>
 QByteArray toHex(const Buffer& bytes)
 {
     return toHex(bytes, bytes.size());
-}
-
-// A file's bytes; empty when it cannot be read.
-inline std::string readBytes(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Writes bytes as the file's whole content.
-inline void writeBytes(const std::filesystem::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
 }
