@@ -12,6 +12,7 @@ page's own files. Prints the speed figures of docs/performance.md.
   tests/web/browser_test.py SITE_DIR KORVEX_CONVERT DATA_DIR [--screenshots DIR]
 """
 import argparse
+import base64
 import functools
 import gzip
 import http.server
@@ -255,6 +256,23 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
         out, messages = run_convert(program, "bitmap", "--screen", str(png))
         WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status") == "\n".join(messages))
         check(value_of(driver, "picture-output") == (page_text(out) if out else ""), f"{label}: {png.name}")
+
+    # Dropping a picture on the pane opens it as the file chooser does.
+    dropped = sorted(Path(data).rglob("size_102x64_text_1bpp.bmp"))[0]
+    out, _ = run_convert(program, "bitmap", "--screen", str(dropped))
+    driver.execute_script("""
+        const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], arguments[1]));
+        const pane = document.getElementById('picture-pane');
+        for (const type of ['dragover', 'drop'])
+          pane.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    """, base64.b64encode(dropped.read_bytes()).decode("ascii"), dropped.name)
+    try:
+        WebDriverWait(driver, 10).until(lambda d: value_of(d, "picture-output") == page_text(out))
+    except Exception:
+        pass
+    check(value_of(driver, "picture-output") == page_text(out), f"{label}: {dropped.name} dropped on the pane")
 
     # Threshold speed on a 240 x 128 picture: conversion alone, and the whole
     # slider step (conversion, show and drawing).
