@@ -3,7 +3,7 @@
 
 Served from 127.0.0.1 and opened from file://, the page opens a bitmap, a PNG
 (when the data folder holds one) and a font source through its file
-choosers; its text is compared with korvex-convert's bytes as kind, dialect,
+choosers, and a bitmap dropped on the picture pane; its text is compared with korvex-convert's bytes as kind, dialect,
 invert and threshold change; the preview canvas must be the 1-bit picture;
 Copy must put the text on the clipboard, Download save the named file; a
 refused file must show its message and reason; and no request may leave the
