@@ -26,20 +26,8 @@ namespace {
 // gives them (as on every other system), the rest as Windows words them.
 std::string windowsReason(DWORD error)
 {
-    switch (error) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return errnoReason(EACCES);
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return errnoReason(ENOENT);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return errnoReason(ENOSPC);
-    default:
-        return std::system_category().message(static_cast<int>(error));
-    }
+    const int known = errnoOfWindowsError(error);
+    return known != 0 ? errnoReason(known) : std::system_category().message(static_cast<int>(error));
 }
 #endif
 
@@ -138,13 +126,9 @@ IoResult writeTemporary(const fs::path& real, const std::function<void(const Pie
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
         tmp = temporarySibling(real);
-        // Listed before it exists: a signal between the two finds nothing to remove.
-        listTemporary(tmp);
         errno = 0;
-        f = createNewFile(tmp);
+        f = createListedTemporary(tmp);
         const int error = errno;
-        if (!f)
-            unlistTemporary(tmp);
         if (!f && error != EEXIST)
             return IoResult::failure(errnoReason(error));
     }

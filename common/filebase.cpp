@@ -7,7 +7,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
+#include "common/windowsapi.h"
 #endif
 
 namespace korvex {
@@ -36,15 +36,24 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode)
 std::FILE* createNewFile(const std::filesystem::path& path)
 {
 #ifdef _WIN32
-    // The C runtime that MinGW links (msvcrt) knows no "x" in fopen modes.
-    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
+    // The C runtime that MinGW links (msvcrt) knows no "x" in fopen modes, and
+    // its open never lets a file be removed while open.
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const int error = errnoOfWindowsError(GetLastError());
+        errno = error != 0 ? error : EIO;
         return nullptr;
-    std::FILE* file = _fdopen(fd, "wb");
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
     if (!file) {
-        const int error = errno;
-        _close(fd);
-        _wunlink(path.c_str());
+        const int error = errno != 0 ? errno : EMFILE;
+        if (fd < 0)
+            CloseHandle(handle);
+        else
+            _close(fd);
+        DeleteFileW(path.c_str());
         errno = error;
     }
     return file;
@@ -52,5 +61,34 @@ std::FILE* createNewFile(const std::filesystem::path& path)
     return std::fopen(path.c_str(), "wbx");
 #endif
 }
+
+#ifdef _WIN32
+int errnoOfWindowsError(unsigned long error)
+{
+    switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_INVALID_NAME:
+        return EINVAL;
+    default:
+        return 0;
+    }
+}
+#endif
 
 } // namespace korvex

@@ -37,7 +37,15 @@ std::string errnoReason(int error);
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
 // Creates a file that must not exist yet and opens it for writing, in binary;
-// nothing, with errno EEXIST, when the name is taken.
+// nothing, with errno EEXIST, when the name is taken. On Windows too the file
+// can be removed while it is open (there a file is opened without that right
+// unless asked), as an interrupt's handler does from a thread of its own.
 std::FILE* createNewFile(const std::filesystem::path& path);
+
+#ifdef _WIN32
+// The error number that the C runtime gives for the usual Windows errors
+// (access denied, not found, disk full, name taken); 0 for any other.
+int errnoOfWindowsError(unsigned long error);
+#endif
 
 } // namespace korvex

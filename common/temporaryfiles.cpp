@@ -1,5 +1,8 @@
 #include "common/temporaryfiles.h"
 
+#include "common/filebase.h"
+
+#include <cerrno>
 #include <random>
 #include <string>
 #include <system_error>
@@ -69,11 +72,18 @@ fs::path temporarySibling(const fs::path& target)
     return target.parent_path() / name;
 }
 
-void listTemporary(const fs::path& temporary)
+std::FILE* createListedTemporary(const fs::path& temporary)
 {
     fs::path::string_type name = temporary.native();
     const TerminationSignalsHeld held;
     gTemporaryFiles.push_back(std::move(name));
+    std::FILE* file = createNewFile(temporary);
+    if (!file) {
+        const int error = errno;
+        gTemporaryFiles.pop_back();
+        errno = error;
+    }
+    return file;
 }
 
 void unlistTemporary(const fs::path& temporary)

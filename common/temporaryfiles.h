@@ -4,6 +4,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 namespace korvex {
@@ -21,9 +22,15 @@ inline constexpr std::array kTerminationSignals{SIGINT, SIGTERM, SIGHUP};
 // letters and digits, ".tmp", short whatever the target's name.
 std::filesystem::path temporarySibling(const std::filesystem::path& target);
 
-// Lists a temporary file before it is made (so that a signal between the two
-// finds nothing to remove), and takes it off once renamed or removed.
-void listTemporary(const std::filesystem::path& temporary);
+// Lists a temporary file and creates it (createNewFile), both while the
+// termination signals are held back, so that a handler finds the file either
+// not yet listed and not made, or listed. On Windows the handler runs on a
+// thread of its own while this one goes on; there the file can be removed
+// while it is open. Nothing, with errno set, and not listed, when the file
+// cannot be made.
+std::FILE* createListedTemporary(const std::filesystem::path& temporary);
+
+// Takes a temporary file off the list once it is renamed or removed.
 void unlistTemporary(const std::filesystem::path& temporary);
 
 // Removes a temporary file and takes it off the list.
