@@ -14,7 +14,7 @@ namespace {
 // and rows are read only for an accepted picture.
 class BmpPicture final : public PictureReader {
 public:
-    BmpPicture(std::string_view head, std::uint64_t fileSize) : PictureReader(PictureFormat::Bmp)
+    BmpPicture(std::string_view head, std::uint64_t fileSize)
     {
         if (fileSize == 0) {
             // An empty file is an empty picture without readable pixels.
@@ -65,7 +65,7 @@ private:
 class PngPicture final : public PictureReader {
 public:
     PngPicture(std::string_view head, std::uint64_t fileSize, PictureSize largest)
-        : PictureReader(PictureFormat::Png), fileSize_(fileSize), largest_(largest)
+        : fileSize_(fileSize), largest_(largest)
     {
         const PngReader header(head, largest.width, largest.height);
         if (!header.readable()) {
@@ -80,7 +80,6 @@ public:
     LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
     {
         LoadFailure result;
-        result.format = PictureFormat::Png;
         // The whole file, at the length it had when it was judged.
         std::string bytes;
         if (const IoResult read = readPart(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_, SIZE_MAX)), bytes);

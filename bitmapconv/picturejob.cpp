@@ -9,7 +9,11 @@
 #include <optional>
 
 namespace korvex {
+namespace {
 
+// The lines that tell why a picture was refused: its status message and,
+// when there is one, the reason (not the system's reason for a file that
+// could not be read, which the caller words with the file's name).
 std::vector<std::string> refusalLines(const LoadResult& load)
 {
     std::vector<std::string> lines{utf16ToUtf8(load.message())};
@@ -17,6 +21,8 @@ std::vector<std::string> refusalLines(const LoadResult& load)
         lines.push_back(load.failure.reason);
     return lines;
 }
+
+} // namespace
 
 PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, const PictureSettings& settings,
                                 ByteBuffer& bytes)

@@ -35,11 +35,6 @@ struct PictureJob {
     std::string done;  // the line to print once the text is in place
 };
 
-// The lines that tell why a picture was refused: its status message and,
-// when there is one, the reason (not the system's reason for a file that
-// could not be read, which the caller words with the file's name).
-std::vector<std::string> refusalLines(const LoadResult& load);
-
 // Converts a loaded picture (accepted or not) named name (no folder) with
 // settings; the picture is inverted in place when asked. A failure of the
 // conversion itself gives "Application error!"; running out of memory

@@ -20,17 +20,12 @@
 
 namespace korvex {
 
-enum class PictureFormat : std::uint8_t {
-    Bmp, // Windows bitmap; also every file that no other format claims
-    Png,
-};
-
-// Why a file could not be read: the format that judged it, the reader's
-// failure kind and the reason in one line. A kind of std::monostate means
+// Why a file could not be read: the reader's failure kind (whose type says
+// the format that judged the file) and the reason in one line. A kind of
+// std::monostate means
 // no reader failure: the file itself could not be read (ioReason), or the
 // load refused a readable picture (reason only).
 struct LoadFailure {
-    PictureFormat format = PictureFormat::Bmp;
     std::variant<std::monostate, BmpFailure, PngFailure> kind;
     // The system's reason when the file itself could not be read.
     std::string ioReason;
@@ -78,7 +73,6 @@ public:
     virtual LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) = 0;
 
 protected:
-    explicit PictureReader(PictureFormat format) { failure_.format = format; }
     LoadFailure failure_;
     std::int64_t width_ = 0;
     std::int64_t height_ = 0;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvex::cli {
 namespace {
@@ -70,8 +71,12 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
             parseRange(*range, options.request);
         } else if (auto page = takeValue(args, i, "--code-page")) {
             const std::optional<CodePage> named = codePageNamed(*page);
-            if (!named)
-                throw UsageError("--code-page takes " + std::string(kCodePageNames) + ", not '" + *page + "'");
+            if (!named) {
+                std::vector<std::string> names;
+                for (const CodePage p : kCodePages)
+                    names.emplace_back(codePageName(p));
+                throw UsageError("--code-page takes " + proseList(names) + ", not '" + *page + "'");
+            }
             options.request.codePage = *named;
         } else if (auto threshold = takeValue(args, i, "--threshold")) {
             const int value = parseWholeNumber(*threshold, "--threshold");

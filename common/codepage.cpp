@@ -43,9 +43,6 @@ constexpr std::array<char16_t, 128> kWindows1251Upper = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-constexpr CodePage kPages[] = {CodePage::Windows1252, CodePage::Windows1250, CodePage::Windows1251, CodePage::Latin1,
-                               CodePage::Unicode};
-
 } // namespace
 
 std::string_view codePageName(CodePage page)
@@ -67,7 +64,7 @@ std::string_view codePageName(CodePage page)
 
 std::optional<CodePage> codePageNamed(std::string_view name)
 {
-    for (const CodePage page : kPages)
+    for (const CodePage page : kCodePages)
         if (codePageName(page) == name)
             return page;
     return std::nullopt;

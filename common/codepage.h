@@ -49,8 +49,9 @@ char32_t codePageCharacter(CodePage page, std::uint32_t code);
 std::string_view codePageName(CodePage page);
 std::optional<CodePage> codePageNamed(std::string_view name);
 
-// The names, in that order, joined with commas and "or" for messages and help.
-inline constexpr std::string_view kCodePageNames = "1252, 1250, 1251, latin-1 or unicode";
+// Every page, in the order that messages and help list them.
+inline constexpr std::array kCodePages{CodePage::Windows1252, CodePage::Windows1250, CodePage::Windows1251,
+                                       CodePage::Latin1, CodePage::Unicode};
 
 // Whether the character is a control code (0 to 31, 127, 128 to 159): one
 // that no font draws and no message needs to name.

@@ -63,6 +63,13 @@ import re, sys
 path = sys.argv[1]
 lines = open(path, encoding="utf-8").read().split("\n")
 manual = path.endswith(".1")
+
+
+def unescape(text):
+    """A manual page's line as it reads: \\- a hyphen, \\e a backslash."""
+    return text.replace("\\-", "-").replace("\\e", "\\")
+
+
 examples = []
 in_block = not manual
 i = 0
@@ -73,7 +80,7 @@ while i < len(lines):
             in_block = True
         elif line.startswith(".fi"):
             in_block = False
-        line = line.replace("\\-", "-").replace("\\e", "\\")
+        line = unescape(line)
     m = re.match(r"^( *)\$ (.*)$", line) if in_block else None
     if not m or (not manual and len(m.group(1)) < 4):
         i += 1
@@ -83,7 +90,7 @@ while i < len(lines):
     # A line ending in "\\" or in a pipe goes on in the next.
     while (command.endswith("\\") or command.endswith("|")) and i + 1 < len(lines):
         i += 1
-        nxt = lines[i].replace("\\-", "-").replace("\\e", "\\") if manual else lines[i]
+        nxt = unescape(lines[i]) if manual else lines[i]
         command = (command[:-1] if command.endswith("\\") else command) + " " + nxt.strip()
     shown = []
     i += 1
@@ -92,7 +99,7 @@ while i < len(lines):
         if manual:
             if nxt.startswith("."):
                 break
-            nxt = nxt.replace("\\-", "-").replace("\\e", "\\")
+            nxt = unescape(nxt)
         elif nxt.strip() == "" or not nxt.startswith(" " * indent):
             break
         if re.match(r"^ *\$ ", nxt):

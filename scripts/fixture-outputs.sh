@@ -29,3 +29,5 @@ for f in "$fixtures"/bmp/*.bmp; do
     done
   done
 done
+# The PNG files, valid and damaged, with each kind and each way of reducing grey.
+"$(dirname "$0")/png-outputs.sh" "$convert" "$out" "$fixtures"/png/valid "$fixtures"/png/damaged

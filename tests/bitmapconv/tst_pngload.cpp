@@ -375,23 +375,22 @@ private slots:
         QTest::addColumn<korvex::PngFailure>("failure");
 
         const std::string good = writePng(png(0, 8, 8, std::vector<std::uint16_t>(64, 0)));
-        const auto bytes = [](const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); };
-        QTest::newRow("signature only") << bytes(good.substr(0, 8)) << PngFailure::BadHeader;
-        QTest::newRow("cut inside the header") << bytes(good.substr(0, 20)) << PngFailure::BadHeader;
-        QTest::newRow("width 0") << bytes(withSize(good, 0, 8)) << PngFailure::BadHeader;
-        QTest::newRow("height 2^31") << bytes(withSize(good, 8, 2147483648u)) << PngFailure::BadHeader;
+        QTest::newRow("signature only") << bytesOf(good.substr(0, 8)) << PngFailure::BadHeader;
+        QTest::newRow("cut inside the header") << bytesOf(good.substr(0, 20)) << PngFailure::BadHeader;
+        QTest::newRow("width 0") << bytesOf(withSize(good, 0, 8)) << PngFailure::BadHeader;
+        QTest::newRow("height 2^31") << bytesOf(withSize(good, 8, 2147483648u)) << PngFailure::BadHeader;
         std::string depth = good;
         depth[24] = 3; // grey with 3 bits per sample
-        QTest::newRow("bit depth 3") << bytes(withChunk(depth.substr(0, 8), "IHDR", depth.substr(16, 13), 8) +
+        QTest::newRow("bit depth 3") << bytesOf(withChunk(depth.substr(0, 8), "IHDR", depth.substr(16, 13), 8) +
                                               depth.substr(kAfterHeader))
                                      << PngFailure::BadHeader;
         std::string crc = good;
         crc[29] = static_cast<char>(crc[29] ^ 1); // the IHDR checksum
-        QTest::newRow("header checksum wrong") << bytes(crc) << PngFailure::BadChecksum;
-        QTest::newRow("cut in the pixel data") << bytes(good.substr(0, good.size() - 20)) << PngFailure::PixelsCut;
+        QTest::newRow("header checksum wrong") << bytesOf(crc) << PngFailure::BadChecksum;
+        QTest::newRow("cut in the pixel data") << bytesOf(good.substr(0, good.size() - 20)) << PngFailure::PixelsCut;
         const std::size_t idat = good.find("IDAT") - 4;
         QTest::newRow("pixel data not zlib")
-            << bytes(withChunk(good.substr(0, idat), "IDAT", std::string(40, 'z'), idat) + kIend)
+            << bytesOf(withChunk(good.substr(0, idat), "IDAT", std::string(40, 'z'), idat) + kIend)
             << PngFailure::BadPixels;
         PngPicture indexed = png(3, 8, 8, std::vector<std::uint16_t>(64, 1));
         indexed.palette = {{0, 0, 0, 255}, {255, 255, 255, 255}};
@@ -400,9 +399,9 @@ private slots:
         PngPicture beyond = png(3, 8, 8, std::vector<std::uint16_t>(64, 0));
         beyond.samples[9] = 5;
         beyond.palette = {{0, 0, 0, 255}, {255, 255, 255, 255}};
-        QTest::newRow("palette index beyond the palette") << bytes(writePng(beyond)) << PngFailure::BadPixels;
+        QTest::newRow("palette index beyond the palette") << bytesOf(writePng(beyond)) << PngFailure::BadPixels;
         QTest::newRow("palette picture without PLTE")
-            << bytes(withPalette.substr(0, plte) + withPalette.substr(plte + 12 + 6)) << PngFailure::BadChunk;
+            << bytesOf(withPalette.substr(0, plte) + withPalette.substr(plte + 12 + 6)) << PngFailure::BadChunk;
     }
 
     void brokenFiles()

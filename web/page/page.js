@@ -15,6 +15,11 @@
     stored[key] = value;
     try { localStorage.setItem(STORAGE_KEY, JSON.stringify(stored)); } catch (e) { /* storage may be off */ }
   }
+  // Whether w x h are whole numbers that fit the largest screen, 240 x 128.
+  function withinScreen(w, h) {
+    return w >= 1 && w <= 240 && h >= 1 && h <= 128 && w % 1 === 0 && h % 1 === 0;
+  }
+
   function restoreSelect(select, key) {
     var value = stored[key];
     if (value === undefined) return;
@@ -176,9 +181,7 @@
     }
 
     function fitValid() {
-      var w = Number(fitWidth.value);
-      var h = Number(fitHeight.value);
-      return w >= 1 && w <= 240 && h >= 1 && h <= 128 && w % 1 === 0 && h % 1 === 0;
+      return withinScreen(Number(fitWidth.value), Number(fitHeight.value));
     }
 
     function showControls() {
@@ -277,7 +280,7 @@
       }
       var w = Number(screenWidth.value);
       var h = Number(screenHeight.value);
-      if (!(w >= 1 && w <= 240 && h >= 1 && h <= 128 && w % 1 === 0 && h % 1 === 0)) {
+      if (!withinScreen(w, h)) {
         sampleStatus.textContent = "The screen is 1 to 240 wide and 1 to 128 high.";
         return;
       }
