@@ -9,6 +9,7 @@
 #include "fontconv/typeface.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ std::string madeText(const TypefaceTable& table)
 int runTypefaceCommand(const std::vector<std::string>& args)
 {
     const TypefaceOptions options = parseTypefaceOptions(args);
+    if (options.version) {
+        const std::string text = "FreeType " + freetypeVersion() + "\n";
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    }
 
     const std::vector<InputFile> inputs =
         planFiles({*options.font}, options.output, [](const std::filesystem::path& input) { return input.filename(); });
