@@ -136,8 +136,8 @@ cases.append(case("fonts into a folder", ["font", "--output-dir", "out", *[f"f{i
                   {f"f{i}.c": font_sources[i] for i in range(3)}, prepare=lambda d: (d / "out").mkdir()))
 
 # The command line itself.
-# typeface: the fonts the Linux typeface tests draw (Debian's font packages,
-# scripts/packages.sh), at four sizes, three code pages, fixed and variable
+# typeface: the fonts the Linux typeface tests draw and two Windows .fon
+# fonts of Wine's own (Debian's font packages, scripts/packages.sh), at four sizes, three code pages, fixed and variable
 # width; a bitmap font's sizes that it lacks give the same refusal. The
 # helper korvex-convert-typeface.exe draws them with the FreeType built from
 # Debian's source package, the Linux program with Debian's libfreetype.
@@ -149,6 +149,8 @@ typeface_fonts = [Path(p) for p in (
     "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf",
     "/usr/share/fonts/X11/misc/6x10-ISO8859-1.pcf.gz",
     "/usr/share/fonts/X11/misc/5x8-ISO8859-1.pcf.gz",
+    "/usr/share/wine/fonts/vgasys.fon",  # fonts-wine: 16 pixels
+    "/usr/share/wine/fonts/coure.fon",  # 13 pixels
 ) if Path(p).exists()]
 for font in typeface_fonts:
     name = "in" + "".join(font.suffixes)
@@ -159,6 +161,9 @@ for font in typeface_fonts:
                                   ["typeface", name, "--size", size, "--range", "32-255", "--code-page", page, width],
                                   {name: font}))
     cases.append(case(f"typeface {font.name} sizes", ["typeface", name, "--list-sizes"], {name: font}))
+    if font.name == "coure.fon":
+        cases.append(case("typeface coure.fon 13", ["typeface", name, "--size", "13", "--range", "32-255"],
+                          {name: font}))
 if typeface_fonts:
     sans = typeface_fonts[0]
     cases.append(case("typeface grey with a threshold, C, named, into a file",
