@@ -253,14 +253,14 @@ private slots:
         QCOMPARE(run.dialogs.requests[0].kind, qtglue::FileDialogRequest::Open);
         QCOMPARE(run.dialogs.requests[0].folder, run.path("prog"));
         QCOMPARE(run.dialogs.requests[0].filters,
-                 (QStringList{"bitmap (*.bmp)", "PNG image (*.png)", "Pictures (*.bmp *.png)"}));
+                 (QStringList{"bitmap (*.bmp)", "PNG image (*.png)", "GIF image (*.gif)", "Pictures (*.bmp *.png *.gif)"}));
         // Every load dialog opens on the filter that shows both kinds, so
         // that a PNG is seen at once.
         run.load("area", QString());
         run.load("icon", QString());
         QCOMPARE(run.dialogs.requests.size(), 3);
         for (const qtglue::FileDialogRequest& request : run.dialogs.requests)
-            QCOMPARE(request.filters.value(request.selectedFilter), QString("Pictures (*.bmp *.png)"));
+            QCOMPARE(request.filters.value(request.selectedFilter), QString("Pictures (*.bmp *.png *.gif)"));
     }
 
     // A settings file picks the compiler item, the dialect texts and the place.

@@ -6,6 +6,7 @@
 // frame, never past its end.
 
 #include "bitmapconv/gifreader.h"
+#include "bitmapconv/pictureload.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,8 @@ class TestGifReader : public QObject {
 private slots:
     void framesAsTheBrowserShowsThem_data();
     void framesAsTheBrowserShowsThem();
+    void aGifLoadsAsItsFirstFrame_data() { framesAsTheBrowserShowsThem_data(); }
+    void aGifLoadsAsItsFirstFrame();
     void delaysAndDisposalsAsStored();
     void damagedFilesAreRefusedForTheirReason_data();
     void damagedFilesAreRefusedForTheirReason();
@@ -127,6 +130,23 @@ void TestGifReader::framesAsTheBrowserShowsThem()
         if (frames[i] != shown)
             QFAIL(qPrintable(QStringLiteral("frame %1 differs").arg(i)));
     }
+}
+
+void TestGifReader::aGifLoadsAsItsFirstFrame()
+{
+    // Through the picture seam, a GIF's first frame: every colour but pure
+    // white is ink, as for every format.
+    QFETCH(QString, name);
+    const std::string file = fileBytes(kValidDir + name + QStringLiteral(".gif"));
+    const LoadResult load = loadPicture(file, LoadKind::Icon);
+    int width = 0;
+    int height = 0;
+    const QByteArray shown = ppmPixels(kValidDir + name + QStringLiteral(".0.ppm"), width, height);
+    std::vector<std::uint8_t> ink;
+    for (qsizetype i = 0; i < shown.size(); i += 3)
+        ink.push_back(shown.mid(i, 3) == QByteArray(3, '\xFF') ? 0 : 1);
+    QVERIFY(load.accepted());
+    QVERIFY(load.picture == OneBitPicture(width, height, ink));
 }
 
 void TestGifReader::delaysAndDisposalsAsStored()
@@ -211,6 +231,13 @@ void TestGifReader::damagedFilesAreRefusedForTheirReason()
     }
     QCOMPARE(gif.failure, failure);
     QCOMPARE(QString::fromStdString(gifFailureReason(gif)), reason);
+
+    // Loading refuses it with the same reason, unless its screen's size is
+    // refused first.
+    const LoadResult load = loadPicture(file, LoadKind::Icon);
+    QCOMPARE(load.outcome, LoadOutcome::ReadError);
+    QCOMPARE(load.failure.as<GifFailure>(), failure);
+    QCOMPARE(QString::fromStdString(load.failure.reason), reason);
 }
 
 void TestGifReader::theScreenIsJudgedFromTheFirstBytes()
