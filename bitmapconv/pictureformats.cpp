@@ -11,6 +11,16 @@
 namespace korvex {
 namespace {
 
+// The whole file, at the length it had when it was judged; false, with the
+// system's reason in failure, when it cannot be read.
+bool readWholeFile(const PartReader& readPart, std::uint64_t fileSize, std::string& bytes, LoadFailure& failure)
+{
+    const IoResult read = readPart(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, SIZE_MAX)), bytes);
+    if (!read)
+        failure.ioReason = read.reason;
+    return static_cast<bool>(read);
+}
+
 // A Windows bitmap: judged from its headers and its length; its colour table
 // and rows are read only for an accepted picture.
 class BmpPicture final : public PictureReader {
@@ -81,13 +91,9 @@ public:
     LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
     {
         LoadFailure result;
-        // The whole file, at the length it had when it was judged.
         std::string bytes;
-        if (const IoResult read = readPart(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_, SIZE_MAX)), bytes);
-            !read) {
-            result.ioReason = read.reason;
+        if (!readWholeFile(readPart, fileSize_, bytes, result))
             return result;
-        }
         PngReader reader(bytes, largest_.width, largest_.height);
         if (!reader.decodable() || reader.width() != width_ || reader.height() != height_) {
             // The file changed under us.
@@ -127,11 +133,8 @@ public:
     {
         LoadFailure result;
         std::string bytes;
-        if (const IoResult read = readPart(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_, SIZE_MAX)), bytes);
-            !read) {
-            result.ioReason = read.reason;
+        if (!readWholeFile(readPart, fileSize_, bytes, result))
             return result;
-        }
         GifFile gif = readGifBlocks(bytes);
         if (gif.failure == GifFailure::None && (gif.width != width_ || gif.height != height_)) {
             // The file changed under us.

@@ -340,6 +340,12 @@ private slots:
         QTest::newRow("area PNG 200x12") << "area" << kTwins + "size_200x12_topdown_24bpp.png" << "Doesn't qualify as area :(";
         QTest::newRow("icon PNG 7x5") << "icon" << kTwins + "size_7x5_arrow_1bpp.png" << "size_7x5_arrow_1bpp.png  7x5";
         QTest::newRow("icon PNG 241x10 too big") << "icon" << kTwins + "size_241x10_1bpp_core.png" << "Icon size is too big!";
+        // A GIF shows its first frame.
+        QTest::newRow("icon GIF 16x8") << "icon" << QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/valid/disposal-none.gif")
+                                       << "disposal-none.gif  16x8";
+        QTest::newRow("icon GIF cut short") << "icon"
+                                            << QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/damaged/cut-in-image-data.gif")
+                                            << "Error reading file!";
     }
     void loads()
     {
