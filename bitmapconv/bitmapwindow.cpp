@@ -3,6 +3,7 @@
 #include "bitmapconv/arraytext.h"
 #include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/picturejob.h"
 #include "bitmapconv/pictureload.h"
 #include "common/qt/qtglue.h"
 
@@ -32,6 +33,7 @@ const QRect kPreviewPanelPlace(0, 0, kClientWidth, 260);
 const QRect kStatusPanelPlace(0, 260, kClientWidth, 60);
 const QRect kStatusLabelPlace(7, 8, 470, 20);
 const QRect kConversionLabelPlace(9, 32, 470, 20);
+const QRect kNotePlace(8, kClientHeight + 4, 468, kNoteHeight - 8);
 constexpr int kBevel = 2; // the panel's inner area begins this far from its edges
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& hint = {})
@@ -113,6 +115,7 @@ void BitmapWindow::buildControls()
     setFont(qtglue::nearestFont(qtglue::kMsSansSerifLike, 11));
 
     auto* client = new QWidget(this);
+    client_ = client;
     client->setObjectName("clientArea");
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
@@ -144,6 +147,21 @@ void BitmapWindow::buildControls()
     };
     statusLabel_ = makeLabel("statusLabel", kStatusLabelPlace);
     conversionLabel_ = makeLabel("conversionLabel", kConversionLabelPlace);
+
+    greyNoteLabel_ = new QLabel(client);
+    greyNoteLabel_->setObjectName("greyNoteLabel");
+    greyNoteLabel_->setTextFormat(Qt::PlainText);
+    greyNoteLabel_->setWordWrap(true);
+    greyNoteLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    greyNoteLabel_->setGeometry(kNotePlace);
+    greyNoteLabel_->hide();
+}
+
+void BitmapWindow::showGreyNote(const QString& note)
+{
+    greyNoteLabel_->setText(note);
+    greyNoteLabel_->setVisible(!note.isEmpty());
+    client_->setFixedSize(kClientWidth, kClientHeight + (note.isEmpty() ? 0 : kNoteHeight));
 }
 
 void BitmapWindow::buildMenus()
@@ -280,6 +298,7 @@ void BitmapWindow::load(LoadKind kind)
     try {
         statusLabel_->clear();
         conversionLabel_->clear();
+        showGreyNote({});
         currentFile_ = chosen;
         settings_.dataDir = folderOf(toU16(chosen));
         convertMenu_->menuAction()->setEnabled(false);
@@ -298,6 +317,8 @@ void BitmapWindow::load(LoadKind kind)
         placePreview();
         drawPreview();
         statusLabel_->setText(toQString(loadLine(fileNameOf(settings_.lastFile), picture_.width(), picture_.height())));
+        if (result.greyNote)
+            showGreyNote(QString::fromStdString(greyNoteText(*result.greyNote, NoteReader::Window)));
         convertMenu_->menuAction()->setEnabled(true);
         invertAction_->setEnabled(true);
         convertPackedAction_->setEnabled(kind != LoadKind::Icon);

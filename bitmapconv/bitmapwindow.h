@@ -35,6 +35,9 @@ inline constexpr const char* kCaption = "Picto2Hex  v 0.06";
 // The client area, which the window cannot be resized from.
 inline constexpr int kClientWidth = 484;
 inline constexpr int kClientHeight = 320;
+// A strip below the status panel for the note on a photo that came out almost
+// all ink; the client area grows by it only while the note shows.
+inline constexpr int kNoteHeight = 44;
 
 // The preview: a picture of W x H pixels is shown 2W x 2H, centred in the
 // panel's inner area of 480 x 256, which begins 2 pixels from its edges.
@@ -123,6 +126,7 @@ private:
     void buildControls();
     void buildMenus();
     void finishConversion(std::size_t size);
+    void showGreyNote(const QString& note);
 
     SettingsPlatform platform_;
     qtglue::Dialogs& dialogs_;
@@ -158,6 +162,8 @@ private:
     BevelPanel* statusPanel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLabel* conversionLabel_ = nullptr;
+    QWidget* client_ = nullptr;
+    QLabel* greyNoteLabel_ = nullptr; // not one of the two status labels: their texts stay as they are
 };
 
 } // namespace korvex::bitmapwindow

@@ -106,6 +106,25 @@ OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32
     return reducer.finish();
 }
 
+std::optional<GreyNote> greyNote(std::span<const std::uint32_t> luminance, const OneBitPicture& picture,
+                                 const GreyReduction& reduction)
+{
+    const auto pixels = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+    if (reduction.rule != GreyRule::PureWhite || pixels == 0 || luminance.size() != pixels)
+        return std::nullopt;
+    std::size_t ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        ink += static_cast<std::size_t>(std::count(picture.row(y).begin(), picture.row(y).end(), std::uint8_t{1}));
+    if (ink * 100 <= pixels * kNoteInkPercent)
+        return std::nullopt;
+    std::vector<std::uint32_t> levels(luminance.begin(), luminance.end());
+    std::sort(levels.begin(), levels.end());
+    const auto greyLevels = static_cast<std::size_t>(std::unique(levels.begin(), levels.end()) - levels.begin());
+    if (greyLevels <= kNoteGreyLevels)
+        return std::nullopt;
+    return GreyNote{static_cast<int>(ink * 100 / pixels), greyLevels};
+}
+
 void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row)
 {
     if (row.size() != static_cast<std::size_t>(reader.width()))

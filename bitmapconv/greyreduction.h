@@ -89,6 +89,27 @@ private:
 OneBitPicture reduceLuminance(int width, int height, std::span<const std::uint32_t> luminance,
                               const GreyReduction& reduction);
 
+// A photo under the pure-white rule comes out a black rectangle: every pixel
+// but pure white is ink. A picture whose reduction by that rule is more than
+// kNoteInkPercent ink and whose luminance has more than kNoteGreyLevels
+// distinct values (more than a 16-colour picture can have) gets a note that
+// points to the threshold and the dithers.
+constexpr int kNoteInkPercent = 90;
+constexpr std::size_t kNoteGreyLevels = 16;
+
+struct GreyNote {
+    int inkPercent = 0;          // rounded down: more than kNoteInkPercent ink may read 90
+    std::size_t greyLevels = 0;  // distinct luminances
+    friend bool operator==(const GreyNote&, const GreyNote&) = default;
+};
+
+// The note for a picture that reduction made of luminance (width x height
+// entries, as reduceLuminance takes them); nothing for another rule than the
+// pure-white one, or a picture that is not almost all ink or has few grey
+// levels.
+std::optional<GreyNote> greyNote(std::span<const std::uint32_t> luminance, const OneBitPicture& picture,
+                                 const GreyReduction& reduction);
+
 // The luminance of row y (0 to the height - 1, from the top) of a readable,
 // not device-dependent bitmap into row, which holds the picture's width
 // luminances. A pixel without a colour (its colour-table index lies beyond

@@ -24,6 +24,24 @@ std::vector<std::string> refusalLines(const LoadResult& load)
 
 } // namespace
 
+std::string greyNoteText(const GreyNote& note, NoteReader reader)
+{
+    // The count of levels is left out: averaged and weighted luminances make
+    // thousands of an 8-bit photo, a number that tells a user nothing.
+    const std::string found = std::to_string(note.inkPercent)
+        + " % of the picture is ink: it has many shades of grey, and only pure white becomes background";
+    switch (reader) {
+    case NoteReader::CommandLine:
+        return "note: " + found + "; try --threshold 128, or --dither floyd-steinberg or atkinson";
+    case NoteReader::Page:
+        return "Note: " + found + ". Move the Threshold slider, or choose dots under \"Grey becomes\".";
+    case NoteReader::Window:
+        return "Note: " + found + ". korvex-convert bitmap --threshold or --dither, or the page in the browser, "
+               "makes a drawing of a photo.";
+    }
+    return found;
+}
+
 PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, const PictureSettings& settings,
                                 ByteBuffer& bytes)
 {
@@ -33,6 +51,8 @@ PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, cons
         return job;
     }
     job.messages.push_back(utf16ToUtf8(loadLine(name, load.picture.width(), load.picture.height())));
+    if (load.greyNote)
+        job.messages.push_back(greyNoteText(*load.greyNote, NoteReader::CommandLine));
     if (settings.invert)
         load.picture.invert();
     std::optional<std::size_t> size;

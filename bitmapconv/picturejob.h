@@ -12,6 +12,7 @@
 #include "common/dialect.h"
 #include "common/linelist.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,12 +29,23 @@ struct PictureSettings {
 
 struct PictureJob {
     bool converted = false;
-    // The lines to print before the text is written, UTF-8, one line each: the
-    // refusal and its reason, or the load line.
+        // The lines to print before the text is written, UTF-8, one line each: the
+    // refusal and its reason, or the load line and the grey note, if any.
     std::vector<std::string> messages;
     LineList text;     // the array text, once converted
     std::string done;  // the line to print once the text is in place
 };
+
+// Who shows the note on a photo that became almost all ink (greyreduction.h),
+// each pointing to its own way to a threshold or a dither.
+enum class NoteReader : std::uint8_t {
+    CommandLine, // a message line of korvex-convert bitmap
+    Page,        // the page's status
+    Window,      // Picto2Hex, which has neither: it points to the other two
+};
+
+// The note in one line, UTF-8.
+std::string greyNoteText(const GreyNote& note, NoteReader reader);
 
 // Converts a loaded picture (accepted or not) named name (no folder) with
 // settings; the picture is inverted in place when asked. A failure of the

@@ -98,63 +98,81 @@ namespace {
 // judged by its format's reader from these alone; the rest of the file is
 // read through readPart only for an accepted picture. The load rules judge
 // the picture as transform makes it.
-LoadResult load(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
-                const GreyReduction& reduction, const PictureTransform& transform)
+LuminanceLoad load(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
+                   const PictureTransform& transform)
 {
     const std::unique_ptr<PictureReader> reader = readPictureHead(head, fileSize, largestSource(transform));
-    LoadResult result;
+    LuminanceLoad loaded;
+    LoadResult& result = loaded.load;
     result.failure = reader->failure();
     if (result.failure.readerFailed())
-        return result;
+        return loaded;
     const PictureSize source{reader->width(), reader->height()};
     const PictureSize judged = transformedSize(source, transform);
     result.width = judged.width;
     result.height = judged.height;
     if (reader->deviceDependent()) {
         result.outcome = LoadOutcome::DeviceDependent;
-        return result;
+        return loaded;
     }
     // A picture to fit is judged first by its own size, which the fitting
     // reads whole.
     result.failure.reason = sourceTooLargeReason(source, transform);
     if (!result.failure.reason.empty()) {
         result.outcome = kind == LoadKind::Icon ? LoadOutcome::IconTooBig : LoadOutcome::BitmapTooBig;
-        return result;
+        return loaded;
     }
     result.outcome = acceptance(kind, false, judged.width, judged.height);
     if (!result.accepted()) {
         result.failure.reason = sizeReason(kind, judged.width, judged.height);
-        return result;
+        return loaded;
     }
 
-    TransformedReducer reducer(source, transform, reduction);
-    LoadFailure rows = reader->readRows(readPart, [&reducer](std::span<const std::uint32_t> row) { reducer.addRow(row); });
-    if (!rows.ioReason.empty()) {
+    TransformedLuminance rows(source, transform);
+    LoadFailure failure = reader->readRows(readPart, [&rows](std::span<const std::uint32_t> row) { rows.addRow(row); });
+    if (!failure.ioReason.empty()) {
         // The file changed under us, or its reading failed.
-        LoadResult failed;
-        failed.failure = std::move(rows);
+        LuminanceLoad failed;
+        failed.load.failure = std::move(failure);
         return failed;
     }
-    if (rows.readerFailed()) {
+    if (failure.readerFailed()) {
         result.outcome = LoadOutcome::ReadError;
-        result.failure = std::move(rows);
-        return result;
+        result.failure = std::move(failure);
+        return loaded;
     }
-    result.picture = reducer.finish();
-    return result;
+    loaded.luminance = rows.finish();
+    return loaded;
 }
 
 } // namespace
 
-LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction,
-                       const PictureTransform& transform)
+LuminanceLoad loadLuminance(std::string_view fileBytes, LoadKind kind, const PictureTransform& transform)
 {
     return load(fileBytes.substr(0, kPictureHeadSize), fileBytes.size(), kind,
                 [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
                     bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
                     return IoResult::success();
                 },
-                reduction, transform);
+                transform);
+}
+
+LoadResult reduceLoaded(const LuminanceLoad& loaded, const GreyReduction& reduction)
+{
+    LoadResult result = loaded.load;
+    if (!result.accepted())
+        return result;
+    const auto width = static_cast<int>(result.width);
+    const auto height = static_cast<int>(result.height);
+    result.picture = reduceLuminance(width, height, loaded.luminance, reduction);
+    result.greyNote = greyNote(loaded.luminance, result.picture, reduction);
+    return result;
+}
+
+LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyReduction& reduction,
+                       const PictureTransform& transform)
+{
+    return reduceLoaded(loadLuminance(fileBytes, kind, transform), reduction);
 }
 
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
@@ -170,10 +188,13 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
         result.failure.ioReason = read.reason;
         return result;
     }
-    return load(
-        head, file.size(), kind,
-        [&file](std::uint64_t offset, std::size_t length, std::string& bytes) { return file.read(offset, length, bytes); },
-        reduction, transform);
+    return reduceLoaded(
+        load(head, file.size(), kind,
+             [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
+                 return file.read(offset, length, bytes);
+             },
+             transform),
+        reduction);
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)

@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvex {
 
@@ -62,6 +64,8 @@ struct LoadResult {
     std::int64_t height = 0;
     // The accepted picture, one bit per pixel; empty after a refusal.
     OneBitPicture picture;
+    // A photo that the pure-white rule made almost all ink (greyreduction.h).
+    std::optional<GreyNote> greyNote;
 
     bool accepted() const { return outcome == LoadOutcome::Accepted; }
     std::u16string_view message() const { return loadMessage(outcome); }
@@ -85,6 +89,23 @@ LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyRedu
 // ReadError with the system's reason in ioReason.
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction = {},
                            const PictureTransform& transform = {});
+
+// A picture read and judged once, kept as luminance after the transform, so
+// that it can be reduced to one bit by any rule, as often as asked, without
+// reading, decoding and fitting the file again (the page's threshold slider).
+struct LuminanceLoad {
+    LoadResult load; // its picture empty
+    // load.width x load.height luminances, row by row from the top, for an
+    // accepted picture; empty after a refusal.
+    std::vector<std::uint32_t> luminance;
+};
+
+// loadPicture without the reduction.
+LuminanceLoad loadLuminance(std::string_view fileBytes, LoadKind kind, const PictureTransform& transform = {});
+
+// The load result that loadPicture gives for the same file, kind, transform
+// and reduction.
+LoadResult reduceLoaded(const LuminanceLoad& loaded, const GreyReduction& reduction);
 
 // The status line after an accepted load: the file name (extension included),
 // two spaces, then width "x" height, as in "logo.bmp  128x64".

@@ -210,41 +210,36 @@ std::vector<std::uint32_t> transformLuminance(PictureSize source, std::span<cons
     return transformer.finish();
 }
 
-namespace {
-
-GreyReducer reducerFor(PictureSize source, const PictureTransform& transform, const GreyReduction& reduction)
+TransformedLuminance::TransformedLuminance(PictureSize source, const PictureTransform& transform)
+    : size_(transform.identity() ? source : transformedSize(source, transform))
 {
-    const PictureSize out = transform.identity() ? source : transformedSize(source, transform);
-    return {static_cast<int>(out.width), static_cast<int>(out.height), reduction};
-}
-
-} // namespace
-
-TransformedReducer::TransformedReducer(PictureSize source, const PictureTransform& transform,
-                                       const GreyReduction& reduction)
-    : reducer_(reducerFor(source, transform, reduction))
-{
-    if (!transform.identity())
+    if (size_.width < 0 || size_.height < 0)
+        throw std::invalid_argument("negative picture size");
+    if (transform.identity())
+        rows_.reserve(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height));
+    else
         transformer_.emplace(source, transform);
 }
 
-void TransformedReducer::addRow(std::span<const std::uint32_t> luminance)
-{
-    if (transformer_)
-        transformer_->addRow(luminance);
-    else
-        reducer_.addRow(luminance);
-}
-
-OneBitPicture TransformedReducer::finish()
+void TransformedLuminance::addRow(std::span<const std::uint32_t> luminance)
 {
     if (transformer_) {
-        const std::vector<std::uint32_t> luminance = transformer_->finish();
-        const auto width = static_cast<std::size_t>(transformer_->size().width);
-        for (std::size_t at = 0; at < luminance.size(); at += width)
-            reducer_.addRow(std::span(luminance).subspan(at, width));
+        transformer_->addRow(luminance);
+        return;
     }
-    return reducer_.finish();
+    const auto width = static_cast<std::size_t>(size_.width);
+    if (luminance.size() != width || rows_.size() + width > width * static_cast<std::size_t>(size_.height))
+        throw std::invalid_argument("one row of luminances expected");
+    rows_.insert(rows_.end(), luminance.begin(), luminance.end());
+}
+
+std::vector<std::uint32_t> TransformedLuminance::finish()
+{
+    if (transformer_)
+        return transformer_->finish();
+    if (rows_.size() != static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height))
+        throw std::invalid_argument("rows missing");
+    return std::move(rows_);
 }
 
 } // namespace korvex

@@ -133,18 +133,23 @@ private:
 std::vector<std::uint32_t> transformLuminance(PictureSize source, std::span<const std::uint32_t> luminance,
                                               const PictureTransform& transform);
 
-// The reduction of a picture fed as source rows, after the transform: with
-// the identity each row goes straight on to the GreyReducer; otherwise the
-// rows are transformed first.
-class TransformedReducer {
+// The luminance of a picture fed as source rows, after the transform: with
+// the identity each row is kept as it comes; otherwise the rows are
+// transformed. The result is at most the largest accepted picture's size, so
+// that it can be kept and reduced to one bit by any rule, as often as asked.
+class TransformedLuminance {
 public:
-    TransformedReducer(PictureSize source, const PictureTransform& transform, const GreyReduction& reduction);
+    TransformedLuminance(PictureSize source, const PictureTransform& transform);
+    PictureSize size() const { return size_; }
     void addRow(std::span<const std::uint32_t> luminance);
-    OneBitPicture finish();
+    // The size() picture's luminance, row by row from the top; throws
+    // std::invalid_argument before every source row is in.
+    std::vector<std::uint32_t> finish();
 
 private:
+    PictureSize size_;
     std::optional<PictureTransformer> transformer_;
-    GreyReducer reducer_;
+    std::vector<std::uint32_t> rows_; // the identity's rows as they come
 };
 
 } // namespace korvex

@@ -74,25 +74,37 @@ Module.korvexApi = (function () {
     return { ok: ok !== 0, output: HEAPU8.slice(at, at + size), messages: lines(Module._korvex_messages()) };
   }
 
-  function convertPicture(bytes, fileName, options) {
+  // The grey rule, inversion, form and dialect of a conversion, checked as
+  // korvex-convert checks its options.
+  function reductionChoice(options, kind) {
+    dialects();
+    var picked = {
+      dialect: choice(dialectRows, options.dialect, "dialect", defaultDialectRow),
+      rule: 0,
+      threshold: 0
+    };
+    if (options.threshold !== undefined && options.threshold !== null) {
+      var threshold = Number(options.threshold);
+      if (!(threshold >= 0 && threshold <= 255 && Math.floor(threshold) === threshold))
+        throw new RangeError("threshold takes a number from 0 to 255");
+      picked.rule = 1;
+      picked.threshold = threshold;
+    }
+    if (options.dither !== undefined && options.dither !== null) {
+      if (picked.rule === 1) throw new RangeError("choose one of threshold and dither");
+      picked.rule = choice(DITHERS, options.dither, "dither", 0);
+    }
+    if (kind === 2 && options.packed) throw new RangeError("packed is for screens and areas; icons are never packed");
+    return picked;
+  }
+
+  // Reads, judges, turns, mirrors and fits a picture once; the object it
+  // gives converts it as often as asked (each change of the threshold, the
+  // dither, the inversion, the form or the dialect) without doing that again.
+  function loadPicture(bytes, fileName, options) {
     options = options || {};
     var kind = choice(KINDS, options.kind, "kind", -1);
     if (kind < 0) throw new RangeError("kind is needed: screen, area or icon");
-    dialects();
-    var dialect = choice(dialectRows, options.dialect, "dialect", defaultDialectRow);
-    var rule = 0;
-    var threshold = 0;
-    if (options.threshold !== undefined && options.threshold !== null) {
-      threshold = Number(options.threshold);
-      if (!(threshold >= 0 && threshold <= 255 && Math.floor(threshold) === threshold))
-        throw new RangeError("threshold takes a number from 0 to 255");
-      rule = 1;
-    }
-    if (options.dither !== undefined && options.dither !== null) {
-      if (rule === 1) throw new RangeError("choose one of threshold and dither");
-      rule = choice(DITHERS, options.dither, "dither", 0);
-    }
-    if (kind === 2 && options.packed) throw new RangeError("packed is for screens and areas; icons are never packed");
     var rotate = options.rotate === undefined || options.rotate === null ? "" : String(options.rotate);
     var flips = [].concat(options.flip === undefined || options.flip === null ? [] : options.flip);
     flips.forEach(function (flip) {
@@ -104,22 +116,46 @@ Module.korvexApi = (function () {
       fit = typeof options.fit === "object" ? options.fit.width + "x" + options.fit.height : String(options.fit);
     var data = toBytes(bytes);
     var strings = [fileName, rotate, fit].map(function (s) { return encoder.encode(String(s)); });
-    return withMemory([data].concat(strings), function (at, nameAt, rotateAt, fitAt) {
-      var ok = Module._korvex_convert_picture(at, data.length, nameAt, kind, options.packed ? 1 : 0,
-                                              options.invert ? 1 : 0, dialect, rule, threshold, rotateAt,
-                                              flips.indexOf("horizontal") >= 0 ? 1 : 0,
-                                              flips.indexOf("vertical") >= 0 ? 1 : 0, fitAt);
-      if (ok < 0)
-        throw new RangeError("rotate takes 90, 180 or 270; fit takes WxH up to 240x128 (" + rotate + ", " + fit + ")");
-      var r = result(ok);
-      if (r.ok) {
-        r.width = Module._korvex_width();
-        r.height = Module._korvex_height();
-        var at = Module._korvex_picture();
-        r.picture = HEAPU8.slice(at, at + Module._korvex_picture_size());
-      }
-      return r;
+    var handle = withMemory([data].concat(strings), function (at, nameAt, rotateAt, fitAt) {
+      return Module._korvex_load_picture(at, data.length, nameAt, kind, rotateAt,
+                                         flips.indexOf("horizontal") >= 0 ? 1 : 0,
+                                         flips.indexOf("vertical") >= 0 ? 1 : 0, fitAt);
     });
+    if (handle < 0)
+      throw new RangeError("rotate takes 90, 180 or 270; fit takes WxH up to 240x128 (" + rotate + ", " + fit + ")");
+    return Object.freeze({
+      convert: function (more) {
+        more = more || {};
+        if (handle === 0) throw new Error("the picture was freed");
+        var c = reductionChoice(more, kind);
+        var r = result(Module._korvex_convert_loaded(handle, more.packed ? 1 : 0, more.invert ? 1 : 0, c.dialect,
+                                                     c.rule, c.threshold));
+        r.status = lines(Module._korvex_status());
+        if (r.ok) {
+          r.width = Module._korvex_width();
+          r.height = Module._korvex_height();
+          var at = Module._korvex_picture();
+          r.picture = HEAPU8.slice(at, at + Module._korvex_picture_size());
+        }
+        return r;
+      },
+      free: function () {
+        if (handle !== 0) Module._korvex_free_loaded(handle);
+        handle = 0;
+      }
+    });
+  }
+
+  function convertPicture(bytes, fileName, options) {
+    options = options || {};
+    var kind = choice(KINDS, options.kind, "kind", -1);
+    if (kind >= 0) reductionChoice(options, kind); // a usage error before the file is read
+    var loaded = loadPicture(bytes, fileName, options);
+    try {
+      return loaded.convert(options);
+    } finally {
+      loaded.free();
+    }
   }
 
   function convertFont(bytes, fileName, options) {
@@ -161,6 +197,7 @@ Module.korvexApi = (function () {
 
   return Object.freeze({
     convertPicture: convertPicture,
+    loadPicture: loadPicture,
     convertFont: convertFont,
     show: show,
     get dialects() { return dialects(); }

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <new>
 #include <string>
 #include <string_view>
@@ -32,13 +33,25 @@ struct Result {
     bool ok = false;
     std::string output;
     std::string messages; // each line ends in "\n", as on standard error
-    std::string status;   // the window's status line for a font source
+    std::string status;   // the window's status line for a font source; the page's status for a picture
     std::string picture;  // the converted picture as a PBM, for the preview
     int width = 0;
     int height = 0;
 };
 
 Result result;
+
+// A picture read and judged once, reduced again for every change of the grey
+// rule, the inversion, the form or the dialect.
+struct LoadedPicture {
+    std::u16string name;
+    LoadKind kind = LoadKind::Screen;
+    LuminanceLoad luminance;
+    bool outOfMemory = false;
+};
+
+std::map<int, LoadedPicture> loadedPictures;
+int nextHandle = 1;
 
 void addLine(std::string& text, std::string_view line)
 {
@@ -80,16 +93,14 @@ EMSCRIPTEN_KEEPALIVE const char* korvex_dialects()
     return table.c_str();
 }
 
-// kind: 0 screen, 1 area, 2 icon; dialect: its row of kDialects;
-// rule: 0 pure white, 1 threshold, 2 Floyd-Steinberg, 3 Atkinson; rotate
-// "90", "180", "270" or empty; fit "WxH" or empty. -1 for a rotation or a box
-// that korvex-convert refuses as a usage error.
-EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t size, const char* name, int kind,
-                                                int packed, int invert, int dialect, int rule, int threshold,
-                                                const char* rotate, int flipHorizontal, int flipVertical,
-                                                const char* fit)
+// kind: 0 screen, 1 area, 2 icon; rotate "90", "180", "270" or empty; fit
+// "WxH" or empty. Reads, judges and transforms the picture once and keeps its
+// luminance under the number it returns, for korvex_convert_loaded; -1 for a
+// rotation or a box that korvex-convert refuses as a usage error.
+EMSCRIPTEN_KEEPALIVE int korvex_load_picture(const char* bytes, std::size_t size, const char* name, int kind,
+                                             const char* rotate, int flipHorizontal, int flipVertical,
+                                             const char* fit)
 {
-    result = {};
     PictureTransform transform;
     transform.flipHorizontal = flipHorizontal != 0;
     transform.flipVertical = flipVertical != 0;
@@ -104,8 +115,41 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t s
         if (!transform.fit)
             return -1;
     }
+    LoadedPicture loaded;
+    loaded.name = utf8ToUtf16(name);
+    loaded.kind = static_cast<LoadKind>(kind);
+    try {
+        loaded.luminance = loadLuminance(bytesAt(bytes, size), loaded.kind, transform);
+    } catch (const std::bad_alloc&) {
+        loaded.luminance = {};
+        loaded.outOfMemory = true;
+    }
+    const int handle = nextHandle++;
+    loadedPictures[handle] = std::move(loaded);
+    return handle;
+}
+
+EMSCRIPTEN_KEEPALIVE void korvex_free_loaded(int handle) { loadedPictures.erase(handle); }
+
+// Converts a picture that korvex_load_picture keeps, as korvex-convert bitmap
+// converts it. dialect: its row of kDialects; rule: 0 pure white, 1
+// threshold, 2 Floyd-Steinberg, 3 Atkinson. -1 for a handle that is not kept.
+EMSCRIPTEN_KEEPALIVE int korvex_convert_loaded(int handle, int packed, int invert, int dialect, int rule,
+                                               int threshold)
+{
+    result = {};
+    const auto found = loadedPictures.find(handle);
+    if (found == loadedPictures.end())
+        return -1;
+    const LoadedPicture& loaded = found->second;
+    const std::string name = utf16ToUtf8(loaded.name);
+    if (loaded.outOfMemory) {
+        outOfMemory(name);
+        result.status = result.messages;
+        return 0;
+    }
     PictureSettings settings;
-    settings.kind = static_cast<LoadKind>(kind);
+    settings.kind = loaded.kind;
     settings.form = packed != 0 ? ArrayForm::Packed : ArrayForm::Normal;
     settings.invert = invert != 0;
     settings.dialect = dialect >= 0 && static_cast<std::size_t>(dialect) < kDialectCount
@@ -115,20 +159,30 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_picture(const char* bytes, std::size_t s
                                           GreyRule::Atkinson};
     settings.reduction = {kRules[rule >= 0 && rule < 4 ? rule : 0], threshold};
     try {
-        LoadResult load = loadPicture(bytesAt(bytes, size), settings.kind, settings.reduction, transform);
+        LoadResult load = reduceLoaded(loaded.luminance, settings.reduction);
         static ByteBuffer buffer{};
-        PictureJob job = convertLoadedPicture(load, utf8ToUtf16(name), settings, buffer);
-        addLines(result.messages, job.messages);
+        PictureJob job = convertLoadedPicture(load, loaded.name, settings, buffer);
+        // The page's status words the grey note for the page's own controls.
+        const std::string commandLineNote =
+            load.greyNote ? greyNoteText(*load.greyNote, NoteReader::CommandLine) : std::string();
+        for (const std::string& line : job.messages) {
+            addLine(result.messages, line);
+            addLine(result.status, load.greyNote && line == commandLineNote
+                                       ? greyNoteText(*load.greyNote, NoteReader::Page)
+                                       : line);
+        }
         if (job.converted) {
             result.output = job.text.toBytes(FinalBreak::Always);
             result.picture = toPbm(load.picture);
             addLine(result.messages, job.done);
+            addLine(result.status, job.done);
             result.ok = true;
             result.width = static_cast<int>(load.width);
             result.height = static_cast<int>(load.height);
         }
     } catch (const std::bad_alloc&) {
         outOfMemory(name);
+        result.status = result.messages;
     }
     return result.ok ? 1 : 0;
 }

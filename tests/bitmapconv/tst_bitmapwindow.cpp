@@ -7,6 +7,7 @@
 #include "common/qt/dialogs.h"
 #include "bitmapconv/bitmapwindow.h"
 #include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/picturejob.h"
 #include "bitmapconv/pictureload.h"
 #include "common/qt/qtglue.h"
 #include "tests/support/files.h"
@@ -421,6 +422,40 @@ private slots:
         QCOMPARE(run.label1(), QString("Application error!"));
         QCOMPARE(run.states(), QString("0000"));
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    // A photo that the pure-white rule makes almost all ink: the note shows
+    // in a strip of its own below the status panel, which the client area
+    // grows by; the two status labels keep their texts; the next picture
+    // without the note takes the strip away.
+    void greyNoteBelowTheStatus()
+    {
+        Run run;
+        BitmapWindow& w = run.start();
+        const QString ramp = kBmp + "size_100x64_greyramp_8bpp.bmp";
+        const LoadResult core = loadPictureFile(toPath(ramp), LoadKind::Area);
+        QVERIFY(core.greyNote);
+        auto* note = windowChild<QLabel>(w, "greyNoteLabel");
+        QVERIFY(note->isHidden());
+
+        run.load("area", ramp);
+        QCOMPARE(run.label1(), QString("size_100x64_greyramp_8bpp.bmp  100x64"));
+        QVERIFY(run.label2().isEmpty());
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QString::fromStdString(greyNoteText(*core.greyNote, NoteReader::Window)));
+        QVERIFY(note->text().contains("--threshold"));
+        QCOMPARE(w.centralWidget()->size(), QSize(484, 320 + bitmapwindow::kNoteHeight));
+        QCOMPARE(note->geometry().top(), 324);
+        const QString mismatch = previewMismatch(w, core.picture);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
+        QVERIFY(!run.label2().isEmpty());
+        QVERIFY(!note->isHidden());
+
+        run.load("screen", kShapes);
+        QVERIFY(note->isHidden());
+        QCOMPARE(w.centralWidget()->size(), QSize(484, 320));
     }
 
     // A cancelled load dialog changes nothing at all.

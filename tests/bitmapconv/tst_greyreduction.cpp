@@ -253,6 +253,53 @@ private slots:
         QVERIFY(without > 0);
     }
 
+    // The note on a photo that the pure-white rule made almost all ink: more
+    // than 90 % ink and more than 16 distinct luminances (pure white counts
+    // as one), and only under the pure-white rule; the same from a bitmap
+    // and a PNG.
+    void greyNote_data()
+    {
+        QTest::addColumn<int>("greys"); // distinct grey levels below white
+        QTest::addColumn<int>("whites"); // pure white pixels of the 100
+        QTest::addColumn<GreyRule>("rule");
+        QTest::addColumn<int>("inkPercent"); // 0: no note
+        QTest::addColumn<int>("levels");
+
+        QTest::newRow("17 greys, no white") << 17 << 0 << GreyRule::PureWhite << 100 << 17;
+        QTest::newRow("16 greys and white: 17 levels") << 16 << 5 << GreyRule::PureWhite << 95 << 17;
+        QTest::newRow("15 greys and white: 16 levels, a 16-colour picture")
+            << 15 << 5 << GreyRule::PureWhite << 0 << 0;
+        QTest::newRow("16 greys, no white: 16 levels") << 16 << 0 << GreyRule::PureWhite << 0 << 0;
+        QTest::newRow("91 % ink") << 40 << 9 << GreyRule::PureWhite << 91 << 41;
+        QTest::newRow("exactly 90 % ink") << 40 << 10 << GreyRule::PureWhite << 0 << 0;
+        QTest::newRow("a threshold chosen") << 40 << 0 << GreyRule::Threshold << 0 << 0;
+        QTest::newRow("a dither chosen") << 40 << 0 << GreyRule::FloydSteinberg << 0 << 0;
+    }
+
+    void greyNote()
+    {
+        QFETCH(int, greys);
+        QFETCH(int, whites);
+        QFETCH(GreyRule, rule);
+        QFETCH(int, inkPercent);
+        QFETCH(int, levels);
+
+        ColourPicture picture = uniform(10, 10, 0xFFFFFF);
+        for (int i = whites; i < 100; ++i)
+            picture.colours[static_cast<std::size_t>(i)] = grey((i - whites) % greys * 6);
+        for (const std::string& file : {picture.bitmap(), picture.png()}) {
+            const LoadResult load = loadPicture(file, LoadKind::Icon, {rule, 255});
+            QVERIFY(load.accepted());
+            if (inkPercent == 0) {
+                QVERIFY(!load.greyNote);
+            } else {
+                QVERIFY(load.greyNote);
+                QCOMPARE(load.greyNote->inkPercent, inkPercent);
+                QCOMPARE(load.greyNote->greyLevels, static_cast<std::size_t>(levels));
+            }
+        }
+    }
+
     void wrongNumberOfPixels()
     {
         const std::vector<std::uint32_t> three(3, 0);

@@ -351,6 +351,61 @@ private slots:
             for (int x = 0; x < width; ++x)
                 QCOMPARE(turned.picture.isInk(y, x), plain.picture.isInk(x, y));
     }
+
+    // A picture loaded once as luminance and then reduced gives what loading
+    // it with the reduction gives, for every rule and transform, refusals
+    // included: the page reduces the kept luminance on every slider step.
+    void keptLuminanceReducesAsLoading_data()
+    {
+        QTest::addColumn<bool>("png");
+        QTest::addColumn<LoadKind>("kind");
+        QTest::addColumn<PictureTransform>("transform");
+        for (const bool png : {false, true}) {
+            const QByteArray format = png ? "PNG " : "BMP ";
+            QTest::newRow(format + "as it is") << png << LoadKind::Area << PictureTransform{};
+            QTest::newRow(format + "turned and mirrored") << png << LoadKind::Icon << turn(Rotation::Clockwise90, true);
+            QTest::newRow(format + "fitted") << png << LoadKind::Screen << fitting(128, 64);
+            QTest::newRow(format + "refused") << png << LoadKind::Screen << PictureTransform{};
+        }
+    }
+
+    void keptLuminanceReducesAsLoading()
+    {
+        QFETCH(bool, png);
+        QFETCH(LoadKind, kind);
+        QFETCH(PictureTransform, transform);
+        const int width = 72;
+        const int height = 40;
+        const auto colour = [](int x, int y) { return static_cast<std::uint32_t>((x * 3 + y * 5) % 256) * 0x010101u; };
+        std::string file;
+        if (png) {
+            korvex::testing::PngPicture p;
+            p.width = width;
+            p.height = height;
+            p.colourType = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    p.samples.push_back(static_cast<std::uint16_t>(colour(x, y) & 0xFF));
+            file = korvex::testing::writePng(p);
+        } else {
+            file = test::trueColourFile(width, height, colour);
+        }
+        const LuminanceLoad kept = loadLuminance(file, kind, transform);
+        for (const GreyReduction reduction : {GreyReduction{}, GreyReduction{GreyRule::Threshold, 100},
+                                              GreyReduction{GreyRule::FloydSteinberg, 0},
+                                              GreyReduction{GreyRule::Atkinson, 0}}) {
+            const LoadResult loaded = loadPicture(file, kind, reduction, transform);
+            const LoadResult reduced = reduceLoaded(kept, reduction);
+            QCOMPARE(reduced.outcome, loaded.outcome);
+            QCOMPARE(reduced.failure.reason, loaded.failure.reason);
+            QCOMPARE(reduced.width, loaded.width);
+            QCOMPARE(reduced.height, loaded.height);
+            QVERIFY(reduced.picture == loaded.picture);
+            QVERIFY(reduced.greyNote == loaded.greyNote);
+        }
+        QCOMPARE(kept.luminance.size(),
+                 kept.load.accepted() ? static_cast<std::size_t>(kept.load.width * kept.load.height) : 0u);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPictureTransform)

@@ -4,10 +4,13 @@
 #include "tests/support/convertprocess.h"
 
 #include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/picturejob.h"
+#include "bitmapconv/pictureload.h"
 #include "tests/support/pngwriting.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -183,6 +186,56 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.split('\n').first(), "korvex-convert: " + message);
+    }
+
+    // A photo under the default rule comes out almost all ink: a message
+    // line after the load line says so and names --threshold and --dither;
+    // not with either chosen, nor for a drawing or a picture of few greys.
+    void photoNote_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("note");
+        const QString ramp = "size_100x64_greyramp_8bpp.";
+        for (const QString& ext : QStringList{"bmp", "png"}) {
+            const QString folder = ext == "bmp" ? kBmp : kTwins;
+            QTest::newRow(qPrintable("grey ramp ." + ext)) << QStringList{"--area"} << folder + ramp + ext << true;
+            QTest::newRow(qPrintable("grey ramp with --threshold 128 ." + ext))
+                << QStringList{"--area", "--threshold", "128"} << folder + ramp + ext << false;
+            QTest::newRow(qPrintable("grey ramp with --dither atkinson ." + ext))
+                << QStringList{"--area", "--dither", "atkinson"} << folder + ramp + ext << false;
+            QTest::newRow(qPrintable("grey ramp inverted ." + ext))
+                << QStringList{"--area", "--invert"} << folder + ramp + ext << true;
+            QTest::newRow(qPrintable("half white noise of 5 colours ." + ext))
+                << QStringList{"--screen"} << folder + "size_240x128_noise_24bpp." + ext << false;
+            QTest::newRow(qPrintable("a drawing ." + ext))
+                << QStringList{"--screen"} << folder + "size_128x64_shapes_1bpp." + ext << false;
+        }
+        QTest::newRow("8 greys") << QStringList{"--area"} << dir_.filePath("ramp.png") << false;
+    }
+
+    void photoNote()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, file);
+        QFETCH(bool, note);
+        const ConvertRun r = run(options + QStringList{file});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.err.split('\n');
+        QVERIFY(lines.size() >= 3);
+        QVERIFY(lines[0].startsWith(QFileInfo(file).fileName() + "  "));
+        if (!note) {
+            QVERIFY(!r.err.contains("note: "));
+            return;
+        }
+        const LoadResult core = loadPictureFile(file.toStdString(), LoadKind::Area);
+        QVERIFY(core.greyNote);
+        QCOMPARE(lines[1], QString::fromStdString(greyNoteText(*core.greyNote, NoteReader::CommandLine)));
+        QVERIFY(lines[1].startsWith("note: ") && lines[1].contains("--threshold") && lines[1].contains("--dither"));
+        // --quiet keeps to itself what is no fault.
+        const ConvertRun quiet = run(options + QStringList{"--quiet", file});
+        QCOMPARE(quiet.exitCode, 0);
+        QVERIFY(quiet.err.isEmpty());
     }
 
     // A broken PNG fails like a broken bitmap: exit 1, "Error reading file!".

@@ -121,6 +121,60 @@ require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
       }
     }
   }
+  // One picture loaded (read and fitted) once and converted again for each
+  // reduction, as the page's slider does: each conversion is korvex-convert's
+  // for the same options; the status is the messages, the note in the
+  // page's words.
+  for (const file of pictures) {
+    const bytes = fs.readFileSync(file);
+    const name = path.basename(file);
+    for (const load of [{ kind: "area" }, { kind: "screen", fit: "128x64", rotate: 90 }]) {
+      const loaded = korvex.loadPicture(bytes, name, load);
+      for (const more of [{}, { threshold: 128 }, { threshold: 0, invert: true }, { dither: "atkinson", dialect: "c" },
+                          { packed: true }, {}]) {
+        const v = Object.assign({}, load, more);
+        const args = ["bitmap", `--${v.kind}`];
+        if (v.rotate) args.push("--rotate", String(v.rotate));
+        if (v.fit) args.push("--fit", v.fit);
+        if (v.dialect) args.push("--dialect", v.dialect);
+        if (v.packed) args.push("--packed");
+        if (v.invert) args.push("--invert");
+        if (v.threshold !== undefined) args.push("--threshold", String(v.threshold));
+        if (v.dither) args.push("--dither", v.dither);
+        const row = `${name} loaded once, ${args.slice(1).join(" ")}`;
+        const web = loaded.convert(more);
+        compare(row, web, commandLine([...args, file]));
+        const status = web.messages.map((line) => (line.startsWith("note: ") ? null : line));
+        if (web.status.length !== status.length || status.some((line, i) => line === null
+              ? !/^Note: .* Move the Threshold slider/.test(web.status[i]) : line !== web.status[i])) {
+          ++failures;
+          console.log(`FAIL ${row}: status ${JSON.stringify(web.status)}, messages ${JSON.stringify(web.messages)}`);
+        }
+      }
+      loaded.free();
+      let refused = "nothing";
+      try { loaded.convert({}); } catch (e) { refused = e.constructor.name; }
+      if (refused !== "Error") {
+        ++failures;
+        console.log(`FAIL ${name}: a freed picture converts (${refused})`);
+      }
+    }
+  }
+  // Options that korvex-convert refuses as usage errors, before a file is read.
+  const anyPicture = fs.readFileSync(pictures[0]);
+  for (const [what, call] of [
+    ["packed icon", () => korvex.loadPicture(anyPicture, "x.bmp", { kind: "icon" }).convert({ packed: true })],
+    ["threshold 256", () => korvex.loadPicture(anyPicture, "x.bmp", { kind: "area" }).convert({ threshold: 256 })],
+    ["fit 500x64", () => korvex.loadPicture(anyPicture, "x.bmp", { kind: "area", fit: "500x64" })],
+    ["no kind", () => korvex.loadPicture(anyPicture, "x.bmp", {})]]) {
+    let thrown = "nothing";
+    try { call(); } catch (e) { thrown = e.constructor.name; }
+    ++rows;
+    if (thrown !== "RangeError") {
+      ++failures;
+      console.log(`FAIL ${what}: ${thrown} thrown, not a RangeError`);
+    }
+  }
   for (const file of fonts) {
     const bytes = fs.readFileSync(file);
     const name = path.basename(file);

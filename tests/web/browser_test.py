@@ -158,6 +158,36 @@ def pane_screenshot(driver, pane, target):
     driver.set_window_size(size["width"], size["height"])
 
 
+def drop_file(driver, element_id, path):
+    """Drops the file on the element as a user's drag and drop does."""
+    driver.execute_script("""
+        const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], arguments[1]));
+        const target = document.getElementById(arguments[2]);
+        for (const type of ['dragover', 'drop'])
+          target.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    """, base64.b64encode(Path(path).read_bytes()).decode("ascii"), Path(path).name, element_id)
+
+
+def large_png(path, width=3013, height=1561):
+    """A grey PNG of a camera picture's size with a photo's noise in its low bits, made here."""
+    import struct
+    import zlib
+    base = bytes((x * 7 + (x * x) // 13) % 256 for x in range(width + 512))
+    mask = int.from_bytes(b"\x07" * width, "big")
+    random = __import__("random").Random(29)
+    rows = []
+    for y in range(height):
+        row = int.from_bytes(base[(y * 3) % 512:(y * 3) % 512 + width], "big") ^ (random.getrandbits(8 * width) & mask)
+        rows.append(b"\0" + row.to_bytes(width, "big"))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b""))
+
+
 def wait_download(folder, name):
     target = Path(folder, name)
     for _ in range(100):
@@ -167,7 +197,7 @@ def wait_download(folder, name):
     return None
 
 
-def exercise(driver, base, site, program, data, downloads, label, screenshots=None):
+def exercise(driver, base, site, program, data, downloads, label, large=None, screenshots=None):
     """One full round through the page opened at base."""
     start = time.perf_counter()
     requested_urls(driver)  # what came before (the browser's own start page) is left behind
@@ -260,47 +290,111 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     # Dropping a picture on the pane opens it as the file chooser does.
     dropped = sorted(Path(data).rglob("size_102x64_text_1bpp.bmp"))[0]
     out, _ = run_convert(program, "bitmap", "--screen", str(dropped))
-    driver.execute_script("""
-        const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));
-        const transfer = new DataTransfer();
-        transfer.items.add(new File([bytes], arguments[1]));
-        const pane = document.getElementById('picture-pane');
-        for (const type of ['dragover', 'drop'])
-          pane.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
-    """, base64.b64encode(dropped.read_bytes()).decode("ascii"), dropped.name)
+    drop_file(driver, "picture-pane", dropped)
     try:
         WebDriverWait(driver, 10).until(lambda d: value_of(d, "picture-output") == page_text(out))
     except Exception:
         pass
     check(value_of(driver, "picture-output") == page_text(out), f"{label}: {dropped.name} dropped on the pane")
 
-    # Threshold speed on a 240 x 128 picture: conversion alone, and the whole
-    # slider step (conversion, show and drawing).
+    # A photo under the default rule: the status says it came out almost all
+    # ink, in the page's words, where korvex-convert prints its note line.
+    ramp = sorted(Path(data).rglob("size_100x64_greyramp_8bpp.bmp"))[0]
+    Select(driver.find_element(By.ID, "picture-kind")).select_by_value("area")
+    driver.find_element(By.ID, "picture-file").send_keys(str(ramp))
+    WebDriverWait(driver, 10).until(lambda d: "100x64" in text_of(d, "picture-status"))
+    _, messages = run_convert(program, "bitmap", "--area", str(ramp))
+    shown = text_of(driver, "picture-status").split("\n")
+    check(len(messages) == 3 and messages[1].startswith("note: ") and len(shown) == 3
+          and shown[0] == messages[0] and shown[2] == messages[2] and shown[1].startswith("Note: ")
+          and "Threshold slider" in shown[1], f"{label}: a photo's note in the status ({shown})")
+
+    # The slider is usable at once: moving it chooses the threshold rule.
+    set_range(driver, "picture-threshold", 90)
+    out, _ = run_convert(program, "bitmap", "--area", "--threshold", "90", str(ramp))
+    check(value_of(driver, "picture-grey") == "threshold" and value_of(driver, "picture-output") == page_text(out),
+          f"{label}: moving the slider converts with --threshold 90")
+    check("Note" not in text_of(driver, "picture-status"), f"{label}: no note with a threshold")
+    Select(driver.find_element(By.ID, "picture-kind")).select_by_value("screen")
     noise = sorted(Path(data).rglob("size_240x128_noise_24bpp.bmp"))[0]
     driver.find_element(By.ID, "picture-file").send_keys(str(noise))
     WebDriverWait(driver, 10).until(lambda d: "240x128" in text_of(d, "picture-status"))
-    Select(driver.find_element(By.ID, "picture-grey")).select_by_value("threshold")
-    timing = driver.execute_async_script("""
-        const done = arguments[0];
-        const input = document.getElementById('picture-file');
-        input.files[0].arrayBuffer().then(buffer => {
-          const bytes = new Uint8Array(buffer), slider = document.getElementById('picture-threshold');
-          const convert = [], step = [];
-          for (let t = 0; t < 200; ++t) {
-            let s = performance.now();
-            window.korvex.convertPicture(bytes, 'noise.bmp', {kind: 'screen', threshold: t % 256});
-            convert.push(performance.now() - s);
-            s = performance.now();
-            slider.value = String(t % 256);
-            slider.dispatchEvent(new Event('input', {bubbles: true}));
-            step.push(performance.now() - s);
-          }
-          done({convert: convert, step: step});
-        });""")
+
+    # Threshold speed on a 240 x 128 picture: conversion alone, and the whole
+    # slider step (conversion, show and drawing).
+    timing = driver.execute_script("""
+        const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));
+        const slider = document.getElementById('picture-threshold');
+        const convert = [], step = [];
+        for (let t = 0; t < 200; ++t) {
+          let s = performance.now();
+          window.korvex.convertPicture(bytes, 'noise.bmp', {kind: 'screen', threshold: t % 256});
+          convert.push(performance.now() - s);
+          s = performance.now();
+          slider.value = String(t % 256);
+          slider.dispatchEvent(new Event('input', {bubbles: true}));
+          step.push(performance.now() - s);
+        }
+        return {convert: convert, step: step};""", base64.b64encode(noise.read_bytes()).decode("ascii"))
     figures["convert_ms"] = statistics.median(timing["convert"])
     figures["step_ms"] = statistics.median(timing["step"])
     figures["step_max_ms"] = max(timing["step"])
+
+    # A large photo fitted to 128 x 64: read, decoded and fitted once; each
+    # slider step reduces the kept luminance again.
+    if large:
+        driver.find_element(By.ID, "picture-fit").click()
+        type_into(driver, {"picture-fit-width": "128", "picture-fit-height": "64"})
+        driver.find_element(By.ID, "picture-file").send_keys(str(large))
+        WebDriverWait(driver, 30).until(lambda d: "128x64" in text_of(d, "picture-status"))
+        timing = driver.execute_script("""
+            const slider = document.getElementById('picture-threshold');
+            const step = [];
+            for (let t = 0; t < 100; ++t) {
+              const s = performance.now();
+              slider.value = String((t * 37) % 256);
+              slider.dispatchEvent(new Event('input', {bubbles: true}));
+              step.push(performance.now() - s);
+            }
+            return step;""")
+        figures["large_step_ms"] = statistics.median(timing)
+        figures["large_step_max_ms"] = max(timing)
+        out, _ = run_convert(program, "bitmap", "--screen", "--fit", "128x64", "--threshold",
+                             value_of(driver, "picture-threshold"), str(large))
+        check(value_of(driver, "picture-output") == page_text(out), f"{label}: {large.name} fitted, after the steps")
+        driver.find_element(By.ID, "picture-fit").click()
+
+    # A refused choice clears what it refuses: a fit of 500 leaves no array,
+    # preview or Download of the picture before it.
     Select(driver.find_element(By.ID, "picture-grey")).select_by_value("white")
+    driver.find_element(By.ID, "picture-file").send_keys(str(bmp))
+    WebDriverWait(driver, 10).until(lambda d: "128x64" in text_of(d, "picture-status"))
+    check(value_of(driver, "picture-output") != "", f"{label}: {bmp.name} converted before the refused fit")
+    driver.find_element(By.ID, "picture-fit").click()
+    type_into(driver, {"picture-fit-width": "500"})
+    check(value_of(driver, "picture-output") == ""
+          and driver.execute_script("return document.getElementById('picture-canvas').width") == 0
+          and not driver.find_element(By.ID, "picture-download").is_enabled()
+          and not driver.find_element(By.ID, "picture-copy").is_enabled()
+          and text_of(driver, "picture-status").startswith("Fit to"),
+          f"{label}: a fit width of 500 leaves no array, preview or Download")
+    type_into(driver, {"picture-fit-width": "128"})
+    driver.find_element(By.ID, "picture-fit").click()
+
+    # A file chosen again is read again: it may have changed on the disk.
+    with tempfile.TemporaryDirectory() as scratch:
+        again = Path(scratch, "again.bmp")
+        shutil.copyfile(bmp, again)
+        driver.find_element(By.ID, "picture-file").send_keys(str(again))
+        WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status").startswith("again.bmp  128x64"))
+        shutil.copyfile(dropped, again)
+        driver.find_element(By.ID, "picture-file").send_keys(str(again))
+        try:
+            WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status").startswith("again.bmp  102x64"))
+        except Exception:
+            pass
+        check(text_of(driver, "picture-status").startswith("again.bmp  102x64"),
+              f"{label}: the same file chosen again after it changed is read again")
 
     # Font: the status after opening, the conversion at an offset, the sheet.
     driver.find_element(By.ID, "tab-font").click()
@@ -331,6 +425,35 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     driver.find_element(By.ID, "font-download").click()
     saved = wait_download(downloads, font.name)
     check(saved is not None and saved.read_bytes() == out, f"{label}: Download saves {font.name}")
+    # Refused choices clear what they refuse: a screen too wide for the
+    # sample, an offset out of range for the table.
+    type_into(driver, {"font-screen-width": "999"})
+    check(driver.execute_script("return document.getElementById('font-sample-canvas').width") == 0
+          and "240" in text_of(driver, "font-sample-status"), f"{label}: a screen of 999 leaves no sample")
+    type_into(driver, {"font-screen-width": "96"})
+    offset = driver.find_element(By.ID, "font-offset")
+    offset.clear()
+    offset.send_keys("300")
+    driver.find_element(By.ID, "font-convert").click()
+    check(value_of(driver, "font-output") == ""
+          and driver.execute_script("return document.getElementById('font-sheet').width") == 0
+          and not driver.find_element(By.ID, "font-download").is_enabled(),
+          f"{label}: an offset of 300 leaves no table, sheet or Download")
+    offset.clear()
+    offset.send_keys("65")
+    driver.find_element(By.ID, "font-convert").click()
+    WebDriverWait(driver, 10).until(lambda d: value_of(d, "font-output") != "")
+    # A file that is no font source: its refusal, and Convert stays off.
+    driver.find_element(By.ID, "font-file").send_keys(str(bmp))
+    _, refusal = run_convert(program, "font", str(bmp))
+    WebDriverWait(driver, 10).until(lambda d: text_of(d, "font-status") == "\n".join(refusal))
+    check(not driver.find_element(By.ID, "font-convert").is_enabled() and value_of(driver, "font-output") == "",
+          f"{label}: a refused font leaves Convert disabled and no table")
+    # A font source dropped on the pane opens as the chooser opens it.
+    drop_file(driver, "font-pane", font)
+    WebDriverWait(driver, 10).until(lambda d: "font file read" in text_of(d, "font-status"))
+    check(driver.find_element(By.ID, "font-convert").is_enabled() and driver.current_url.endswith("index.html"),
+          f"{label}: {font.name} dropped on the font pane")
     if screenshots:
         # The default offset and a plain sample for the picture in the README.
         driver.find_element(By.ID, "font-offset").clear()
@@ -344,6 +467,24 @@ def exercise(driver, base, site, program, data, downloads, label, screenshots=No
     driver.execute_script("const t = document.getElementById('show-text'); t.value = arguments[0];"
                           "t.dispatchEvent(new Event('input', {bubbles: true}));", array_text.decode("utf-8"))
     check_canvas(driver, "show-canvas", 2, program, array_text, f"{label}: show of a pasted icon array")
+    # An array text dropped on the pane is shown as a chosen one is.
+    with tempfile.TemporaryDirectory() as scratch:
+        dropped_text = Path(scratch, "screen.txt")
+        screen_text, _ = run_convert(program, "bitmap", "--screen", str(dropped))
+        dropped_text.write_bytes(screen_text)
+        drop_file(driver, "show-pane", dropped_text)
+        WebDriverWait(driver, 10).until(
+            lambda d: d.execute_script("return document.getElementById('show-canvas').width") == 2 * 102)
+        check_canvas(driver, "show-canvas", 2, program, screen_text, f"{label}: an array text dropped on the show pane")
+    # A file dropped beside the panes does not take the browser away: the
+    # page keeps the browser from opening it in the page's place.
+    kept = driver.execute_script("""
+        const transfer = new DataTransfer();
+        transfer.items.add(new File(['x'], 'x.txt'));
+        const drop = new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true});
+        document.querySelector('header').dispatchEvent(drop);
+        return drop.defaultPrevented;""")
+    check(kept, f"{label}: a file dropped beside the panes leaves the page open")
     if screenshots:
         pane_screenshot(driver, "show-pane", Path(screenshots, "web-show.png"))
 
@@ -401,8 +542,10 @@ def main():
         try:
             driver.execute_cdp_cmd("Browser.grantPermissions", {
                 "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+            large = work / "large.png"
+            large_png(large)
             figures = exercise(driver, served, site, program, args.data, work / "downloads", "127.0.0.1",
-                               args.screenshots)
+                               large, args.screenshots)
             # The first visit of a fresh profile, for the time to be usable.
             loads = []
             for _ in range(5):
@@ -426,6 +569,9 @@ def main():
     print(f"page usable after {figures['ready_ms']:.0f} ms (median of 5 loads from 127.0.0.1)")
     print(f"threshold on 240x128: conversion {figures['convert_ms']:.2f} ms, whole step (convert and draw) "
           f"{figures['step_ms']:.2f} ms median, {figures['step_max_ms']:.2f} ms at most (200 steps)")
+    if "large_step_ms" in figures:
+        print(f"threshold on a 3013x1561 PNG fitted to 128x64: whole step {figures['large_step_ms']:.2f} ms median, "
+              f"{figures['large_step_max_ms']:.2f} ms at most (100 steps)")
     print(f"site gzip -9: {total} bytes ({', '.join(f'{n} {s}' for n, s in sorted(sizes.items()))})")
     print(f"{len(failures)} failed" if failures else "all checks passed")
     return 1 if failures else 0

@@ -47,6 +47,24 @@
     });
   }
 
+  // A file chooser that reads its file again when the same file is chosen
+  // again (it may have changed on the disk), and a pane that takes a dropped
+  // file as its chooser does.
+  function takeFiles(input, pane, open) {
+    input.addEventListener("change", function () {
+      var chosen = input.files[0];
+      input.value = ""; // the same file chosen again is a change again
+      if (chosen) open(chosen);
+    });
+    pane.addEventListener("dragover", function (event) { event.preventDefault(); pane.classList.add("dropping"); });
+    pane.addEventListener("dragleave", function () { pane.classList.remove("dropping"); });
+    pane.addEventListener("drop", function (event) {
+      event.preventDefault();
+      pane.classList.remove("dropping");
+      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+    });
+  }
+
   function download(bytes, name, type) {
     var url = URL.createObjectURL(new Blob([bytes], { type: type }));
     var link = document.createElement("a");
@@ -145,6 +163,8 @@
     var fitWidth = $("picture-fit-width");
     var fitHeight = $("picture-fit-height");
     var opened = null; // {bytes, name}
+    var loaded = null; // opened, read and fitted once by korvex.loadPicture with loadedWith's choices
+    var loadedWith = "";
     var result = null;
 
     korvex.dialects.forEach(function (d) {
@@ -162,15 +182,10 @@
     restoreSelect(grey, "grey");
     thresholdValue.textContent = threshold.value;
 
-    function options() {
-      var choice = {
-        kind: kind.value,
-        packed: form.value === "packed" && kind.value !== "icon",
-        invert: invert.checked,
-        dialect: dialect.value
-      };
-      if (grey.value === "threshold") choice.threshold = Number(threshold.value);
-      else if (grey.value !== "white") choice.dither = grey.value;
+    // What reading the picture depends on: the file is read, judged, turned,
+    // mirrored and fitted again only when one of these changes.
+    function loadOptions() {
+      var choice = { kind: kind.value };
       if (rotate.value) choice.rotate = Number(rotate.value);
       var flips = [];
       if (flipHorizontal.checked) flips.push("horizontal");
@@ -180,13 +195,38 @@
       return choice;
     }
 
+    // What each conversion of the loaded picture takes.
+    function convertOptions() {
+      var choice = {
+        packed: form.value === "packed" && kind.value !== "icon",
+        invert: invert.checked,
+        dialect: dialect.value
+      };
+      if (grey.value === "threshold") choice.threshold = Number(threshold.value);
+      else if (grey.value !== "white") choice.dither = grey.value;
+      return choice;
+    }
+
+    function forgetLoaded() {
+      if (loaded) loaded.free();
+      loaded = null;
+      loadedWith = "";
+    }
+
+    // A refusal leaves no result of an earlier choice behind.
+    function clearResult() {
+      result = null;
+      output.value = "";
+      copyButton.disabled = downloadButton.disabled = true;
+      clearCanvas(canvas);
+    }
+
     function fitValid() {
       return withinScreen(Number(fitWidth.value), Number(fitHeight.value));
     }
 
     function showControls() {
       form.disabled = kind.value === "icon";
-      threshold.disabled = grey.value !== "threshold";
       fitWidth.disabled = fitHeight.disabled = !fit.checked;
     }
 
@@ -199,11 +239,20 @@
       showControls();
       if (!opened) return;
       if (fit.checked && !fitValid()) {
+        forgetLoaded();
+        clearResult();
         setStatus(status, ["Fit to a width from 1 to 240 and a height from 1 to 128."]);
         return;
       }
-      result = korvex.convertPicture(opened.bytes, opened.name, options());
-      setStatus(status, result.messages);
+      var choice = loadOptions();
+      var key = JSON.stringify(choice);
+      if (!loaded || key !== loadedWith) {
+        forgetLoaded();
+        loaded = korvex.loadPicture(opened.bytes, opened.name, choice);
+        loadedWith = key;
+      }
+      result = loaded.convert(convertOptions());
+      setStatus(status, result.status);
       output.value = result.ok ? decodeText(result.output) : "";
       copyButton.disabled = downloadButton.disabled = !result.ok;
       redraw();
@@ -213,26 +262,20 @@
     function outputName() { return opened.name.replace(/\.[^.]*$/, "") + ".txt"; }
 
     function open(chosen) {
-      if (!chosen) return;
       var name = chosen.name;
       readFile(chosen).then(function (bytes) {
+        forgetLoaded();
         opened = { bytes: bytes, name: name };
         convert();
       }, function (error) {
+        forgetLoaded();
         opened = null;
+        clearResult();
         setStatus(status, ["cannot read " + name + ": " + error.message]);
       });
     }
 
-    file.addEventListener("change", function () { open(file.files[0]); });
-    var pane = $("picture-pane");
-    pane.addEventListener("dragover", function (event) { event.preventDefault(); pane.classList.add("dropping"); });
-    pane.addEventListener("dragleave", function () { pane.classList.remove("dropping"); });
-    pane.addEventListener("drop", function (event) {
-      event.preventDefault();
-      pane.classList.remove("dropping");
-      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
-    });
+    takeFiles(file, $("picture-pane"), open);
     kind.addEventListener("change", function () { remember("kind", kind.value); convert(); });
     dialect.addEventListener("change", function () { remember("dialect", dialect.value); convert(); });
     form.addEventListener("change", convert);
@@ -240,10 +283,15 @@
     [rotate, flipHorizontal, flipVertical, fit].forEach(function (c) { c.addEventListener("change", convert); });
     [fitWidth, fitHeight].forEach(function (c) { c.addEventListener("input", convert); });
     grey.addEventListener("change", function () { remember("grey", grey.value); convert(); });
-    // The preview follows the slider as it moves.
+    // The preview follows the slider as it moves; moving it chooses the
+    // threshold rule.
     threshold.addEventListener("input", function () {
       thresholdValue.textContent = threshold.value;
       remember("threshold", Number(threshold.value));
+      if (grey.value !== "threshold") {
+        grey.value = "threshold";
+        remember("grey", grey.value);
+      }
       convert();
     });
     zoom.addEventListener("change", function () { remember("zoom", Number(zoom.value)); redraw(); });
@@ -282,6 +330,7 @@
       var h = Number(screenHeight.value);
       if (!withinScreen(w, h)) {
         sampleStatus.textContent = "The screen is 1 to 240 wide and 1 to 128 high.";
+        clearCanvas(sampleCanvas);
         return;
       }
       var drawn = korvex.show(result.output, { text: sample.value, screen: { width: w, height: h } });
@@ -295,10 +344,20 @@
       return { offset: Number(offset.value) };
     }
 
+    // A refusal leaves no table of an earlier choice behind.
+    function clearResult() {
+      result = null;
+      output.value = "";
+      copyButton.disabled = downloadButton.disabled = true;
+      clearCanvas(sheet);
+      drawSample();
+    }
+
     function convert() {
       if (!opened) return;
       var choice = offsetChoice();
       if (choice.offset !== undefined && !(choice.offset >= 32 && choice.offset <= 128 && choice.offset % 1 === 0)) {
+        clearResult();
         setStatus(status, ["The offset is a whole number from 32 to 128."]);
         return;
       }
@@ -311,24 +370,24 @@
       drawSample();
     }
 
-    file.addEventListener("change", function () {
-      var chosen = file.files[0];
-      if (!chosen) return;
+    function open(chosen) {
       readFile(chosen).then(function (bytes) {
         opened = { bytes: bytes, name: chosen.name };
-        // The status line as the window shows it once the source is read.
+        // The status line as the window shows it once the source is read; a
+        // source that cannot be converted shows why, and Convert stays off.
         var read = korvex.convertFont(bytes, chosen.name, {});
-        setStatus(status, read.status.length ? read.status : read.messages);
-        output.value = "";
-        result = null;
-        copyButton.disabled = downloadButton.disabled = true;
-        clearCanvas(sheet);
-        drawSample();
-        convertButton.disabled = false;
+        clearResult();
+        setStatus(status, read.ok && read.status.length ? read.status : read.messages);
+        convertButton.disabled = !read.ok;
       }, function (error) {
+        opened = null;
+        clearResult();
+        convertButton.disabled = true;
         setStatus(status, ["cannot read " + chosen.name + ": " + error.message]);
       });
-    });
+    }
+
+    takeFiles(file, $("font-pane"), open);
     convertButton.addEventListener("click", convert);
     [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
     offset.addEventListener("keydown", function (event) { if (event.key === "Enter") convert(); });
@@ -356,22 +415,27 @@
       else clearCanvas(canvas);
     }
 
-    file.addEventListener("change", function () {
-      var chosen = file.files[0];
-      if (!chosen) return;
+    function clear(lines) {
+      shown = null;
+      setStatus(status, lines);
+      pngButton.disabled = pbmButton.disabled = true;
+      clearCanvas(canvas);
+    }
+
+    takeFiles(file, $("show-pane"), function (chosen) {
       readFile(chosen).then(function (bytes) {
         name = chosen.name.replace(/\.[^.]*$/, "") || "picture";
         text.value = decodeText(bytes);
         show(bytes);
+      }, function (error) {
+        text.value = "";
+        clear(["cannot read " + chosen.name + ": " + error.message]);
       });
     });
     text.addEventListener("input", function () {
       name = "picture";
       if (text.value.trim() === "") {
-        shown = null;
-        setStatus(status, ["Nothing shown yet."]);
-        pngButton.disabled = pbmButton.disabled = true;
-        clearCanvas(canvas);
+        clear(["Nothing shown yet."]);
       } else {
         show(text.value);
       }
@@ -412,6 +476,11 @@
 
   function start() {
     var korvex = window.korvex;
+    // A file dropped anywhere but on a pane must not take the browser away
+    // from the page (it would open the file in its place).
+    ["dragover", "drop"].forEach(function (type) {
+      document.addEventListener(type, function (event) { event.preventDefault(); });
+    });
     $("page-loading").hidden = true;
     setupPanes();
     setupPicture(korvex);
