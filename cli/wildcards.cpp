@@ -133,8 +133,8 @@ std::optional<std::vector<FolderEntry>> listFolder(std::string_view folder)
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         struct stat status {};
-        const bool folder = ::stat((path + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-        entries.push_back({utf8ToUtf16(name), folder, name.starts_with('.')});
+        const bool isFolder = ::stat((path + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        entries.push_back({utf8ToUtf16(name), isFolder, name.starts_with('.')});
     }
     ::closedir(dir);
     return entries;
