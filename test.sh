@@ -14,7 +14,8 @@
 #      (tests/web/); KORVEX_WEB_TEST_DATA names another data folder;
 #   6. korvex-convert.exe, cross-built with MinGW-w64 in build-windows/, run
 #      under Wine against the Linux build's korvex-convert on a table of
-#      command lines (tests/windows/run-wine-tests.py);
+#      command lines (tests/windows/run-wine-tests.py), and the examples of
+#      the Windows zip's README under Wine's cmd (scripts/check-examples.sh);
 #   7. the libFuzzer targets (clang), in build-fuzz/, each for 30 seconds on its
 #      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
@@ -47,6 +48,7 @@ echo "==== korvex-convert.exe under Wine ($SECONDS s)" >&2
 cmake --workflow --preset windows
 tests/windows/run-wine-tests.py build-ci/bin/korvex-convert build-windows/bin/korvex-convert.exe \
   "${KORVEX_WINE_TEST_DATA:-tests/data}" build-windows/wine-tests
+WINEPREFIX=$PWD/build-windows/wine-tests/wineprefix scripts/check-examples.sh --wine build-windows/bin
 
 echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz

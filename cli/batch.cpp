@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "cli/helptext.h"
+#include "cli/wildcards.h"
 
 #include "common/textcodec.h"
 
@@ -44,6 +45,8 @@ void readArguments(const std::vector<std::string>& args, std::string_view comman
             throw UsageError("unknown option '" + arg + "' for the " + std::string(command) + " command");
         }
     }
+    if constexpr (kExpandsWildcards)
+        operands = expandWildcards(operands, listFolder);
 }
 
 Dialect parseDialect(const std::string& text)

@@ -53,7 +53,8 @@ std::optional<std::string> takeValue(const std::vector<std::string>& args, std::
 // argument after "--", which itself ends the options) is added to operands;
 // at an option, takeOption takes it and its value, advancing i past them, or
 // gives false for an option the command does not have, which is a usage error
-// that names the option and the command.
+// that names the option and the command. On Windows the operands' wildcards
+// are expanded (cli/wildcards.h); option values never are.
 void readArguments(const std::vector<std::string>& args, std::string_view command,
                    std::vector<std::string>& operands, const std::function<bool(std::size_t& i)>& takeOption);
 

@@ -1,5 +1,6 @@
 #include "common/atomicwrite.h"
 
+#include "common/retry.h"
 #include "common/temporaryfiles.h"
 
 #include <algorithm>
@@ -156,12 +157,25 @@ IoResult moveIntoPlace(const fs::path& tmp, const fs::path& real, bool targetExi
         fs::permissions(tmp, fs::status(real, ec).permissions(), ec);
 #ifdef _WIN32
     // Replaces the target in one step, and returns only once the move is on
-    // the disk.
-    if (MoveFileExW(tmp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // the disk. A target that a virus scanner or the indexer holds open for a
+    // moment refuses the move (sharing violation, access denied) until it is
+    // let go: the move is tried again for about a second before it fails.
+    const auto move = [&tmp, &real]() -> unsigned long {
+        return MoveFileExW(tmp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+            ? 0
+            : GetLastError();
+    };
+    const auto momentary = [](unsigned long error) {
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+    };
+    const unsigned long error = retryMomentaryRefusals(
+        move, momentary, kMomentaryRefusalPauses,
+        [](std::chrono::milliseconds pause) { Sleep(static_cast<DWORD>(pause.count())); });
+    if (error == 0) {
         unlistTemporary(tmp);
         return IoResult::success();
     }
-    IoResult failed = IoResult::failure(windowsReason(GetLastError()));
+    IoResult failed = IoResult::failure(windowsReason(error));
 #else
     fs::rename(tmp, real, ec);
     if (!ec) {

@@ -3,6 +3,16 @@
 # (packaging/*.1) as written and compares what it prints with what the
 # example shows:
 #   scripts/check-examples.sh BIN_DIR
+# or every example of the Windows zip's README (packaging/windows/README.txt)
+# with korvex-convert.exe under Wine's cmd:
+#   scripts/check-examples.sh --wine WINDOWS_BIN_DIR
+# (Wine runs in $WINEPREFIX, by default build-windows/wine-tests/wineprefix,
+# the prefix of the Wine round, made by wineboot when missing).
+#
+# In the Windows README an example is a line that begins with "> " in an
+# indented block, what cmd runs; the lines under it, up to the next example
+# or the end of the block, are what it prints. The scratch folder holds the
+# files that its examples name and convert-all.bat.
 #
 # An example is a line that begins with "$ " in an indented block of the
 # README or between .nf and .fi in a manual page (a line ending in "\" goes
@@ -16,8 +26,15 @@
 # (a drawing on the terminal fills its last cells with them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=$(realpath "${1:?usage: scripts/check-examples.sh BIN_DIR}")
-[ -x "$bin/korvex-convert" ] || { echo "check-examples: no $bin/korvex-convert" >&2; exit 1; }
+usage="usage: scripts/check-examples.sh BIN_DIR | --wine WINDOWS_BIN_DIR"
+wine_bin=
+if [ "${1:-}" = --wine ]; then
+  wine_bin=$(realpath "${2:?$usage}")
+  [ -f "$wine_bin/korvex-convert.exe" ] || { echo "check-examples: no $wine_bin/korvex-convert.exe" >&2; exit 1; }
+else
+  bin=$(realpath "${1:?$usage}")
+  [ -x "$bin/korvex-convert" ] || { echo "check-examples: no $bin/korvex-convert" >&2; exit 1; }
+fi
 data=$PWD/tests/data
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
@@ -54,6 +71,18 @@ with open(sys.argv[1], "wb") as f:
 EOF
 }
 
+# The files that the examples of the Windows README name.
+make_windows_scratch() {
+  local dir=$1
+  mkdir -p "$dir/pictures"
+  cp "$data/bmp/size_128x64_shapes_1bpp.bmp" "$dir/logo.bmp"
+  cp "$data/bmp/size_7x5_arrow_1bpp.bmp" "$dir/arrow.bmp"
+  cp "$data/fonts/01_mC_Tiny3x5.c" "$dir/MyFont.c"
+  cp "$data/bmp/size_128x64_shapes_1bpp.bmp" "$dir/pictures/shapes.bmp"
+  cp "$data/bmp/size_102x64_text_1bpp.bmp" "$dir/pictures/title.bmp"
+  cp packaging/windows/convert-all.bat "$dir/"
+}
+
 # Prints the examples of a document as records: the command, a line holding
 # only the unit separator, what it shows, and a line holding only the record
 # separator.
@@ -61,8 +90,10 @@ extract() {
   python3 - "$1" <<'EOF'
 import re, sys
 path = sys.argv[1]
-lines = open(path, encoding="utf-8").read().split("\n")
+lines = open(path, encoding="utf-8").read().replace("\r\n", "\n").split("\n")
 manual = path.endswith(".1")
+# The Windows README: "> " is cmd's prompt, in a block indented by 2.
+prompt, least_indent = ("> ", 2) if path.endswith(".txt") else ("$ ", 4)
 
 
 def unescape(text):
@@ -81,8 +112,8 @@ while i < len(lines):
         elif line.startswith(".fi"):
             in_block = False
         line = unescape(line)
-    m = re.match(r"^( *)\$ (.*)$", line) if in_block else None
-    if not m or (not manual and len(m.group(1)) < 4):
+    m = re.match(r"^( *)" + re.escape(prompt) + "(.*)$", line) if in_block else None
+    if not m or (not manual and len(m.group(1)) < least_indent):
         i += 1
         continue
     indent = len(m.group(1))
@@ -102,7 +133,7 @@ while i < len(lines):
             nxt = unescape(nxt)
         elif nxt.strip() == "" or not nxt.startswith(" " * indent):
             break
-        if re.match(r"^ *\$ ", nxt):
+        if re.match(r"^ *" + re.escape(prompt), nxt):
             break
         shown.append(nxt[indent:] if not manual else nxt)
         i += 1
@@ -112,11 +143,40 @@ for command, shown in examples:
 EOF
 }
 
+# Runs one example in the current folder, standard output and error together,
+# blanks at the ends of lines left out; its status is the example's.
+run_example() {
+  PATH="$bin:$PATH" COLUMNS=80 bash -c "$1" 2>&1 </dev/null | sed 's/ *$//'
+  return "${PIPESTATUS[0]}"
+}
+
+if [ -n "$wine_bin" ]; then
+  export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine-tests/wineprefix} WINEDEBUG=-all LANG=C.UTF-8 \
+    WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH="Z:${wine_bin//\//\\}"
+  mkdir -p "$WINEPREFIX"
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  # One wineserver for all the examples, and the services that Wine starts
+  # with it started now, holding no pipe of an example open.
+  wineserver -p >/dev/null 2>&1 || true
+  wine cmd /c exit >/dev/null 2>&1
+  trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$scratch_root"' EXIT
+  # Each example runs as the one command of a batch file, so that cmd reads
+  # it as typed, quotes and all.
+  run_example() {
+    printf '@echo off\r\n%s\r\n' "$1" >"$scratch_root/example.bat"
+    COLUMNS=80 wine cmd /c "Z:${scratch_root//\//\\}\\example.bat" 2>&1 </dev/null | tr -d '\r' | sed 's/ *$//'
+    return "${PIPESTATUS[0]}"
+  }
+  docs=(packaging/windows/README.txt)
+else
+  docs=(README.md packaging/*.1)
+fi
+
 failures=0
 count=0
-for doc in README.md packaging/*.1; do
+for doc in "${docs[@]}"; do
   scratch="$scratch_root/$(basename "$doc")"
-  make_scratch "$scratch"
+  if [ -n "$wine_bin" ]; then make_windows_scratch "$scratch"; else make_scratch "$scratch"; fi
   while IFS= read -r -d $'\x1e' record; do
     record=${record#$'\n'}
     [ -n "$record" ] || continue
@@ -124,13 +184,12 @@ for doc in README.md packaging/*.1; do
     shown=$(printf '%s' "${record#*$'\n\x1f\n'}" | sed 's/ *$//')
     count=$((count + 1))
     status=0
-    got=$(cd "$scratch" && PATH="$bin:$PATH" COLUMNS=80 bash -c "$command" 2>&1 </dev/null | sed 's/ *$//'
-          exit "${PIPESTATUS[0]}") || status=$?
+    got=$(cd "$scratch" && run_example "$command") || status=$?
     if [ "$got" != "$shown" ] || { [ -z "$shown" ] && [ "$status" -ne 0 ]; }; then
       failures=$((failures + 1))
       echo "check-examples: $doc: \$ $command" >&2
       echo "  status $status; shown:" >&2
-      printf '%s' "$shown" | sed 's/^/  | /' >&2
+      printf '%s\n' "$shown" | sed 's/^/  | /' >&2
       echo "  printed:" >&2
       printf '%s\n' "$got" | sed 's/^/  | /' >&2
     fi

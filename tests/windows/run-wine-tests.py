@@ -36,13 +36,17 @@ FONTS = data_dir / "fonts"
 # folder), and an optional step that prepares the folder (both sides alike).
 
 
-def case(name, args, files=None, stdin=None, prepare=None, png=False, stdin_by_cmd=False, path_form=False):
+def case(name, args, files=None, stdin=None, prepare=None, png=False, stdin_by_cmd=False, path_form=False,
+         windows_args=None, windows_cmd=None):
     """stdin_by_cmd: Windows's cmd opens the standard input file (a handle
     that Wine makes of a Linux one tells no file identity). path_form: the
     messages may differ in the separator of a path that the program joined
-    (out\\name on Windows)."""
+    (out\\name on Windows). windows_args: what the Windows program gets
+    where a Unix shell would have expanded wildcards into args;
+    windows_cmd: the arguments as typed in cmd, which runs the program."""
     return {"name": name, "args": args, "files": files or {}, "stdin": stdin, "prepare": prepare, "png": png,
-            "stdin_by_cmd": stdin_by_cmd, "path_form": path_form}
+            "stdin_by_cmd": stdin_by_cmd, "path_form": path_form, "windows_args": windows_args,
+            "windows_cmd": windows_cmd}
 
 
 def read_only(folder, name):
@@ -135,6 +139,37 @@ cases.append(case("batch, names clash", ["font", "--output-dir", "out", "x/a.c",
                   prepare=lambda d: (d / "out").mkdir()))
 cases.append(case("fonts into a folder", ["font", "--output-dir", "out", *[f"f{i}.c" for i in range(3)]],
                   {f"f{i}.c": font_sources[i] for i in range(3)}, prepare=lambda d: (d / "out").mkdir()))
+
+# Wildcards: cmd does not expand them, the Windows program does, in its FILEs
+# only; the Linux program gets the names as a Unix shell expands them.
+wild_bmp = BMP / valid_bmps[4]
+cases.append(case("wildcards: matches, in code-unit order, hidden left out",
+                  ["bitmap", "--icon", "--output-dir", "out", "B.bmp", "a.bmp", "c.bmp"],
+                  {"a.bmp": wild_bmp, "c.bmp": BMP / valid_bmps[0], "B.bmp": wild_bmp, ".hidden.bmp": wild_bmp,
+                   "d.png": wild_bmp},
+                  prepare=lambda d: (d / "out").mkdir(),
+                  windows_args=["bitmap", "--icon", "--output-dir", "out", "*.bmp"]))
+cases.append(case("wildcards: question mark in a folder's files", ["bitmap", "--area", "--output-dir", "out",
+                                                                   "pics/p1.bmp", "pics/p2.bmp", "a.bmp"],
+                  {"pics/p1.bmp": wild_bmp, "pics/p2.bmp": BMP / valid_bmps[0], "pics/p10.bmp": wild_bmp,
+                   "a.bmp": wild_bmp},
+                  prepare=lambda d: (d / "out").mkdir(),
+                  windows_args=["bitmap", "--area", "--output-dir", "out", "pics/p?.bmp", "a.bmp"]))
+cases.append(case("wildcards: no match stays as given", ["bitmap", "--area", "*.gif"], {"a.bmp": wild_bmp}))
+cases.append(case("wildcards: one of two matches nothing", ["bitmap", "--area", "--output-dir", "out", "a.bmp",
+                                                            "*.gif"],
+                  {"a.bmp": wild_bmp}, prepare=lambda d: (d / "out").mkdir(),
+                  windows_args=["bitmap", "--area", "--output-dir", "out", "*.bmp", "*.gif"]))
+cases.append(case("wildcards: a matching folder is left out", ["bitmap", "--area", "a.bmp"], {"a.bmp": wild_bmp},
+                  prepare=lambda d: (d / "sub.bmp").mkdir(), windows_args=["bitmap", "--area", "*.bmp"]))
+cases.append(case("wildcards: never in an option's value", ["show", "--text", "*.txt", "--text=?.txt", "in.txt"],
+                  {"in.txt": "table:font", "a.txt": b"x"}))
+cases.append(case("wildcards: x.bmpx is no *.bmp (its short name is)", ["bitmap", "--area", "y.bmp"],
+                  {"x.bmpx": wild_bmp, "y.bmp": wild_bmp}, windows_args=["bitmap", "--area", "*.bmp"]))
+cases.append(case("wildcards: quoted in cmd, a folder with a space",
+                  ["font", "--output-dir", "out", "my fonts/a.c", "my fonts/b.c"],
+                  {"my fonts/a.c": font_sources[0], "my fonts/b.c": font_sources[1]}, path_form=True,
+                  prepare=lambda d: (d / "out").mkdir(), windows_cmd='font --output-dir out "my fonts\\*.c"'))
 
 # The command line itself.
 # typeface: the fonts the Linux typeface tests draw and two Windows .fon
@@ -290,12 +325,19 @@ def windows_path(path):
 
 
 def run(command, folder, c):
-    arguments = [*command, *c["args"]]
+    on_windows = command[0] == "wine"
+    arguments = [*command, *(c["windows_args"] if on_windows and c["windows_args"] else c["args"])]
     stdin = (folder / c["stdin"]).open("rb") if c["stdin"] else subprocess.DEVNULL
-    if c["stdin_by_cmd"] and command[0] == "wine":
+    if c["stdin_by_cmd"] and on_windows:
         stdin.close()
         stdin = subprocess.DEVNULL
         arguments = ["wine", "cmd", "/c", " ".join([windows_path(command[1]), *c["args"], "<", c["stdin"]])]
+    if c["windows_cmd"] and on_windows:
+        # As the line of a batch file, which cmd reads as typed (an argument
+        # of "cmd /c" would reach it with its quotes escaped).
+        script = folder.parent / "typed.bat"
+        script.write_bytes(f"@echo off\r\n{windows_path(command[1])} {c['windows_cmd']}\r\n".encode())
+        arguments = ["wine", "cmd", "/c", windows_path(script)]
     try:
         done = subprocess.run(arguments, cwd=folder, stdin=stdin, capture_output=True, env=environment, timeout=120)
     finally:
@@ -422,31 +464,55 @@ def check_interrupt():
     return [] if status == 130 and not left else [f"interrupt: status {status}, {len(left)} temporary files left"]
 
 
-def check_convert_all(script):
-    """convert-all.bat writes FOLDER\\arrays\\NAME.txt for every picture, as
-    the Linux program converts it; a damaged picture makes its status 1 and
-    stops no other."""
-    failures = []
-    folder = work_dir / "convert-all"
-    pictures = {name: BMP / name for name in valid_bmps[:3]}
-    pictures["Bild mit ä.bmp"] = BMP / valid_bmps[4]
-    pictures["damaged.bmp"] = BMP / "bad_empty.bmp"
+def run_convert_all(script, name, pictures):
+    """Runs convert-all.bat on a folder Bilder\\ that holds pictures (name
+    -> source path or generated input), as a user does; gives the folder
+    and what cmd gave back."""
+    folder = work_dir / "convert-all" / name
     prepare_folder(folder, case("convert-all", [], prepare=lambda d: (d / "Bilder").mkdir()))
-    for name, source in pictures.items():
-        shutil.copy(source, folder / "Bilder" / name)
+    for picture, source in pictures.items():
+        data = generated(source) if isinstance(source, str) else source.read_bytes()
+        (folder / "Bilder" / picture).write_bytes(data)
     shutil.copy(script, folder / "convert-all.bat")
     shutil.copy(windows_program, folder / "korvex-convert.exe")
     done = subprocess.run(["wine", "cmd", "/c", "convert-all.bat", "Bilder", "c"], cwd=folder,
                           capture_output=True, env=environment)
+    return folder / "Bilder", done
+
+
+def check_convert_all(script):
+    """convert-all.bat writes FOLDER\\arrays\\NAME.txt for every picture, as
+    the Linux program converts it, in one call: a damaged picture makes its
+    status 1 and stops no other; a.bmp and a.png, which would both write
+    a.txt, are refused (status 2) and nothing is written."""
+    failures = []
+    pictures = {name: BMP / name for name in valid_bmps[:3]}
+    pictures["Bild mit ä.bmp"] = BMP / valid_bmps[4]
+    pictures["damaged.bmp"] = BMP / "bad_empty.bmp"
+    pictures["Grafik.png"] = "png:valid"
+    folder, done = run_convert_all(script, "mixed", pictures)
     if done.returncode != 1:
         failures.append(f"convert-all.bat: status {done.returncode} for a folder with a damaged picture")
     for name in pictures:
         expected = subprocess.run([str(linux_program), "bitmap", "--area", "--dialect", "c", name],
-                                  cwd=folder / "Bilder", capture_output=True)
-        written = folder / "Bilder" / "arrays" / (Path(name).stem + ".txt")
+                                  cwd=folder, capture_output=True)
+        written = folder / "arrays" / (Path(name).stem + ".txt")
         made = written.read_bytes() if written.exists() else None
         if made != (expected.stdout if expected.returncode == 0 else None):
             failures.append(f"convert-all.bat: {written.name} is not what the Linux program makes")
+
+    folder, done = run_convert_all(script, "clash", {"a.bmp": BMP / valid_bmps[0], "a.png": "png:valid",
+                                                     "b.bmp": BMP / valid_bmps[1]})
+    if (done.returncode != 2 or b"'a.bmp' and 'a.png' would both be written to" not in done.stderr
+            or any((folder / "arrays").iterdir())):
+        failures.append(f"convert-all.bat, a.bmp and a.png: status {done.returncode}, {done.stderr!r:.300}, "
+                        f"{sorted(p.name for p in (folder / 'arrays').iterdir())}")
+
+    # Only PNG pictures, beside a name that *.bmp matches by its short name.
+    folder, done = run_convert_all(script, "png only", {"only.png": "png:valid", "x.bmpx": BMP / valid_bmps[0]})
+    made = sorted(p.name for p in (folder / "arrays").iterdir()) if (folder / "arrays").exists() else None
+    if done.returncode != 0 or made != ["only.txt"]:
+        failures.append(f"convert-all.bat, PNG only: status {done.returncode}, {done.stderr!r:.300}, {made}")
     return failures
 
 
