@@ -99,6 +99,19 @@ FontTableInfo reached(int dialect, int warningLine, bool fixed, const char16_t* 
     return info;
 }
 
+// A source of the fixtures folder, line by line.
+QStringList fixture(const char* file)
+{
+    LineList list;
+    const IoResult read = list.readFile(std::filesystem::path(KORVEX_TEST_DATA_DIR) / "fonts" / file);
+    if (!read.ok)
+        qFatal("cannot read %s: %s", file, read.reason.c_str());
+    QStringList lines;
+    for (const std::u16string& line : list.lines())
+        lines << QString::fromStdU16String(line);
+    return lines;
+}
+
 constexpr int keep = -2;
 const QString kNotAFont = QString::fromStdU16String(std::u16string(fontMessage(FontMessage::NotAFontFile)));
 const QString kWrongSize = QString::fromStdU16String(std::u16string(fontMessage(FontMessage::WrongTableSize)));
@@ -497,6 +510,39 @@ private slots:
                                           "'[]') belongs here, found 'const'; the file holds 2 fonts (FontName on "
                                           "lines 6, 8): give each its own file";
         }
+
+        // The refused sources of the fixtures folder, one for each kind of
+        // refusal met in real files.
+        QTest::newRow("fixture: comment line") << fixture("refused_commentline.mpas") << N
+                                      << "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Made by hand "
+                                         "for the tests'";
+        QTest::newRow("fixture: no warning") << fixture("refused_nowarning.c") << N
+                                    << "no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of "
+                                       "the font tool";
+        QTest::newRow("fixture: a note after the size")
+            << fixture("refused_sizenote.mbas") << RecognitionOutcome::ApplicationError
+            << "line 10: a ''GLCD FontSize : W x H' line belongs here, found ''GLCD FontSize : 3 x 8 (3 characters)' ('8 "
+               "(3 characters)' is not a whole number)";
+        QTest::newRow("fixture: rows split") << fixture("refused_splitrows.c") << N
+                                    << "line 13: the table's first row holds 8 items and goes on in the next line; a 6 "
+                                       "x 16 font's row holds 12 (fixed-width) or 13 (variable-width, its width "
+                                       "first), each character on one row";
+        QTest::newRow("fixture: a Korvex table") << fixture("refused_korvex_table.c") << N
+                                        << "line 1: '//WARNING: This font requires Korvex library': this is a Korvex "
+                                           "font table already (converted, or made by typeface); it needs no conversion";
+        QTest::newRow("fixture: two fonts") << fixture("refused_twofonts.mpas") << N
+                                   << "line 14: a declaration with the table's size in brackets ('[SIZE]', or '[]') "
+                                      "belongs here, found 'const'; the file holds 2 fonts (FontName on lines 9, 11): "
+                                      "give each its own file";
+        QTest::newRow("fixture: a PNG picture") << fixture("refused_png_picture.c") << N << "this is a PNG picture, not the text of a font source";
+        QTest::newRow("fixture: 15: a comment line")
+            << fixture("15_mC_DejaVuSans9x11_commentline.c") << N
+            << "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Drawn from DejaVu Sans, with a note "
+               "added by hand'";
+        QTest::newRow("fixture: 27: a line of its own before the rows")
+            << fixture("27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp") << N
+            << "line 14: the table's first row of items ('0x..') belongs here, found '        8,8,32,0, // width, "
+               "height, start character'";
     }
     void givesReasons()
     {
@@ -505,59 +551,6 @@ private slots:
         QFETCH(QString, reason);
         FontTableInfo info;
         const RecognitionResult result = recognizeFont(listOf(lines), info);
-        QCOMPARE(result.outcome, outcome);
-        QCOMPARE(QString::fromStdString(result.reason), reason);
-    }
-
-    // The refused sources of the fixtures folder, one for each kind of
-    // refusal met in real files, each with its reason.
-    void explainsRefusedSources_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<RecognitionOutcome>("outcome");
-        QTest::addColumn<QString>("reason");
-        const auto N = RecognitionOutcome::NotAFontFile;
-        QTest::newRow("comment line") << "refused_commentline.mpas" << N
-                                      << "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Made by hand "
-                                         "for the tests'";
-        QTest::newRow("no warning") << "refused_nowarning.c" << N
-                                    << "no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of "
-                                       "the font tool";
-        QTest::newRow("a note after the size")
-            << "refused_sizenote.mbas" << RecognitionOutcome::ApplicationError
-            << "line 10: a ''GLCD FontSize : W x H' line belongs here, found ''GLCD FontSize : 3 x 8 (3 characters)' ('8 "
-               "(3 characters)' is not a whole number)";
-        QTest::newRow("rows split") << "refused_splitrows.c" << N
-                                    << "line 13: the table's first row holds 8 items and goes on in the next line; a 6 "
-                                       "x 16 font's row holds 12 (fixed-width) or 13 (variable-width, its width "
-                                       "first), each character on one row";
-        QTest::newRow("a Korvex table") << "refused_korvex_table.c" << N
-                                        << "line 1: '//WARNING: This font requires Korvex library': this is a Korvex "
-                                           "font table already (converted, or made by typeface); it needs no conversion";
-        QTest::newRow("two fonts") << "refused_twofonts.mpas" << N
-                                   << "line 14: a declaration with the table's size in brackets ('[SIZE]', or '[]') "
-                                      "belongs here, found 'const'; the file holds 2 fonts (FontName on lines 9, 11): "
-                                      "give each its own file";
-        QTest::newRow("a PNG picture") << "refused_png_picture.c" << N << "this is a PNG picture, not the text of a font source";
-        QTest::newRow("15: a comment line")
-            << "15_mC_DejaVuSans9x11_commentline.c" << N
-            << "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Drawn from DejaVu Sans, with a note "
-               "added by hand'";
-        QTest::newRow("27: a line of its own before the rows")
-            << "27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp" << N
-            << "line 14: the table's first row of items ('0x..') belongs here, found '        8,8,32,0, // width, "
-               "height, start character'";
-    }
-    void explainsRefusedSources()
-    {
-        QFETCH(QString, file);
-        QFETCH(RecognitionOutcome, outcome);
-        QFETCH(QString, reason);
-        LineList list;
-        const IoResult read = list.readFile(std::filesystem::path(KORVEX_TEST_DATA_DIR) / "fonts" / file.toStdString());
-        QVERIFY2(read.ok, read.reason.c_str());
-        FontTableInfo info;
-        const RecognitionResult result = recognizeFont(list, info);
         QCOMPARE(result.outcome, outcome);
         QCOMPARE(QString::fromStdString(result.reason), reason);
     }
