@@ -19,7 +19,8 @@ namespace {
 const std::array kCommands = {
     Command{"font",
             "rewrites font sources of GLCD Font Creator into the Korvex font table; --offset is the code of the "
-            "table's first character (32 to 128; without it the first code that the font's name states, else 32).",
+            "table's first character (32 to 128; without it the code that the first record's comment names, else the "
+            "first code that the font's name states, else 32).",
             fontUsage, runFontCommand},
     Command{"bitmap",
             "turns .bmp, .png and .gif pictures into byte arrays for " + dialectNames() + " (default "

@@ -33,8 +33,8 @@ int parseOffset(const std::string& text)
     return value;
 }
 
-// Converts one file and sends its output. Without fontOffset the font's
-// name decides it (convertFontSource).
+// Converts one file and sends its output. Without fontOffset the source
+// decides it (convertFontSource).
 void convertOne(const InputFile& file, bool withLabel, std::optional<int> fontOffset, OutputQueue& outputs)
 {
     FileMessages messages(file.argument, withLabel);
@@ -80,8 +80,9 @@ std::string_view fontUsage()
            "\n"
            "Rewrites font sources of GLCD Font Creator into the Korvex font table.\n"
            "  --offset N        the code of the table's first character (32 to 128); without\n"
-           "                    it the first code that the font's name states (as in\n"
-           "                    \"Liberation_Sans11x14 46 to 57\"), else 32\n"
+           "                    it the code that the first record's \"Code for char\"\n"
+           "                    comment names, else the first code that the font's name\n"
+           "                    states (as in \"Liberation_Sans11x14 46 to 57\"), else 32\n"
            "  --quiet           no messages for fonts converted without fault\n"
            "  --output FILE     write the converted font to FILE (one FILE only); - is\n"
            "                    standard output\n"

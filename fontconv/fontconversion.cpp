@@ -230,7 +230,7 @@ ConversionResult convert(LineList& lines, FontTableInfo& info, int fontOffset)
         if (warning >= info.firstDataLine)
             warning += rowsAdded;
         std::u16string firstLine(t.commentPrefix);
-        firstLine += u"WARNING: This font requires Korvex library";
+        firstLine += kKorvexTableWarning;
         std::u16string secondLine(t.commentPrefix);
         secondLine += u"         and cannot be used with mE's GLCD libs.";
         lines.setLine(static_cast<std::size_t>(warning), std::move(firstLine));

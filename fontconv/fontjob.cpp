@@ -1,6 +1,7 @@
 #include "fontconv/fontjob.h"
 
 #include "fontconv/fontconversion.h"
+#include "fontconv/fontoffset.h"
 #include "fontconv/fontrecognition.h"
 #include "common/textcodec.h"
 
@@ -25,25 +26,6 @@ std::vector<std::string> linesOf(std::u16string_view status)
     return lines;
 }
 
-// The offset of a font without a chosen one, and the note that explains it
-// when the font's name states its characters.
-int offsetFromName(const FontTableInfo& info, std::vector<std::string>& notes)
-{
-    const std::optional<StatedRange> range = statedRange(info.fontName);
-    if (!range)
-        return kDefaultFontOffset;
-    const std::string stated = "the font's name states its characters as " + std::to_string(range->first) + " to "
-        + std::to_string(range->last);
-    if (range->first < kMinFontOffset || range->first > kMaxFontOffset) {
-        notes.push_back("font offset " + std::to_string(kDefaultFontOffset) + ": " + stated
-                        + ", but a table starts at a code from " + std::to_string(kMinFontOffset) + " to "
-                        + std::to_string(kMaxFontOffset));
-        return kDefaultFontOffset;
-    }
-    notes.push_back("font offset " + std::to_string(range->first) + ": " + stated);
-    return range->first;
-}
-
 } // namespace
 
 FontJob convertFontSource(LineList& lines, std::optional<int> fontOffset)
@@ -53,12 +35,20 @@ FontJob convertFontSource(LineList& lines, std::optional<int> fontOffset)
     const RecognitionResult recognition = recognizeFont(lines, info);
     job.recognitionStatus = linesOf(recognition.status);
     if (recognition.outcome != RecognitionOutcome::Recognised) {
-        job.messages = job.recognitionStatus;
         if (!recognition.reason.empty())
-            job.messages.push_back(recognition.reason);
+            job.recognitionStatus.push_back(recognition.reason);
+        job.messages = job.recognitionStatus;
         return job;
     }
-    const int offset = fontOffset ? *fontOffset : offsetFromName(info, job.notes);
+    int offset = fontOffset.value_or(kDefaultFontOffset);
+    if (!fontOffset) {
+        OffsetChoice choice = chooseFontOffset(lines, info);
+        offset = choice.offset;
+        if (!choice.note.empty())
+            job.notes.push_back(std::move(choice.note));
+    }
+    for (std::string& warning : recordWarnings(lines, info))
+        job.notes.push_back(std::move(warning));
     const ConversionResult conversion = convertFont(lines, info, offset);
     const std::u16string status = conversion.statusText(StatusAudience::CommandLine);
     if (conversion.outcome != ConversionOutcome::Converted) {

@@ -24,6 +24,9 @@ namespace korvex {
 // source's.
 inline constexpr std::u16string_view kVariableWidthSourceWarning = u"WARNING: This Font Require X-GLCD Lib.";
 inline constexpr std::u16string_view kFixedWidthSourceWarning = u"WARNING: This Font is usable only with MikroE GLCD Lib.";
+// The warning comment that a conversion writes in their place: the mark of a
+// Korvex font table, which is no font source any more.
+inline constexpr std::u16string_view kKorvexTableWarning = u"WARNING: This font requires Korvex library";
 
 // A text that is no number where the font source needs one.
 class NumberError : public std::runtime_error {
@@ -52,11 +55,13 @@ struct RecognitionResult {
     // lone CR: "<fontName> fixed-width font file read." (or variable-width)
     // and "Set font offset (default is 32 which corresponds to Space char).".
     std::u16string status;
-    // Why, in one line for the command line, after an ApplicationError from a
-    // number ("line 4 (\"//FontSize : 3x8\"): '' is not a valid integer
-    // value") or a WrongTableSize (the declared size and the size counted);
-    // empty otherwise. The windows show only the status.
-    // UTF-8: only the command line prints it (common/messages.h).
+    // Why, in one line under the status, for every outcome but Recognised:
+    // the line (counted from 1), what belongs there and what was found
+    // ("line 20: a '//GLCD FontSize : W x H' line belongs here, found
+    // '//Comment'"), or what is missing ("no '//GLCD FontName' line"); the
+    // declared size and the size counted after a WrongTableSize. Empty on
+    // Recognised. The window shows it below its status label, the command
+    // line and the page print it after the status. UTF-8 (common/messages.h).
     std::string reason;
 };
 

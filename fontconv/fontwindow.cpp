@@ -2,6 +2,7 @@
 
 #include "common/dialect.h"
 #include "common/qt/qtglue.h"
+#include "fontconv/fontoffset.h"
 #include "fontconv/toolbaricons.h"
 
 #include <QAction>
@@ -29,9 +30,15 @@ using qtglue::toU16;
 
 namespace {
 
+// The hint label below the status label: why a source is refused, and the
+// first code that a source's records state. The window is taller by it; the
+// other controls keep their places.
+constexpr int kHintHeight = 41;
+constexpr int kHintSpace = kHintHeight + 3;
+
 // Client area at start, and the smallest outer size of the window.
 constexpr int kStartWidth = 535;
-constexpr int kStartHeight = 361;
+constexpr int kStartHeight = 361 + kHintSpace;
 constexpr int kMinOuterWidth = 260;
 constexpr int kMinOuterHeight = 200;
 
@@ -40,11 +47,12 @@ constexpr int kToolBarHeight = 42;
 const QRect kOffsetCaptionPlace(264, 14, 70, 20);
 const QRect kOffsetFieldPlace(340, 8, 75, 27); // the field and its arrows
 constexpr int kViewTop = 48;
-constexpr int kViewBottomMargin = 55;         // the view grows with the window
+constexpr int kViewBottomMargin = 55 + kHintSpace;   // the view grows with the window
 constexpr int kStatusLeft = 8;
-constexpr int kStatusBottomMargin = 49;       // the label follows the bottom edge
-constexpr int kStatusWidth = 519;             // and keeps its width
+constexpr int kStatusBottomMargin = 49 + kHintSpace; // the labels follow the bottom edge
+constexpr int kStatusWidth = 519;                    // and keep their width
 constexpr int kStatusHeight = 41;
+constexpr int kHintBottomMargin = 49;
 
 } // namespace
 
@@ -133,6 +141,14 @@ void FontWindow::buildControls()
     statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statusLabel_->setFont(qtglue::nearestFont(qtglue::kTahomaLike, 13));
 
+    hintLabel_ = new QLabel(this);
+    hintLabel_->setObjectName("hintLabel");
+    hintLabel_->setTextFormat(Qt::PlainText);
+    hintLabel_->setWordWrap(true);
+    hintLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hintLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(fontOffsetBox_, &QSpinBox::valueChanged, this, &FontWindow::showHint);
+
     // The offset controls stand on the tool bar's strip, right of its buttons.
     fontOffsetCaption_->raise();
     fontOffsetBox_->raise();
@@ -148,6 +164,7 @@ void FontWindow::placeControls()
     fontOffsetBox_->setGeometry(kOffsetFieldPlace);
     documentView_->setGeometry(0, kViewTop, w, std::max(0, h - kViewTop - kViewBottomMargin));
     statusLabel_->setGeometry(kStatusLeft, h - kStatusBottomMargin, kStatusWidth, kStatusHeight);
+    hintLabel_->setGeometry(kStatusLeft, h - kHintBottomMargin, kStatusWidth, kHintHeight);
 }
 
 void FontWindow::resizeEvent(QResizeEvent* event)
@@ -201,6 +218,24 @@ void FontWindow::showDocument()
 
 void FontWindow::setStatus(std::u16string_view text) { statusLabel_->setText(qtglue::labelText(text)); }
 
+void FontWindow::showHint()
+{
+    QStringList lines;
+    if (!sourceReason_.isEmpty())
+        lines << sourceReason_;
+    if (recordsFirstCode_ && *recordsFirstCode_ != fontOffsetBox_->value()) {
+        const int code = *recordsFirstCode_;
+        const QString named = code > 32 && code < 127 ? QString("'%1' (%2)").arg(QChar(code)).arg(code)
+                                                      : code == 32 ? QString("the space (32)") : QString::number(code);
+        if (code >= kMinFontOffset && code <= kMaxFontOffset)
+            lines << QString("The first record's comment names %1: set the font offset to %2.").arg(named).arg(code);
+        else
+            lines << QString("The first record's comment names %1, which no font offset can be.").arg(named);
+    }
+    lines << sourceWarnings_;
+    hintLabel_->setText(lines.join('\n'));
+}
+
 int FontWindow::fontOffset()
 {
     bool isNumber = false;
@@ -253,6 +288,10 @@ void FontWindow::openFont()
         saveAction_->setEnabled(false);
         fontOffsetBox_->setEnabled(false);
 
+        sourceReason_.clear();
+        sourceWarnings_.clear();
+        recordsFirstCode_.reset();
+        showHint();
         if (!document_.readFile(toPath(chosen))) {
             setStatus(kApplicationErrorText);
             return;
@@ -262,6 +301,13 @@ void FontWindow::openFont()
         const RecognitionResult recognition = recognizeFont(document_, fontTableInfo_);
         settings_.dialect = fontTableInfo_.dialect;
         setStatus(recognition.status);
+        sourceReason_ = QString::fromStdString(recognition.reason);
+        if (recognition.outcome == RecognitionOutcome::Recognised) {
+            recordsFirstCode_ = recordsFirstCode(document_, fontTableInfo_);
+            for (const std::string& warning : recordWarnings(document_, fontTableInfo_))
+                sourceWarnings_ << QString::fromStdString(warning);
+        }
+        showHint();
         if (recognition.outcome == RecognitionOutcome::Recognised) {
             settings_.lastFile = fileNameOf(toU16(chosen));
             convertAction_->setEnabled(true);

@@ -13,7 +13,10 @@
 #include "common/settings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -64,6 +67,10 @@ private:
     void applyMinimumOuterSize();
     void showDocument();
     void setStatus(std::u16string_view text);
+    // The hint label: why the source was refused, the first code that its
+    // records state when the offset field holds another, and the warnings
+    // about its records.
+    void showHint();
     // The font offset as the window takes it: the digits in the field when
     // they form a number from 32 to 128, otherwise the value taken last.
     int fontOffset();
@@ -75,6 +82,10 @@ private:
     FontTableInfo fontTableInfo_;
     LineList document_; // the font source; the settings text at start and at the end
     QString lastSaveName_; // the name chosen at the previous Save of this run
+    // What the hint label says about the source opened last.
+    QString sourceReason_;
+    QStringList sourceWarnings_;
+    std::optional<int> recordsFirstCode_;
 
     QToolBar* toolBar_ = nullptr;
     QAction* openAction_ = nullptr;
@@ -83,7 +94,8 @@ private:
     QLabel* fontOffsetCaption_ = nullptr;
     QSpinBox* fontOffsetBox_ = nullptr;
     QPlainTextEdit* documentView_ = nullptr;
-    QLabel* statusLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr; // the original's texts only
+    QLabel* hintLabel_ = nullptr;
 };
 
 } // namespace korvex::fontwindow

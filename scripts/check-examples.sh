@@ -45,6 +45,8 @@ make_scratch() {
   mkdir -p "$dir/docs" "$dir/pictures"
   cp "$data"/bmp/*.bmp "$dir/"
   cp "$data/fonts/01_mC_Tiny3x5.c" "$dir/Tiny3x5.c"
+  cp "$data/fonts/22_mC_LiberationSans11x14_progmem.h" "$dir/Liberation_Sans11x14.h"
+  cp "$data/fonts/refused_commentline.mpas" "$dir/Digits3x8.mpas"
   cp "$data/bmp/size_7x5_arrow_1bpp.bmp" "$dir/arrow.bmp"
   cp "$data/bmp/size_128x64_shapes_1bpp.bmp" "$data/bmp/size_102x64_text_1bpp.bmp" "$dir/pictures/"
   convert "$data/bmp/size_7x5_arrow_1bpp.bmp" "$dir/arrow.png"

@@ -187,8 +187,9 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_loaded(int handle, int packed, int inver
     return result.ok ? 1 : 0;
 }
 
-// offset: the font offset, or 0 for the command line's default: the first
-// code that the font's name states, else 32.
+// offset: the font offset, or 0 for the command line's default: the code
+// that the first record's comment names, else the first code that the font's
+// name states, else 32.
 EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size, const char* name, int offset)
 {
     result = {};

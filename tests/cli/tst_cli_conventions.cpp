@@ -25,6 +25,8 @@ namespace {
 
 const QString kFixtures = QStringLiteral(KORVEX_TEST_DATA_DIR);
 const QString kNotAFont = "Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
+// Why a text without the font tool's warning line is refused.
+const QString kNoWarning = "no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of the font tool";
 const QString kHint = "Try 'korvex-convert --help'.\n";
 constexpr qsizetype kLimit = qsizetype{64} << 20;
 
@@ -142,7 +144,7 @@ private slots:
             << QStringList{"bitmap", "--area", "frame.bmp"} << nothing << "=" << 0;
 #endif
         QTest::newRow("stdin of the limit exactly") << QStringList{"font", "-"} << QByteArray(kLimit, 'x') << none
-                                                    << nothing << kNotAFont + "\n" << 1;
+                                                    << nothing << kNotAFont + "\n" + kNoWarning + "\n" << 1;
         QTest::newRow("stdin beyond the limit")
             << QStringList{"font", "-"} << QByteArray(kLimit + 1, 'x') << none << nothing
             << "cannot read standard input: it holds more than 64 MiB, the most read from a pipe; give it as a file\n"
@@ -222,10 +224,10 @@ private slots:
                            kFixtures + "/fonts/22_mC_LiberationSans11x14_progmem.h"}
             << nothing << none << nothing << "" << 0;
         QTest::newRow("--quiet, refused") << QStringList{"font", "--quiet", "bad.c"} << nothing << none << nothing
-                                          << kNotAFont + "\n" << 1;
+                                          << kNotAFont + "\n" + kNoWarning + "\n" << 1;
         QTest::newRow("--quiet in a batch")
             << QStringList{"font", "--output-dir", "out", "--quiet", "tiny.c", "bad.c"} << nothing << none << nothing
-            << "bad.c: " + kNotAFont + "\n" << 1;
+            << "bad.c: " + kNotAFont + "\nbad.c: " + kNoWarning + "\n" << 1;
         QTest::newRow("--quiet, refused picture keeps its reason")
             << QStringList{"bitmap", "--quiet", "--screen", "--output-dir", "out", "frame.bmp", "text.bmp"} << nothing
             << none << nothing

@@ -191,16 +191,26 @@ private slots:
 
         const QString input = path("example.mpas");
         QVERIFY(writeAll(input, crlf(source, finalBreak)));
-        const Run r = offset == 32 ? run({"font", input}) : run({"font", "--offset", QString::number(offset), input});
+        const Run r = run({"font", "--offset", QString::number(offset), input});
         QCOMPARE(r.err, QString("Font file successfully converted.\n"));
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, crlf(expected, finalBreak));
+        if (offset != 65)
+            return;
+        // Without --offset the records' comments, "Code for char A" first,
+        // put the table at 65, with a note that says so.
+        const Run byRecords = run({"font", input});
+        QCOMPARE(byRecords.err, QString("font offset 65: the first record's comment names 'A' (65)\n"
+                                        "Font file successfully converted.\n"));
+        QCOMPARE(byRecords.exitCode, 0);
+        QCOMPARE(byRecords.out, crlf(expected, finalBreak));
     }
 
-    // Without --offset, a font whose name states its characters ("... 46 to
-    // 57", as the font tool names a font of some characters) starts at the
-    // first of them, with a note that says so; --offset still decides, and
-    // --quiet leaves the note out.
+    // Without --offset, a font whose records' comments name no character and
+    // whose name states its characters ("... 46 to 57", as the font tool
+    // names a font of some characters) starts at the first of them, with a
+    // note that says so; --offset still decides, and --quiet leaves the note
+    // out.
     void offsetFromTheName_data()
     {
         QTest::addColumn<QString>("name");
@@ -238,17 +248,19 @@ private slots:
         QString arrayName = name;
         arrayName.replace(' ', '_');
         const QString input = path("range.mpas");
-        QVERIFY(writeAll(input, crlf(example1(Pascal, name, arrayName), true)));
+        // Records whose comments name no character.
+        const auto uncommented = [](QStringList lines) { return lines.replaceInStrings("Code for char ", "glyph "); };
+        QVERIFY(writeAll(input, crlf(uncommented(example1(Pascal, name, arrayName)), true)));
         const Run r = run(QStringList{"font"} + options + QStringList{input});
         QCOMPARE(r.err, err);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, crlf(example1Converted(Pascal, offset, name, arrayName), true));
+        QCOMPARE(r.out, crlf(uncommented(example1Converted(Pascal, offset, name, arrayName)), true));
 
         // The same in another dialect.
-        QVERIFY(writeAll(input, crlf(example1(C, name, arrayName), true)));
+        QVERIFY(writeAll(input, crlf(uncommented(example1(C, name, arrayName)), true)));
         const Run c = run(QStringList{"font"} + options + QStringList{input});
         QCOMPARE(c.err, err);
-        QCOMPARE(c.out, crlf(example1Converted(C, offset, name, arrayName), true));
+        QCOMPARE(c.out, crlf(uncommented(example1Converted(C, offset, name, arrayName)), true));
     }
 
     // Example 1 exactly as it reads in mikroPascal with the
@@ -279,20 +291,47 @@ private slots:
         QTest::addColumn<QByteArray>("type"); // the header's first item: 82 from the space, 8A with an offset
 
         const QString ok = "Font file successfully converted.\n";
-        QTest::newRow("01") << "01_mC_Tiny3x5.c" << 0 << ok << 96 << 12 << "Tiny3x5" << QByteArray("82");
-        QTest::newRow("03") << "03_mC_DejaVuSansMono8x14.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono8x14" << QByteArray("82");
-        QTest::newRow("05") << "05_mC_DejaVuSansMono10x16_lowerhex.c" << 0 << ok << 96 << 12 << "DejaVu_Sans_Mono10x16" << QByteArray("82");
+        const QString space = "font offset 32: the first record's comment names the space (32)\n";
+        const QString refused = kNotAFont + "\n";
+        QTest::newRow("01") << "01_mC_Tiny3x5.c" << 0 << space + ok << 96 << 12 << "Tiny3x5" << QByteArray("82");
+        QTest::newRow("03") << "03_mC_DejaVuSansMono8x14.c" << 0 << space + ok << 96 << 12 << "DejaVu_Sans_Mono8x14" << QByteArray("82");
+        QTest::newRow("05") << "05_mC_DejaVuSansMono10x16_lowerhex.c" << 0 << space + ok << 96 << 12 << "DejaVu_Sans_Mono10x16" << QByteArray("82");
+        // The first 32 records' comments name no character.
         QTest::newRow("06") << "06_mC_DejaVuCtrlHex8x12.c" << 0 << ok << 128 << 12 << "DejaVu_Ctrl_Hex8x12" << QByteArray("82");
-        QTest::newRow("10") << "10_mC_PatternIcons33x33.c" << 0 << ok << 98 << 12 << "pattern_icons33x33" << QByteArray("82");
+        // The first record's comment is empty, which names the space; the
+        // records from 33 on name their characters.
+        QTest::newRow("10") << "10_mC_PatternIcons33x33.c" << 0
+                            << space + "warning: record 34 (line 46) names '!' (33) where 'A' (65) follows the "
+                                       "records before it: the records' characters are not consecutive\n" + ok
+                            << 98 << 12 << "pattern_icons33x33" << QByteArray("82");
         QTest::newRow("12") << "12_mC_DejaVuSans12x24.c" << 0
-                            << ok + "Font table size reduced from 7992 to 4729 bytes.\n" << 216 << 12 << "DejaVu_Sans12x24" << QByteArray("82");
-        QTest::newRow("15") << "15_mC_DejaVuSans9x11_commentline.c" << 1 << kNotAFont + "\n" << 0 << 0 << "" << QByteArray("82");
-        // Its name states its characters, 46 to 57: the table starts at 46.
+                            << space + ok + "Font table size reduced from 7992 to 4729 bytes.\n" << 216 << 12 << "DejaVu_Sans12x24" << QByteArray("82");
+        QTest::newRow("15") << "15_mC_DejaVuSans9x11_commentline.c" << 1
+                            << refused + "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Drawn from "
+                                         "DejaVu Sans, with a note added by hand'\n"
+                            << 0 << 0 << "" << QByteArray("82");
+        // Its records and its name state its characters, 46 to 57: the table starts at 46.
         QTest::newRow("22") << "22_mC_LiberationSans11x14_progmem.h" << 0
-                            << "font offset 46: the font's name states its characters as 46 to 57\n" + ok
+                            << "font offset 46: the first record's comment names '.' (46)\n" + ok
                 + "Font table size reduced from 276 to 264 bytes.\n"
                             << 12 << 23 << "Liberation_Sans11x14_46_to_57" << QByteArray("8A");
-        QTest::newRow("27") << "27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp" << 1 << kNotAFont + "\n" << 0 << 0 << "" << QByteArray("82");
+        QTest::newRow("27") << "27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp" << 1
+                            << refused + "line 14: the table's first row of items ('0x..') belongs here, found '        "
+                                         "8,8,32,0, // width, height, start character'\n"
+                            << 0 << 0 << "" << QByteArray("82");
+        QTest::newRow("refused: a PNG picture") << "refused_png_picture.c" << 1
+                                                << refused + "this is a PNG picture, not the text of a font source\n" << 0
+                                                << 0 << "" << QByteArray("82");
+        QTest::newRow("refused: a Korvex table")
+            << "refused_korvex_table.c" << 1
+            << refused + "line 1: '//WARNING: This font requires Korvex library': this is a Korvex font table already "
+                         "(converted, or made by typeface); it needs no conversion\n"
+            << 0 << 0 << "" << QByteArray("82");
+        QTest::newRow("refused: a note after the size")
+            << "refused_sizenote.mbas" << 1
+            << "Application error!\nline 10: a ''GLCD FontSize : W x H' line belongs here, found ''GLCD FontSize : 3 x "
+               "8 (3 characters)' ('8 (3 characters)' is not a whole number)\n"
+            << 0 << 0 << "" << QByteArray("82");
     }
     void realSources()
     {
@@ -405,23 +444,30 @@ private slots:
         QStringList wrongSize = example1(Pascal);
         wrongSize[6].replace("[8]", "[9]");
 
-        QTest::newRow("empty") << QByteArray() << kNotAFont;
-        QTest::newRow("binary") << binary << kNotAFont;
-        QTest::newRow("rows of nothing but $") << QByteArray("$\r\n$$\r\n$$$$\n$$$$$$$$\r") << kNotAFont;
+        const QString noWarning = kNotAFont + "\nno '//WARNING: This Font Require X-GLCD Lib.' line, nor another "
+                                              "warning line of the font tool";
+        const QString byRecords = "font offset 65: the first record's comment names 'A' (65)\n";
+        QTest::newRow("empty") << QByteArray() << noWarning;
+        QTest::newRow("binary") << binary
+                                << kNotAFont + "\nline 1 holds a NUL byte: this is a binary file, not the text of a font source";
+        QTest::newRow("rows of nothing but $") << QByteArray("$\r\n$$\r\n$$$$\n$$$$$$$$\r") << noWarning;
         QTest::newRow("warning and rows of nothing but $")
             << warning + "$\r\n$ FontName\r\n$ FontSize\r\n$ const [$]\r\n$$$$\r\n"
-            << "Application error!\nline 4 (\"$ FontSize\"): '' is not a valid integer value";
+            << "Application error!\nline 4: a '//GLCD FontSize : W x H' line belongs here, found '$ FontSize' ('' is "
+               "not a whole number)";
         QTest::newRow("width item that is no number")
-            << crlf(noNumber, true) << "Application error!\nline 9: '$G2' is not a valid integer value";
-        QTest::newRow("row without items") << crlf(noItems, true) << "Error found in font table!";
-        QTest::newRow("not enough lines") << crlf(tooFewLines, true) << "Not enough lines in font table!";
+            << crlf(noNumber, true) << byRecords + "Application error!\nline 9: '$G2' is not a valid integer value";
+        QTest::newRow("row without items") << crlf(noItems, true) << byRecords + "Error found in font table!";
+        QTest::newRow("not enough lines") << crlf(tooFewLines, true) << byRecords + "Not enough lines in font table!";
         QTest::newRow("wrong table size")
             << crlf(wrongSize, true)
             << "Wrong size of font table or wrong font size!\nthe table is declared as 9 bytes; its rows hold 8 bytes "
                "(2 rows of 4 bytes)";
         QTest::newRow("first data row of 10 MB")
-            << crlf(example1(Pascal).mid(0, 7), true) + QByteArray(10 << 20, '$') + "\r\n        );\r\n" << kNotAFont;
-        QTest::newRow("one line of 10 MB") << QByteArray(10 << 20, 'x') << kNotAFont;
+            << crlf(example1(Pascal).mid(0, 7), true) + QByteArray(10 << 20, '$') + "\r\n        );\r\n"
+            << kNotAFont + "\nline 8: the table's first row holds 2621440 items; a 3 x 8 font's row holds 3 "
+                           "(fixed-width) or 4 (variable-width, its width first)";
+        QTest::newRow("one line of 10 MB") << QByteArray(10 << 20, 'x') << noWarning;
     }
     void badInput()
     {
@@ -526,8 +572,10 @@ private slots:
 
         const Run r = run({"font", "--output-dir", path("many/out"), "--offset", "65", a, bad, b});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, a + ": Font file successfully converted.\n" + bad + ": " + kNotAFont + "\n" + b
-                            + ": Font file successfully converted.\n");
+        QCOMPARE(r.err, a + ": Font file successfully converted.\n" + bad + ": " + kNotAFont + "\n" + bad
+                            + ": no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of the "
+                              "font tool\n"
+                            + b + ": Font file successfully converted.\n");
         QCOMPARE(readAll(path("many/out/a.c")), crlf(example2Converted(C, 65), false));
         QCOMPARE(readAll(path("many/out/b.mbas")), crlf(example1Converted(Basic, 65), true));
         QVERIFY(!QFile::exists(path("many/out/bad.c")));
@@ -541,8 +589,9 @@ private slots:
                            kFonts + "01_mC_Tiny3x5.c"});
         QCOMPARE(r.exitCode, 0);
         const QString a = kFonts + "22_mC_LiberationSans11x14_progmem.h";
-        QCOMPARE(r.err, a + ": font offset 46: the font's name states its characters as 46 to 57\n" + a
+        QCOMPARE(r.err, a + ": font offset 46: the first record's comment names '.' (46)\n" + a
                             + ": Font file successfully converted.\n" + a + ": Font table size reduced from 276 to 264 bytes.\n"
+                            + kFonts + "01_mC_Tiny3x5.c: font offset 32: the first record's comment names the space (32)\n"
                             + kFonts + "01_mC_Tiny3x5.c: Font file successfully converted.\n");
     }
 
@@ -552,7 +601,7 @@ private slots:
         QVERIFY(writeAll(path("dash/-x.c"), crlf(example2(C), true)));
         QProcess p;
         p.setWorkingDirectory(path("dash"));
-        p.start(kConvertProgram, {"font", "--", "-x.c"});
+        p.start(kConvertProgram, {"font", "--offset=32", "--", "-x.c"});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(p.readAllStandardOutput(), crlf(example2Converted(C, 32), true));
@@ -562,14 +611,14 @@ private slots:
     {
         const QString input = path("w.c");
         QVERIFY(writeAll(input, crlf(example2(C), true)));
-        Run r = run({"font", "--output", path("missing folder/out.c"), input});
+        Run r = run({"font", "--offset", "32", "--output", path("missing folder/out.c"), input});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith("cannot write " + path("missing folder/out.c") + ": "), qPrintable(r.err));
         QVERIFY(!r.err.contains("successfully"));
 
         if (!QFileInfo("/dev/full").isWritable())
             QSKIP("no /dev/full on this system, or this user may not write it");
-        r = run({"font", input}, "/dev/full");
+        r = run({"font", "--offset", "32", input}, "/dev/full");
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith("cannot write to standard output: "), qPrintable(r.err));
         r = run({"font", "--output", "/dev/full", input});

@@ -23,6 +23,8 @@ using namespace robust;
 namespace {
 
 const QString kNotAFont = "Doesn't seem to be a proper font file from GLCD Font Creator 1.1.0 - mE Edition!";
+// Why a text without the font tool's warning line is refused.
+const QString kNoWarning = "no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of the font tool";
 
 // The head of a variable-width mikroC font source, 8 x 8, up to its
 // declaration line.
@@ -123,7 +125,7 @@ private slots:
                 QCOMPARE(f.write(block), block.size());
         }
 
-        const Run r = runProgram({"font", "--output", output, input});
+        const Run r = runProgram({"font", "--offset", "32", "--output", output, input});
         if (isFont) {
             QCOMPARE(r.exitCode, 0);
             QVERIFY2(r.err.startsWith("Font file successfully converted.\n"), qPrintable(r.err));
@@ -137,7 +139,7 @@ private slots:
             QVERIFY(out.size() > QFileInfo(input).size());
         } else {
             QCOMPARE(r.exitCode, 1);
-            QCOMPARE(r.err, kNotAFont + "\n");
+            QCOMPARE(r.err, kNotAFont + "\n" + kNoWarning + "\n");
             QVERIFY(!QFile::exists(output));
         }
         QFile::remove(input);
@@ -154,10 +156,10 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("font: one line of 10 MB") << QStringList{"font"} << false << 1 << kNotAFont;
+        QTest::newRow("font: one line of 10 MB") << QStringList{"font"} << false << 1 << kNotAFont + "\n" + kNoWarning;
         QTest::newRow("bitmap: one line of 10 MB") << QStringList{"bitmap", "--screen"} << false << 1
                                                    << "Error reading file!";
-        QTest::newRow("font: a row with a 10 MB comment") << QStringList{"font"} << true << 0
+        QTest::newRow("font: a row with a 10 MB comment") << QStringList{"font", "--offset", "32"} << true << 0
                                                           << "Font file successfully converted.";
     }
 
@@ -286,7 +288,7 @@ private slots:
         const QStringList listed{first, deleted, link, last};
         QVERIFY(QFile::remove(deleted));
 
-        const Run r = runProgram(QStringList{"font", "--output-dir", out} + listed);
+        const Run r = runProgram(QStringList{"font", "--offset", "32", "--output-dir", out} + listed);
         QCOMPARE(r.exitCode, 1);
         const QString gone = systemReason(ENOENT);
         QCOMPARE(r.err, first + ": Font file successfully converted.\n"

@@ -290,8 +290,8 @@ private slots:
                                           << "Error reading file!\nit has 2 bits per pixel with no compression; save "
                                              "it as an uncompressed .bmp of 1, 4, 8, 16, 24 or 32 bits per pixel\n";
         QTest::newRow("font size 3x8") << font << "font"
-                                       << "Application error!\nline 10 (\"//GLCD FontSize : 3x8\"): '' is not a "
-                                          "valid integer value\n";
+                                       << "Application error!\nline 10: a '//GLCD FontSize : W x H' line belongs "
+                                          "here, found '//GLCD FontSize : 3x8' ('' is not a whole number)\n";
     }
 
     void reasons()

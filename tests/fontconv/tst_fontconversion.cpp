@@ -1,5 +1,6 @@
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontjob.h"
+#include "fontconv/fontoffset.h"
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
 #include "tests/support/linelists.h"
@@ -355,35 +356,111 @@ private slots:
         QCOMPARE(QString::fromStdU16String(c.lines.line(10)), kIndent + "$01, $AA,      ");
         QCOMPARE(again.newTableSize, 4 + 4 + 2 + 3);
     }
-    // Without a chosen offset the first code that the font's name states
-    // decides it, with a note; a chosen offset or a name without a range
-    // leaves the default and no note.
-    void offsetFromName_data()
+    // The code a record's comment names after "Code for char".
+    void readsCommentedCodes_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("code"); // -1: none
+        const QString items = kIndent + "$7E, $09,  ";
+        QTest::newRow("a letter") << items + "// Code for char A" << 65;
+        QTest::newRow("mikroBasic") << items + "' Code for char A" << 65;
+        QTest::newRow("the last row, no comma") << kIndent + "0x7E, 0x09   // Code for char ~" << 126;
+        QTest::newRow("a quote") << items + "// Code for char \"" << 34;
+        QTest::newRow("the space") << items + "// Code for char  " << 32;
+        QTest::newRow("the space, its blank stripped") << items + "// Code for char" << 32;
+        QTest::newRow("trailing blanks") << items + "// Code for char B   " << 66;
+        QTest::newRow("num") << items + "// Code for char num 200" << 200;
+        QTest::newRow("num 0") << items + "// Code for char num 0" << 0;
+        QTest::newRow("num without a number") << items + "// Code for char num" << -1;
+        QTest::newRow("num with a letter") << items + "// Code for char num 2a" << -1;
+        QTest::newRow("a word") << items + "// Code for char Space" << -1;
+        QTest::newRow("two characters") << items + "// Code for char AB" << -1;
+        QTest::newRow("a tab") << items + "// Code for char \t" << -1;
+        QTest::newRow("a control character") << items + "// Code for char " + QChar(1) << -1;
+        QTest::newRow("beyond ASCII") << items + "// Code for char " + QChar(0xE9) << -1;
+        QTest::newRow("no blank after char") << items + "// Code for charm" << -1;
+        QTest::newRow("no such comment") << items + "// A" << -1;
+    }
+    void readsCommentedCodes()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, code);
+        const std::optional<std::int32_t> read = commentedCode(row.toStdU16String());
+        QCOMPARE(read.value_or(-1), code);
+    }
+
+    // Without a chosen offset the first record's comment decides it, else
+    // the first code that the font's name states, else 32; a note says
+    // which, and warnings where the name, the records and their number
+    // disagree. A chosen offset decides alone, the warnings stay.
+    void offsetWithoutChoice_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("chosen"); // 0: none
+        QTest::addColumn<QStringList>("comments"); // of the two records
+        QTest::addColumn<int>("chosen");           // 0: none
         QTest::addColumn<int>("offset");
         QTest::addColumn<QStringList>("notes");
 
-        QTest::newRow("range stated") << "Fix2x8 65 to 66" << 0 << 65
-                                      << QStringList{"font offset 65: the font's name states its characters as 65 to 66"};
-        QTest::newRow("range at the top") << "Fix2x8 128 to 129" << 0 << 128
-                                          << QStringList{"font offset 128: the font's name states its characters as 128 to 129"};
-        QTest::newRow("range below a table's codes")
-            << "Fix2x8 0 to 1" << 0 << 32
-            << QStringList{"font offset 32: the font's name states its characters as 0 to 1, but a table starts at a "
-                           "code from 32 to 128"};
-        QTest::newRow("no range") << "Fix2x8" << 0 << 32 << QStringList{};
-        QTest::newRow("chosen offset wins") << "Fix2x8 65 to 66" << 40 << 40 << QStringList{};
+        const QStringList ab{"// Code for char A", "// Code for char B"};
+        const QStringList none{"//", "//"};
+        const QString tableCodes = ", but a table starts at a code from 32 to 128";
+        QTest::newRow("records") << "Fix2x8" << ab << 0 << 65
+                                 << QStringList{"font offset 65: the first record's comment names 'A' (65)"};
+        QTest::newRow("records and name agree")
+            << "Fix2x8 65 to 66" << ab << 0 << 65 << QStringList{"font offset 65: the first record's comment names 'A' (65)"};
+        QTest::newRow("the space") << "Fix2x8" << QStringList{"// Code for char  ", "// Code for char !"} << 0 << 32
+                                   << QStringList{"font offset 32: the first record's comment names the space (32)"};
+        QTest::newRow("num") << "Fix2x8" << QStringList{"// Code for char num 128", "// Code for char num 129"} << 0 << 128
+                             << QStringList{"font offset 128: the first record's comment names 128"};
+        QTest::newRow("records before the name")
+            << "Fix2x8 46 to 47" << ab << 0 << 65
+            << QStringList{"font offset 65: the first record's comment names 'A' (65)",
+                           "warning: the font's name states its characters as 46 to 47, but the first record's comment "
+                           "names 'A' (65)"};
+        QTest::newRow("name range and count disagree")
+            << "Fix2x8 46 to 90" << none << 0 << 46
+            << QStringList{"font offset 46: the font's name states its characters as 46 to 90",
+                           "warning: the font's name states its characters as 46 to 90, 45 of them, but the table holds 2"};
+        QTest::newRow("not consecutive")
+            << "Fix2x8" << QStringList{"// Code for char A", "// Code for char C"} << 0 << 65
+            << QStringList{"font offset 65: the first record's comment names 'A' (65)",
+                           "warning: record 2 (line 9) names 'C' (67) where 'B' (66) follows the records before it: the "
+                           "records' characters are not consecutive"};
+        QTest::newRow("records out of range, the name decides")
+            << "Fix2x8 65 to 66" << QStringList{"// Code for char num 1", "// Code for char num 2"} << 0 << 65
+            << QStringList{"font offset 65: the font's name states its characters as 65 to 66; the first record's "
+                           "comment names 1" + tableCodes,
+                           "warning: the font's name states its characters as 65 to 66, but the first record's comment "
+                           "names 1"};
+        QTest::newRow("records out of range, no name")
+            << "Fix2x8" << QStringList{"// Code for char num 1", "// Code for char num 2"} << 0 << 32
+            << QStringList{"font offset 32: the first record's comment names 1" + tableCodes};
+        QTest::newRow("only the second record's comment")
+            << "Fix2x8" << QStringList{"//", "// Code for char B"} << 0 << 32 << QStringList{};
+        QTest::newRow("name: range stated") << "Fix2x8 65 to 66" << none << 0 << 65
+                                            << QStringList{"font offset 65: the font's name states its characters as 65 to 66"};
+        QTest::newRow("name: range at the top")
+            << "Fix2x8 128 to 129" << none << 0 << 128
+            << QStringList{"font offset 128: the font's name states its characters as 128 to 129"};
+        QTest::newRow("name: range below a table's codes")
+            << "Fix2x8 0 to 1" << none << 0 << 32
+            << QStringList{"font offset 32: the font's name states its characters as 0 to 1" + tableCodes};
+        QTest::newRow("nothing stated") << "Fix2x8" << none << 0 << 32 << QStringList{};
+        QTest::newRow("chosen offset wins") << "Fix2x8 65 to 66" << ab << 40 << 40 << QStringList{};
+        QTest::newRow("chosen offset keeps the warnings")
+            << "Fix2x8" << QStringList{"// Code for char A", "// Code for char C"} << 40 << 40
+            << QStringList{"warning: record 2 (line 9) names 'C' (67) where 'B' (66) follows the records before it: the "
+                           "records' characters are not consecutive"};
     }
-    void offsetFromName()
+    void offsetWithoutChoice()
     {
         QFETCH(QString, name);
+        QFETCH(QStringList, comments);
         QFETCH(int, chosen);
         QFETCH(int, offset);
         QFETCH(QStringList, notes);
         const QStringList source = head("//", name, "2 x 8", "const Fix2x8 : array[4] of byte = (")
-            + QStringList{kIndent + "$7E, $09,  // Code for char A", kIndent + "$7F, $49   // Code for char B", kIndent + ");"};
+            + QStringList{kIndent + "$7E, $09,  " + comments[0], kIndent + "$7F, $49   " + comments[1], kIndent + ");"};
         LineList lines = listOf(source);
         const FontJob job = convertFontSource(lines, chosen != 0 ? std::optional<int>(chosen) : std::nullopt);
         QVERIFY(job.converted);
@@ -394,6 +471,19 @@ private slots:
         const Converted expected = convertText(source, offset);
         QCOMPARE(expected.result.outcome, ConversionOutcome::Converted);
         QCOMPARE(linesOf(lines), linesOf(expected.lines));
+    }
+
+    // The window's hint and the page read the records' first code before a
+    // conversion; a source without records states none.
+    void readsRecordsFirstCode()
+    {
+        FontTableInfo info;
+        LineList lines = listOf(head("//", "Fix2x8", "2 x 8", "const Fix2x8 : array[4] of byte = (")
+                                + QStringList{kIndent + "$7E, $09,  // Code for char num 48", kIndent + "$7F, $49", kIndent + ");"});
+        QCOMPARE(recognizeFont(lines, info).outcome, RecognitionOutcome::Recognised);
+        QCOMPARE(recordsFirstCode(lines, info).value_or(-1), 48);
+        info.charCount = 0;
+        QVERIFY(!recordsFirstCode(lines, info));
     }
 };
 

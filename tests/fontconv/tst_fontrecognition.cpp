@@ -99,6 +99,19 @@ FontTableInfo reached(int dialect, int warningLine, bool fixed, const char16_t* 
     return info;
 }
 
+// A source of the fixtures folder, line by line.
+QStringList fixture(const char* file)
+{
+    LineList list;
+    const IoResult read = list.readFile(std::filesystem::path(KORVEX_TEST_DATA_DIR) / "fonts" / file);
+    if (!read.ok)
+        qFatal("cannot read %s: %s", file, read.reason.c_str());
+    QStringList lines;
+    for (const std::u16string& line : list.lines())
+        lines << QString::fromStdU16String(line);
+    return lines;
+}
+
 constexpr int keep = -2;
 const QString kNotAFont = QString::fromStdU16String(std::u16string(fontMessage(FontMessage::NotAFontFile)));
 const QString kWrongSize = QString::fromStdU16String(std::u16string(fontMessage(FontMessage::WrongTableSize)));
@@ -386,6 +399,160 @@ private slots:
         QCOMPARE(QString::fromStdU16String(result.status), status);
         compareInfo(actual, info);
         QVERIFY(list.lines() == listOf(lines).lines()); // recognition reads only
+    }
+
+    // Every refusal says why in one line: the line (from 1), what belongs
+    // there and what was found, or what is missing. The outcome stays.
+    void givesReasons_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<RecognitionOutcome>("outcome");
+        QTest::addColumn<QString>("reason");
+
+        const auto R = RecognitionOutcome::Recognised;
+        const auto N = RecognitionOutcome::NotAFontFile;
+        const auto A = RecognitionOutcome::ApplicationError;
+        const QStringList base = pascalFont();
+        const QString nul(QChar(0));
+
+        QTest::newRow("recognised: no reason") << base << R << "";
+        QTest::newRow("no warning line")
+            << with(base, 0, "//WARNING") << N
+            << "no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of the font tool";
+        QTest::newRow("warning with trailing space")
+            << with(base, 0, "//WARNING: This Font Require X-GLCD Lib. ") << N
+            << "line 1: the font tool's warning must be the whole line, found '//WARNING: This Font Require X-GLCD Lib. '";
+        QTest::newRow("warning after code")
+            << with(base, 0, "x; //WARNING: This Font is usable only with MikroE GLCD Lib.") << N
+            << "line 1: the font tool's warning must be the whole line, found 'x; //WARNING: This Font is usable only "
+               "with MikroE GLCD Lib.'";
+        QTest::newRow("a converted table")
+            << with(with(base, 0, "//WARNING: This font requires Korvex library"), 1,
+                    "//         and cannot be used with mE's GLCD libs.")
+            << N
+            << "line 1: '//WARNING: This font requires Korvex library': this is a Korvex font table already (converted, "
+               "or made by typeface); it needs no conversion";
+        QTest::newRow("a converted Basic table")
+            << with(QStringList{"", "'x"}, 1, "'WARNING: This font requires Korvex library") << N
+            << "line 2: ''WARNING: This font requires Korvex library': this is a Korvex font table already (converted, "
+               "or made by typeface); it needs no conversion";
+        QTest::newRow("binary") << QStringList{"BM6", "abc" + nul + "def"} << N
+                                << "line 2 holds a NUL byte: this is a binary file, not the text of a font source";
+        QTest::newRow("PNG") << QStringList{QString::fromUtf16(u"‰PNG"), QString(QChar(0x1A)), nul + nul + nul + "IHDR"}
+                             << N << "this is a PNG picture, not the text of a font source";
+        QTest::newRow("no FontName line") << with(base, 5, "//GLCD Name : Font1") << N << "no '//GLCD FontName' line";
+        {
+            QStringList nameOnTop = base;
+            nameOnTop.move(5, 0);
+            QTest::newRow("FontName only on line 1")
+                << nameOnTop << N << "no '//GLCD FontName' line below line 1 (line 1 is not read for it)";
+        }
+        QTest::newRow("no Basic FontName line")
+            << with(with(base, 0, "'WARNING: This Font Require X-GLCD Lib."), 5, "'GLCD Name : Font1") << N
+            << "no ''GLCD FontName' line";
+        QTest::newRow("a comment line above FontSize")
+            << (base.mid(0, 6) + QStringList{"//Comment"} + base.mid(6)) << N
+            << "line 7: a '//GLCD FontSize : W x H' line belongs here, found '//Comment'";
+        QTest::newRow("FontName on the last line") << base.mid(0, 6) << N
+                                                   << "line 7: a '//GLCD FontSize : W x H' line belongs here, found the "
+                                                      "end of the file";
+        QTest::newRow("a long line is cut") << with(base, 6, "//" + QString(70, 'c')) << N
+                                            << "line 7: a '//GLCD FontSize : W x H' line belongs here, found '//"
+                + QString(58, 'c') + "...'";
+        QTest::newRow("a note after the size")
+            << with(base, 6, "//GLCD FontSize : 6 x 8 (96 characters)") << A
+            << "line 7: a '//GLCD FontSize : W x H' line belongs here, found '//GLCD FontSize : 6 x 8 (96 characters)' "
+               "('8 (96 characters)' is not a whole number)";
+        QTest::newRow("no spaces around x")
+            << with(base, 6, "//GLCD FontSize : 6x8") << A
+            << "line 7: a '//GLCD FontSize : W x H' line belongs here, found '//GLCD FontSize : 6x8' ('' is not a whole "
+               "number)";
+        QTest::newRow("a size between the brackets that is no number")
+            << with(base, 8, "const Font1 : array[ ] of byte = (") << A
+            << "line 9 (\"const Font1 : array[ ] of byte = (\"): ' ' is not a valid integer value";
+        QTest::newRow("no declaration") << with(base, 8, "var Font1 : array[576] of byte = (") << N
+                                        << "no declaration ('const ...') from line 7, the FontSize line, on";
+        QTest::newRow("no brackets") << with(base, 8, "const") << N
+                                     << "line 9: a declaration with the table's size in brackets ('[SIZE]', or '[]') "
+                                        "belongs here, found 'const'";
+        QTest::newRow("brackets the wrong way round")
+            << with(base, 8, "const Font1 : array]576[ of byte = (") << N
+            << "line 9: a declaration with the table's size in brackets ('[SIZE]', or '[]') belongs here, found 'const "
+               "Font1 : array]576[ of byte = ('";
+        QTest::newRow("first row without items") << with(base, 9, "        // nothing") << N
+                                                 << "line 10: the table's first row of items ('$..') belongs here, found "
+                                                    "'        // nothing'";
+        QTest::newRow("mikroC: first row without items")
+            << with(mikroCFont(2), 6, "        8,8,32,0,") << N
+            << "line 7: the table's first row of items ('0x..') belongs here, found '        8,8,32,0,'";
+        QTest::newRow("5 items") << pascalFont("576", 5) << N
+                                 << "line 10: the table's first row holds 5 items; a 6 x 8 font's row holds 6 "
+                                    "(fixed-width) or 7 (variable-width, its width first)";
+        QTest::newRow("8 items") << pascalFont("576", 8) << N
+                                 << "line 10: the table's first row holds 8 items; a 6 x 8 font's row holds 6 "
+                                    "(fixed-width) or 7 (variable-width, its width first)";
+        QTest::newRow("a row split over two lines")
+            << (base.mid(0, 9) + QStringList{items(4) + ",", items(2) + ",  // Code for char"} + base.mid(10)) << N
+            << "line 10: the table's first row holds 4 items and goes on in the next line; a 6 x 8 font's row holds 6 "
+               "(fixed-width) or 7 (variable-width, its width first), each character on one row";
+        QTest::newRow("variable-width under the MikroE warning")
+            << with(pascalFont("672", 7), 0, "//WARNING: This Font is usable only with MikroE GLCD Lib.") << N
+            << "line 10: the table's first row holds 7 items, a variable-width row, but the warning on line 1 is the "
+               "one of fixed-width fonts";
+        QTest::newRow("mikroC without its end") << mikroCFont(3).mid(0, 9) << N
+                                                << "no line with '};' below the table's first row (line 7): the table "
+                                                   "has no end";
+        {
+            QStringList two = base.mid(0, 7) + QStringList{"//GLCD FontName : Font2", "//GLCD FontSize : 6 x 8", "", "const"}
+                + base.mid(9);
+            QTest::newRow("two fonts") << two << N
+                                       << "line 11: a declaration with the table's size in brackets ('[SIZE]', or "
+                                          "'[]') belongs here, found 'const'; the file holds 2 fonts (FontName on "
+                                          "lines 6, 8): give each its own file";
+        }
+
+        // The refused sources of the fixtures folder, one for each kind of
+        // refusal met in real files.
+        QTest::newRow("fixture: comment line") << fixture("refused_commentline.mpas") << N
+                                      << "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Made by hand "
+                                         "for the tests'";
+        QTest::newRow("fixture: no warning") << fixture("refused_nowarning.c") << N
+                                    << "no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of "
+                                       "the font tool";
+        QTest::newRow("fixture: a note after the size")
+            << fixture("refused_sizenote.mbas") << RecognitionOutcome::ApplicationError
+            << "line 10: a ''GLCD FontSize : W x H' line belongs here, found ''GLCD FontSize : 3 x 8 (3 characters)' ('8 "
+               "(3 characters)' is not a whole number)";
+        QTest::newRow("fixture: rows split") << fixture("refused_splitrows.c") << N
+                                    << "line 13: the table's first row holds 8 items and goes on in the next line; a 6 "
+                                       "x 16 font's row holds 12 (fixed-width) or 13 (variable-width, its width "
+                                       "first), each character on one row";
+        QTest::newRow("fixture: a Korvex table") << fixture("refused_korvex_table.c") << N
+                                        << "line 1: '//WARNING: This font requires Korvex library': this is a Korvex "
+                                           "font table already (converted, or made by typeface); it needs no conversion";
+        QTest::newRow("fixture: two fonts") << fixture("refused_twofonts.mpas") << N
+                                   << "line 14: a declaration with the table's size in brackets ('[SIZE]', or '[]') "
+                                      "belongs here, found 'const'; the file holds 2 fonts (FontName on lines 9, 11): "
+                                      "give each its own file";
+        QTest::newRow("fixture: a PNG picture") << fixture("refused_png_picture.c") << N << "this is a PNG picture, not the text of a font source";
+        QTest::newRow("fixture: 15: a comment line")
+            << fixture("15_mC_DejaVuSans9x11_commentline.c") << N
+            << "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Drawn from DejaVu Sans, with a note "
+               "added by hand'";
+        QTest::newRow("fixture: 27: a line of its own before the rows")
+            << fixture("27_mC_DejaVuSansMono8x8_mikroe_tabs_widthbyte.cpp") << N
+            << "line 14: the table's first row of items ('0x..') belongs here, found '        8,8,32,0, // width, "
+               "height, start character'";
+    }
+    void givesReasons()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(RecognitionOutcome, outcome);
+        QFETCH(QString, reason);
+        FontTableInfo info;
+        const RecognitionResult result = recognizeFont(listOf(lines), info);
+        QCOMPARE(result.outcome, outcome);
+        QCOMPARE(QString::fromStdString(result.reason), reason);
     }
 
     // The real font sources of the fixtures folder, as their README lists them.

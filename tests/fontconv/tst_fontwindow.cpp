@@ -181,7 +181,8 @@ private slots:
         FontWindow& w = run.start();
         QCOMPARE(w.windowTitle(), QString("Korvexfonts  v 0.02   by vestrel"));
         QCOMPARE(w.pos(), QPoint(189, 107));
-        QCOMPARE(w.size(), QSize(535, 361));
+        // The original's 535 x 361, and the hint label below the status label.
+        QCOMPARE(w.size(), QSize(535, 405));
         QCOMPARE(run.states(), QString("1000"));
         QVERIFY(windowChild<QPlainTextEdit>(w, "documentView")->isVisible());
         QVERIFY(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText().isEmpty());
@@ -216,12 +217,14 @@ private slots:
         QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->geometry(), QRect(340, 8, 75, 27));
         QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->geometry(), QRect(0, 48, 535, 258));
         QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 312, 519, 41));
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->geometry(), QRect(8, 356, 519, 41));
 
-        // The view grows with the window; the label follows the bottom edge
-        // and keeps its width.
-        w.resize(700, 500);
+        // The view grows with the window; the labels follow the bottom edge
+        // and keep their width.
+        w.resize(700, 544);
         QTRY_COMPARE(windowChild<QPlainTextEdit>(w, "documentView")->geometry(), QRect(0, 48, 700, 397));
         QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 451, 519, 41));
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->geometry(), QRect(8, 495, 519, 41));
         QCOMPARE(windowChild<QToolBar>(w, "toolBar")->width(), 700);
         QCOMPARE(w.minimumSize() + (w.frameGeometry().size() - w.size()), QSize(260, 200)); // an outer size
 
@@ -459,6 +462,62 @@ private slots:
         run.convert();
         QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
         QVERIFY(documentLines(w).contains("        $82, $02, $00, $08,"));
+    }
+
+    // The hint label, below the status label whose texts stay the
+    // original's: why a source is refused, and the first code that the
+    // records state while the offset field holds another.
+    void showsHints_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("recognised, records from A")
+            << "tiny3x8.mpas" << kTiny3x8Status << "The first record's comment names 'A' (65): set the font offset to 65.";
+        QTest::newRow("no font") << "notafont.c" << kNotAFont
+                                 << "no '//WARNING: This Font Require X-GLCD Lib.' line, nor another warning line of the "
+                                    "font tool";
+        QTest::newRow("a comment line") << kFixtureFonts + "refused_commentline.mpas" << kNotAFont
+                                        << "line 10: a '//GLCD FontSize : W x H' line belongs here, found '//Made by hand "
+                                           "for the tests'";
+        QTest::newRow("a PNG picture") << kFixtureFonts + "refused_png_picture.c" << kNotAFont
+                                       << "this is a PNG picture, not the text of a font source";
+        QTest::newRow("records from the space")
+            << kFixtureFonts + "01_mC_Tiny3x5.c"
+            << "Tiny3x5 variable-width font file read.\nSet font offset (default is 32 which corresponds to Space char)."
+            << "";
+    }
+    void showsHints()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, status);
+        QFETCH(QString, hint);
+        Run run;
+        FontWindow& w = run.start();
+        run.open(file.contains('/') ? file : run.font(file));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), status);
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->text(), hint);
+        QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->value(), 32); // the original's default stays
+    }
+
+    // The hint follows the offset field, and the next Open clears it.
+    void hintFollowsTheOffset()
+    {
+        Run run;
+        FontWindow& w = run.start();
+        run.open(run.font("tiny3x8.mpas"));
+        QVERIFY(!windowChild<QLabel>(w, "hintLabel")->text().isEmpty());
+        windowChild<QSpinBox>(w, "fontOffsetBox")->setValue(65);
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->text(), QString());
+        windowChild<QSpinBox>(w, "fontOffsetBox")->setValue(66);
+        QVERIFY(!windowChild<QLabel>(w, "hintLabel")->text().isEmpty());
+        run.open(run.font("fix2x8.c"));
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->text(), QString("The first record's comment names 'A' (65): set the font offset to 65."));
+        run.open(run.font("notafont.c"));
+        QVERIFY(windowChild<QLabel>(w, "hintLabel")->text().startsWith("no '//WARNING"));
+        run.open(run.font("wrongsize.mpas"));
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->text(),
+                 QString("the table is declared as 9 bytes; its rows hold 8 bytes (2 rows of 4 bytes)"));
     }
 
     // A real font source converts; the clipboard holds the whole text.

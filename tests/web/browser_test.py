@@ -460,6 +460,13 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
         driver.find_element(By.ID, "font-convert").click()
         type_into(driver, {"font-sample": "Hello, World!", "font-screen-width": "128", "font-screen-height": "64"})
         pane_screenshot(driver, "font-pane", Path(screenshots, "web-font.png"))
+    # A refused source: its status gives the refusal and the reason, as
+    # korvex-convert prints them.
+    refused = sorted(Path(data).rglob("refused_commentline.mpas"))[0]
+    driver.find_element(By.ID, "font-file").send_keys(str(refused))
+    _, refused_messages = run_convert(program, "font", str(refused))
+    WebDriverWait(driver, 10).until(lambda d: "Doesn't seem" in text_of(d, "font-status"))
+    check(text_of(driver, "font-status") == "\n".join(refused_messages), f"{label}: a refused font's reason")
 
     # Show: a pasted array text is drawn; PBM downloads.
     driver.find_element(By.ID, "tab-show").click()
