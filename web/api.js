@@ -159,10 +159,28 @@ Module.korvexApi = (function () {
     });
   }
 
+  var codePageList = null;
+  function codePages() {
+    if (!codePageList) codePageList = Object.freeze(lines(Module._korvex_code_pages()));
+    return codePageList;
+  }
+
+  var typeface = Module.korvexTypefaceApi({
+    encoder: encoder,
+    codePages: codePages,
+    // A copy: the part may move the bytes to its Worker.
+    copyBytes: function (bytes) { return toBytes(bytes).slice(); },
+    dialectRow: function (value) { dialects(); return choice(dialectRows, value, "dialect", defaultDialectRow); }
+  });
+
   return Object.freeze({
     convertPicture: convertPicture,
     convertFont: convertFont,
     show: show,
-    get dialects() { return dialects(); }
+    convertTypeface: typeface.convertTypeface,
+    typefaceSizes: typeface.typefaceSizes,
+    loadTypeface: typeface.loadTypeface,
+    get dialects() { return dialects(); },
+    get codePages() { return codePages(); }
   });
 })();
