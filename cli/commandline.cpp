@@ -30,7 +30,7 @@ const std::array kCommands = {
             bitmapUsage, runBitmapCommand},
     Command{"show", "draws an array text or a converted font table on the terminal or into a PNG or PBM file.",
             showUsage, runShowCommand},
-    Command{"typeface", "makes a Korvex font table from a TrueType, OpenType, BDF or PCF font.", typefaceUsage,
+    Command{"typeface", "makes a Korvex font table from a TrueType, OpenType, BDF, PCF or Windows font.", typefaceUsage,
             runTypefaceProgram},
 };
 

@@ -5,6 +5,8 @@
 #include "cli/commands.h"
 #include "cli/helptext.h"
 
+#include "fontconv/typefaceformats.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,9 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
         } else if (arg == "--list-sizes") {
             options.listSizes = true;
             ++i;
+        } else if (arg == "--version") {
+            options.version = true;
+            ++i;
         } else if (auto size = takeValue(args, i, "--size")) {
             options.request.pixels = parseWholeNumber(*size, "--size");
             options.sizeGiven = true;
@@ -96,6 +101,8 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
         return true;
     });
     checkOneFont();
+    if (options.version)
+        return options;
     if (fonts.empty())
         throw UsageError("no FONT given");
     options.font = fonts.front();
@@ -111,10 +118,11 @@ std::string_view typefaceUsage()
     "                 [--fixed | --variable] [--threshold N] [--dialect " + dialectChoices() + "]\n"
     "                 [--name NAME] [--quiet] [--output FILE]\n"
     "  korvex-convert typeface FONT --list-sizes [--output FILE]\n"
+    "  korvex-convert typeface --version\n"
     "\n"
-        + wrapped("Draws characters of a TrueType, OpenType, BDF or PCF font as FreeType renders them in one bit per "
+        + wrapped("Draws characters of a font as FreeType renders them in one bit per "
                   "pixel (a font's own bitmap strike where it has one at the size) and writes them as a Korvex font "
-                  "table in the font source of " + dialectNames() + ".")
+                  "table in the font source of " + dialectNames() + ". Fonts read: " + typefaceFormatList() + ".")
         +
     "  --size PIXELS       the cell's height, 1 to 255, which the font's ascent plus\n"
     "                      descent fill: a scalable font is drawn at\n"
@@ -139,6 +147,7 @@ std::string_view typefaceUsage()
     "  --output FILE       write the table (or the sizes) to FILE; - is standard\n"
     "                      output, the default\n"
     "  --quiet             no message when the table is written without fault\n"
+    "  --version           print the version of FreeType that draws the fonts\n"
     "  -h, --help          show this help\n"
     "FONT - is standard input. A character without a glyph in the font gets an\n"
     "empty cell as wide as the space, and a warning; so do, without a warning,\n"

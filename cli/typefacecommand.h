@@ -17,6 +17,7 @@ struct TypefaceOptions {
     TypefaceRequest request;
     bool sizeGiven = false;
     bool listSizes = false;
+    bool version = false; // print FreeType's version and nothing else
     OutputChoice output;
     std::optional<std::string> font;
 };

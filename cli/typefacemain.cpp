@@ -8,9 +8,33 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+#ifdef _WIN32
+#include "cli/windowsarguments.h"
+#include "cli/windowsstreams.h"
+#endif
+
+namespace {
+
+int runTypeface(const std::vector<std::string>& args)
 {
     using namespace korvex::cli;
     static const Command kTypeface{"typeface", "", typefaceUsage, runTypefaceCommand};
-    return runCommand(kTypeface, std::vector<std::string>(argv + 1, argv + argc));
+    return runCommand(kTypeface, args);
 }
+
+} // namespace
+
+#ifdef _WIN32
+// wmain (linked with -municode), as korvex-convert: a font path outside the
+// ANSI code page arrives whole.
+int wmain(int argc, wchar_t** argv)
+{
+    korvex::cli::prepareStandardStreams();
+    return runTypeface(korvex::cli::utf8Arguments(argc, argv));
+}
+#else
+int main(int argc, char** argv)
+{
+    return runTypeface(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

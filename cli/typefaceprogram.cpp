@@ -84,14 +84,14 @@ std::filesystem::path helperProgram()
 int runTypefaceProgram(const std::vector<std::string>& args)
 {
 #if !KORVEX_HAS_TYPEFACE
-    // Built without FreeType (the Windows build): say so rather than fail to
-    // find the helper.
+    // Built without FreeType (KORVEX_BUILD_TYPEFACE off): say so rather than
+    // fail to find the helper.
     (void)args;
-    std::fputs("korvex-convert: typeface is not part of this build of korvex-convert (the Windows build has no\n"
-               "FreeType); make font tables from TrueType, OpenType, BDF and PCF fonts with the Linux build\n",
+    std::fputs("korvex-convert: typeface is not part of this build of korvex-convert (it was built without\n"
+               "FreeType)\n",
                stderr);
     return kExitFailed;
-#endif
+#else
     const std::filesystem::path helper = helperProgram();
     std::fflush(stdout);
     std::fflush(stderr);
@@ -134,6 +134,7 @@ int runTypefaceProgram(const std::vector<std::string>& args)
     const std::string reason = std::strerror(errno);
     std::fprintf(stderr, "korvex-convert: cannot start %s: %s\n", displayPath(helper).c_str(), reason.c_str());
     return kExitFailed;
+#endif
 }
 
 } // namespace korvex::cli

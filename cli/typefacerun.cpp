@@ -8,6 +8,7 @@
 
 #include "fontconv/typefacejob.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,6 +19,11 @@ namespace korvex::cli {
 int runTypefaceCommand(const std::vector<std::string>& args)
 {
     const TypefaceOptions options = parseTypefaceOptions(args);
+    if (options.version) {
+        const std::string text = "FreeType " + freetypeVersion() + "\n";
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    }
 
     const std::vector<InputFile> inputs =
         planFiles({*options.font}, options.output, [](const std::filesystem::path& input) { return input.filename(); });

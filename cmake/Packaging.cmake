@@ -104,6 +104,8 @@ if(KORVEX_PACKAGE_WEB)
             "${CMAKE_BINARY_DIR}/${_korvex_web_name}.zip"
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     COMMENT "Making ${_korvex_web_name}.zip"
+    # One nested build at a time: the Windows zip builds the site too.
+    USES_TERMINAL
     VERBATIM)
 endif()
 

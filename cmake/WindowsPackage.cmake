@@ -1,7 +1,10 @@
 # ---- The Windows release: korvex-convert-VERSION-windows-x86_64.zip ----
-# korvex-convert.exe (one program, nothing beside it), a README for Windows
-# users and convert-all.bat, an example that converts every picture of a
-# folder. The windows workflow preset builds it in build-windows/:
+# korvex-convert.exe and its helper korvex-convert-typeface.exe (each one
+# file that needs nothing beside it), a README for Windows users,
+# convert-all.bat, an example that converts every picture of a folder, and
+# the page (the web preset's site, build-web/site/, built first) in page/,
+# so that the converters' windows work offline beside the programs. The
+# windows workflow preset builds it in build-windows/:
 #
 #     cmake --workflow --preset windows
 #
@@ -14,15 +17,28 @@ if(WIN32)
     "${PROJECT_SOURCE_DIR}/packaging/windows/convert-all.bat")
   set(_korvex_zip "${PROJECT_BINARY_DIR}/${KORVEX_WINDOWS_ZIP_NAME}")
   set(_korvex_stage "${PROJECT_BINARY_DIR}/windows-zip")
-  add_custom_command(OUTPUT "${_korvex_zip}"
+  set(_korvex_programs "$<TARGET_FILE:korvex-convert>")
+  set(_korvex_program_names korvex-convert.exe)
+  if(TARGET korvex-convert-typeface)
+    list(APPEND _korvex_programs "$<TARGET_FILE:korvex-convert-typeface>")
+    list(APPEND _korvex_program_names korvex-convert-typeface.exe)
+  endif()
+  # The site is the web preset's: its build is brought up to date (it does
+  # nothing when it is) before it is copied, so the target runs every time.
+  add_custom_target(korvex_windows_zip ALL
+    COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs "${CMAKE_COMMAND}" --workflow --preset web
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${_korvex_stage}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${_korvex_stage}"
-    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:korvex-convert>" ${_korvex_windows_files} "${_korvex_stage}"
+    COMMAND "${CMAKE_COMMAND}" -E copy ${_korvex_programs} ${_korvex_windows_files} "${_korvex_stage}"
+    COMMAND "${CMAKE_COMMAND}" -E copy_directory "${PROJECT_SOURCE_DIR}/build-web/site" "${_korvex_stage}/page"
     COMMAND "${CMAKE_COMMAND}" -E chdir "${_korvex_stage}"
-            "${CMAKE_COMMAND}" -E tar cf "${_korvex_zip}" --format=zip korvex-convert.exe README.txt convert-all.bat
+            "${CMAKE_COMMAND}" -E tar cf "${_korvex_zip}.part" --format=zip
+            ${_korvex_program_names} README.txt convert-all.bat page
+    COMMAND "${CMAKE_COMMAND}" -E rename "${_korvex_zip}.part" "${_korvex_zip}"
     DEPENDS korvex-convert ${_korvex_windows_files}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    USES_TERMINAL
     VERBATIM)
-  add_custom_target(korvex_windows_zip ALL DEPENDS "${_korvex_zip}")
   return()
 endif()
 

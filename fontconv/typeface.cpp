@@ -5,9 +5,11 @@
 #include "common/textcodec.h"
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"
+#include "fontconv/typefaceformats.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -47,6 +49,14 @@ public:
         if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
                                static_cast<FT_Long>(bytes.size()), 0, &face_)
             != 0) {
+            face_ = nullptr;
+            return false;
+        }
+        // Only the kinds of font that every build reads (typefaceformats.h):
+        // Debian's FreeType would also open a Type 1 or WOFF font.
+        const char* format = FT_Get_Font_Format(face_);
+        if (!format || !typefaceTakes(format, bytes)) {
+            FT_Done_Face(face_);
             face_ = nullptr;
             return false;
         }
@@ -612,6 +622,19 @@ TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& re
     return table;
 }
 
+std::string freetypeVersion()
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return "(FreeType could not be started)";
+    FT_Int major = 0;
+    FT_Int minor = 0;
+    FT_Int patch = 0;
+    FT_Library_Version(library, &major, &minor, &patch);
+    FT_Done_FreeType(library);
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
 // ---- Messages ----
 
 std::string typefaceFailureText(TypefaceFailure failure, const std::string& detail)
@@ -620,7 +643,7 @@ std::string typefaceFailureText(TypefaceFailure failure, const std::string& deta
     case TypefaceFailure::None:
         return {};
     case TypefaceFailure::NotAFont:
-        return "not a font that FreeType can read";
+        return "not a font of a kind that typeface reads: " + typefaceFormatList();
     case TypefaceFailure::NoStrikes:
         return "the font has neither outlines nor bitmap sizes";
     case TypefaceFailure::SizeOutOfRange:

@@ -1,6 +1,6 @@
 #pragma once
 // Korvex font tables made straight from a font on the machine (TrueType,
-// OpenType, BDF, PCF and whatever else FreeType reads).
+// OpenType, BDF, PCF and Windows fonts: typefaceformats.h).
 //
 // Two stages: renderTypeface reads the font and draws the characters into
 // plain one-bit cells (FreeType rasterises; nothing here does); makeTypeface
@@ -24,7 +24,7 @@ namespace korvex {
 // message.
 enum class TypefaceFailure {
     None,
-    NotAFont,           // FreeType cannot read the bytes as a font
+    NotAFont,           // not a font of typefaceformats.h's kinds (FreeType cannot read it, or it is another kind)
     NoStrikes,          // neither scalable nor with any bitmap size
     SizeOutOfRange,     // the size asked for is not 1 to 255
     NoSuchSize,         // a bitmap font without a strike of that height
@@ -124,6 +124,9 @@ TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& re
 // (it has 10, 13)".
 // UTF-8: only the command line prints it (common/messages.h).
 std::string typefaceFailureText(TypefaceFailure failure, const std::string& detail);
+
+// The version of the FreeType library that draws the fonts: "2.12.1".
+std::string freetypeVersion();
 
 // Codes as short text, runs joined: "127, 160-255".
 std::string codeList(const std::vector<std::uint32_t>& codes);

@@ -6,8 +6,8 @@
 #    named after the CMake project version, with dependencies found by
 #    dpkg-shlibdeps; lintian finds no error in it. Beside it korvex-web-<version>.zip
 #    holds the page in the browser (index.html, korvex.js, page.js, page.css),
-#    and korvex-convert-<version>-windows-x86_64.zip the Windows program with its
-#    README and example.
+#    and korvex-convert-<version>-windows-x86_64.zip the Windows program, its
+#    typeface helper, its README and example, and the page in page/.
 # 2. The package is unpacked into a temporary root (dpkg-deb -x). From there:
 #    korvex-convert shows the project version and converts a font source and a
 #    picture of the test data, draws the picture's array into a PNG with show and
@@ -39,11 +39,15 @@ for file in index.html korvex.js page.js page.css; do
   grep -qx "korvex-web-${version}/$file" <<<"$web_files" || fail "$web_zip lacks korvex-web-${version}/$file"
 done
 
-# The Windows release beside it: the program, its README and the example.
+# The Windows release beside it: the program and its typeface helper, its
+# README, the example and the page.
 zip="build-package/korvex-convert-${version}-windows-x86_64.zip"
 [ -f "$zip" ] || fail "$zip was not made"
-[ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt convert-all.bat korvex-convert.exe " ] ||
-  fail "$zip does not hold exactly korvex-convert.exe, README.txt and convert-all.bat"
+zip_expected="README.txt convert-all.bat korvex-convert-typeface.exe korvex-convert.exe page/ page/index.html \
+page/korvex.js page/page.css page/page.js "
+[ "$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "$zip_expected" ] ||
+  fail "$zip does not hold exactly: $zip_expected"
+unzip -p "$zip" README.txt | grep -q "The FreeType Project" || fail "$zip's README lacks the FreeType credit"
 
 echo "---- $deb" >&2
 dpkg-deb --info "$deb" >&2

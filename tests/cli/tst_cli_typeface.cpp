@@ -14,6 +14,12 @@ const QString kDejaVuSansMono = QStringLiteral("/usr/share/fonts/truetype/dejavu
 const QString kLiberationSerif = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf");
 const QString kTerminus = QStringLiteral("/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf");
 
+// What every build says of a file that is not a font of the kinds typeface
+// reads, a font of another kind among them.
+const QString kNotTaken = QStringLiteral(
+    "not a font of a kind that typeface reads: TrueType (.ttf), OpenType (.otf), the first face of a TrueType or "
+    "OpenType collection (.ttc), BDF (.bdf), PCF (.pcf, .pcf.gz) and Windows font (.fon, .fnt)");
+
 // Standard error's lines.
 QStringList errLines(const ConvertRun& r) { return r.err.split('\n', Qt::SkipEmptyParts); }
 
@@ -39,6 +45,11 @@ private slots:
         QVERIFY(writeAll(tiny, bdfFont(6, 2, kTiny)));
         QVERIFY(writeAll(wide, bdfFont(6, 2, widePictures)));
         QVERIFY(writeAll(notAFont, "//WARNING: This Font Require X-GLCD Lib.\r\n//GLCD FontName : F\r\n"));
+        // The first 200 bytes of a TrueType font: its table directory names
+        // tables past the end.
+        QFile mono(kDejaVuSansMono);
+        if (mono.open(QIODevice::ReadOnly))
+            QVERIFY(writeAll(dir.filePath("cut.ttf"), mono.read(200)));
     }
 
     // Standard output and --output get the same text; --output replaces the
@@ -70,7 +81,11 @@ private slots:
         QTest::addColumn<QString>("fontName");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no font") << QStringList{"--size", "8"} << "font-source.c" << "not a font that FreeType can read";
+        QTest::newRow("no font") << QStringList{"--size", "8"} << "font-source.c" << kNotTaken;
+        // Debian's FreeType reads it; the FreeType of the other builds cannot.
+        QTest::newRow("a Type 1 font") << QStringList{"--size", "8"} << KORVEX_TEST_DATA_DIR "/typeface/tiny-type1.pfa"
+                                       << kNotTaken;
+        QTest::newRow("a TrueType font cut short") << QStringList{"--size", "8"} << "cut.ttf" << kNotTaken;
         QTest::newRow("no file") << QStringList{"--size", "8"} << "missing.bdf" << "cannot be read: ";
         QTest::newRow("a size the font lacks") << QStringList{"--size", "9"} << "tiny.bdf"
                                                << "the bitmap font has no 9 pixel size; its sizes are 8";
@@ -100,7 +115,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, fontName);
         QFETCH(QString, message);
-        const QString font = dir.filePath(fontName);
+        const QString font = QDir::isAbsolutePath(fontName) ? fontName : dir.filePath(fontName);
         const QString output = dir.filePath("kept.c");
         QVERIFY(writeAll(output, "old text\r\n"));
         const ConvertRun r = runConvert(QStringList{"typeface", font, "--output", output} + args);
@@ -216,7 +231,23 @@ private slots:
         }
         const ConvertRun none = runConvert({"typeface", notAFont, "--list-sizes"});
         QCOMPARE(none.exitCode, 1);
-        QCOMPARE(none.err, notAFont + ": not a font that FreeType can read\n");
+        QCOMPARE(none.err, notAFont + ": " + kNotTaken + "\n");
+    }
+
+    // The FreeType that Linux links is the version whose source the other
+    // builds compile (third_party/freetype); the Wine and Node tests compare
+    // their builds' line with this one's.
+    void printsFreeTypesVersion()
+    {
+        const QDir sources(QStringLiteral(KORVEX_TEST_DATA_DIR "/../../third_party/freetype"));
+        const QStringList dsc = sources.entryList({"freetype_*.dsc"});
+        QCOMPARE(dsc.size(), 1);
+        // freetype_2.12.1+dfsg-5+deb12u4.dsc: 2.12.1
+        const QString version = dsc.first().section('_', 1).section('+', 0, 0);
+        const ConvertRun r = runConvert({"typeface", "--version"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, ("FreeType " + version + "\n").toUtf8());
+        QVERIFY(r.err.isEmpty());
     }
 
     void help()

@@ -65,6 +65,9 @@ Table tableOf(const LineList& lines, Dialect dialect)
 }
 
 const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+const QString kNotTaken = QStringLiteral(
+    "not a font of a kind that typeface reads: TrueType (.ttf), OpenType (.otf), the first face of a TrueType or "
+    "OpenType collection (.ttc), BDF (.bdf), PCF (.pcf, .pcf.gz) and Windows font (.fon, .fnt)");
 const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
 const QString kDejaVuSansMono = kDejaVu + "DejaVuSansMono.ttf";
 const QString kDejaVuSans = kDejaVu + "DejaVuSans.ttf";
@@ -475,9 +478,9 @@ private slots:
         const QByteArray wideFont = bdfFont(6, 2, wide);
 
         QTest::newRow("no font") << notAFont << 8 << 32 << 127 << TypefaceFailure::NotAFont
-                                 << "not a font that FreeType can read";
+                                 << kNotTaken;
         QTest::newRow("no bytes") << QByteArray() << 8 << 32 << 127 << TypefaceFailure::NotAFont
-                                  << "not a font that FreeType can read";
+                                  << kNotTaken;
         QTest::newRow("a size the bitmap font lacks")
             << bdfFont(6, 2, kTiny) << 9 << 32 << 35 << TypefaceFailure::NoSuchSize
             << "the bitmap font has no 9 pixel size; its sizes are 8";

@@ -136,10 +136,73 @@ cases.append(case("fonts into a folder", ["font", "--output-dir", "out", *[f"f{i
                   {f"f{i}.c": font_sources[i] for i in range(3)}, prepare=lambda d: (d / "out").mkdir()))
 
 # The command line itself.
+# typeface: the fonts the Linux typeface tests draw (Debian's font packages,
+# scripts/packages.sh), at four sizes, three code pages, fixed and variable
+# width; a bitmap font's sizes that it lacks give the same refusal. The
+# helper korvex-convert-typeface.exe draws them with the FreeType built from
+# Debian's source package, the Linux program with Debian's libfreetype.
+typeface_fonts = [Path(p) for p in (
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoMono-Regular.ttf",
+    "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf",
+    "/usr/share/fonts/X11/misc/6x10-ISO8859-1.pcf.gz",
+    "/usr/share/fonts/X11/misc/5x8-ISO8859-1.pcf.gz",
+) if Path(p).exists()]
+for font in typeface_fonts:
+    name = "in" + "".join(font.suffixes)
+    for size in ("8", "10", "12", "16"):
+        for page in ("1250", "1251", "1252"):
+            for width in ("--fixed", "--variable"):
+                cases.append(case(f"typeface {font.name} {size} {page} {width}",
+                                  ["typeface", name, "--size", size, "--range", "32-255", "--code-page", page, width],
+                                  {name: font}))
+    cases.append(case(f"typeface {font.name} sizes", ["typeface", name, "--list-sizes"], {name: font}))
+if typeface_fonts:
+    sans = typeface_fonts[0]
+    cases.append(case("typeface grey with a threshold, C, named, into a file",
+                      ["typeface", "in.ttf", "--size", "14", "--threshold", "100", "--dialect", "c", "--name", "Größe",
+                       "--output", "out.c"], {"in.ttf": sans}))
+    cases.append(case("typeface unicode, pascal, quiet", ["typeface", "in.ttf", "--size", "12", "--range", "65-90",
+                      "--code-page", "unicode", "--dialect", "pascal", "--quiet"], {"in.ttf": sans}))
+    cases.append(case("typeface latin-1, basic", ["typeface", "in.ttf", "--size", "11", "--code-page", "latin-1",
+                      "--range", "32-255", "--dialect", "basic"], {"in.ttf": sans}))
+    cases.append(case("typeface from standard input", ["typeface", "-", "--size", "9"], {"in.ttf": sans},
+                      stdin="in.ttf"))
+    cases.append(case("typeface non-ASCII font name", ["typeface", "Schrift_äß€.ttf", "--size", "10",
+                      "--output", "Tabelle_ö.c"], {"Schrift_äß€.ttf": sans}))
+    cases.append(case("typeface font in a folder with a space", ["typeface", "My Fonts/a b.ttf", "--size", "10"],
+                      {"My Fonts/a b.ttf": sans}))
+    # Damaged fonts and fonts of other kinds: the same refusal everywhere.
+    sans_bytes = sans.read_bytes()
+    cases.append(case("typeface cut short", ["typeface", "cut.ttf", "--size", "8"], {"cut.ttf": sans_bytes[:200]}))
+    cases.append(case("typeface cut in its glyphs", ["typeface", "cut.ttf", "--size", "8"],
+                      {"cut.ttf": sans_bytes[:len(sans_bytes) // 2]}))
+cases.append(case("typeface garbage named .ttf", ["typeface", "junk.ttf", "--size", "8"],
+                  {"junk.ttf": bytes(range(256)) * 8}))
+cases.append(case("typeface a font without glyphs", ["typeface", "empty.bdf", "--size", "8"],
+                  {"empty.bdf": b"STARTFONT 2.1\nFONT -x-empty-medium-r-normal--8-80-75-75-c-60-iso10646-1\n"
+                                b"SIZE 8 75 75\nFONTBOUNDINGBOX 6 8 0 -2\nSTARTPROPERTIES 2\nFONT_ASCENT 6\n"
+                                b"FONT_DESCENT 2\nENDPROPERTIES\nCHARS 0\nENDFONT\n"}))
+cases.append(case("typeface a Type 1 font", ["typeface", "tiny.pfa", "--size", "8"],
+                  {"tiny.pfa": data_dir / "typeface" / "tiny-type1.pfa"}))
+cases.append(case("typeface missing font", ["typeface", "none.ttf", "--size", "8"]))
+cases.append(case("typeface usage error", ["typeface", "x.ttf"]))
+cases.append(case("typeface help", ["help", "typeface"]))
+# Every build draws with the same FreeType.
+cases.append(case("typeface FreeType version", ["typeface", "--version"]))
+
 cases.append(case("help", ["--help"]))
 cases.append(case("bitmap help", ["help", "bitmap"]))
 cases.append(case("usage error", ["bitmap", "--screen", "--area", "in.bmp"]))
 cases.append(case("unknown command", ["frobnicate"]))
+
+# KORVEX_WINE_CASES=WORD runs only the cases whose name holds WORD (while
+# working on one command); the checks of the Windows program alone still run.
+if os.environ.get("KORVEX_WINE_CASES"):
+    cases = [c for c in cases if os.environ["KORVEX_WINE_CASES"] in c["name"]]
+
 
 # ---- Generated inputs ----
 
@@ -267,7 +330,7 @@ def main():
     for failure in failures:
         print("FAIL", failure)
     note = f", {skipped} PNG cases skipped: this korvex-convert.exe reads no PNG" if skipped else ""
-    print(f"{alike} of {compared} command lines alike{note}; Ctrl+C, typeface and convert-all.bat checked "
+    print(f"{alike} of {compared} command lines alike{note}; Ctrl+C, typeface paths and convert-all.bat checked "
           f"({time.monotonic() - started:.0f} s)")
     return 1 if failures else 0
 
@@ -278,17 +341,35 @@ def main():
 def windows_only_checks():
     failures = []
     folder = work_dir / "windows-only"
-    # typeface is not part of the Windows build, and says so.
-    prepare_folder(folder, case("typeface", []))
-    done = subprocess.run(["wine", str(windows_program), "typeface", "x.ttf", "--size", "8"], cwd=folder,
-                          capture_output=True, env=environment)
-    if done.returncode != 1 or b"not part of this build" not in done.stderr:
-        failures.append(f"typeface: status {done.returncode}, {done.stderr!r}")
+    failures += check_typeface_paths()
     failures += check_interrupt()
     # convert-all.bat turns every picture of a folder into arrays.
     script = repository / "packaging" / "windows" / "convert-all.bat"
     if script.exists():
         failures += check_convert_all(script)
+    return failures
+
+
+def check_typeface_paths():
+    """typeface with Windows paths: a drive letter and backslashes, and a font
+    in the Windows fonts folder (the Wine prefix's C:\\windows\\Fonts); the
+    table equals the Linux program's for the same font."""
+    failures = []
+    if not typeface_fonts:
+        return ["typeface: none of the fonts of the typeface tests is installed"]
+    font = typeface_fonts[0]
+    expected = subprocess.run([str(linux_program), "typeface", str(font), "--size", "12"], capture_output=True)
+    fonts_folder = work_dir / "wineprefix" / "drive_c" / "windows" / "Fonts"
+    fonts_folder.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(font, fonts_folder / "KorvexTest.ttf")
+    folder = work_dir / "windows-only"
+    prepare_folder(folder, case("typeface paths", []))
+    for path in (windows_path(font), "C:\\windows\\Fonts\\KorvexTest.ttf", "c:/windows/fonts/korvextest.ttf"):
+        done = subprocess.run(["wine", str(windows_program), "typeface", path, "--size", "12"], cwd=folder,
+                              capture_output=True, env=environment)
+        message = expected.stderr.replace(str(font).encode(), path.encode())
+        if (done.returncode, done.stdout, done.stderr) != (expected.returncode, expected.stdout, message):
+            failures.append(f"typeface {path}: status {done.returncode}, {done.stderr!r:.300}")
     return failures
 
 
