@@ -14,8 +14,9 @@ KORVEX_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-
 # The page in the browser: building it (also for the zip beside the package)
 # and testing it under Node and in chromium; patch applies Debian's patches to
 # the FreeType source (third_party/freetype) that it builds; its typeface table
-# also draws the test task's fonts and refuses a Type 1 font of fonts-urw-base35.
-KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium patch fonts-urw-base35)
+# also draws the test task's fonts and a .fon of fonts-wine, and refuses a
+# Type 1 font of fonts-urw-base35.
+KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium patch fonts-wine fonts-urw-base35)
 # Cross-building korvex-convert.exe (with FreeType from third_party/freetype,
 # patched with patch) and testing it under Wine.
 KORVEX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 python3 unzip patch)

@@ -165,6 +165,16 @@ Module.korvexApi = (function () {
     return codePageList;
   }
 
+  var formatList = null;
+  function typefaceFormats() {
+    if (!formatList)
+      formatList = Object.freeze(lines(Module._korvex_typeface_formats()).map(function (line) {
+        var field = line.split("\t");
+        return Object.freeze({ name: field[0], extensions: Object.freeze(field[1].split(", ")) });
+      }));
+    return formatList;
+  }
+
   var typeface = Module.korvexTypefaceApi({
     encoder: encoder,
     codePages: codePages,
@@ -181,6 +191,7 @@ Module.korvexApi = (function () {
     typefaceSizes: typeface.typefaceSizes,
     loadTypeface: typeface.loadTypeface,
     get dialects() { return dialects(); },
-    get codePages() { return codePages(); }
+    get codePages() { return codePages(); },
+    get typefaceFormats() { return typefaceFormats(); }
   });
 })();

@@ -1,6 +1,6 @@
 // The page's typeface API under Node against korvex-convert typeface, byte
 // for byte: the fonts that the Linux typeface tests draw (TrueType with and
-// without bitmap strikes, X11 PCF, a Windows .fon when fonts-wine is there)
+// without bitmap strikes, X11 PCF, a Windows .fon of fonts-wine)
 // at 8, 10, 12 and 16 pixels in code pages 1250, 1251 and 1252, fixed and
 // variable; grey drawing, the dialects, a name; --list-sizes of each; and
 // damaged fonts, which give the command line's message. Run with
@@ -39,11 +39,13 @@ if (missing.length) {
   console.error(`missing fonts (scripts/need-packages.sh --for test): ${missing.join(", ")}`);
   process.exit(1);
 }
-// A Windows .fon of Debian's fonts-wine, where it is installed.
-const wineFonts = "/usr/share/wine/fonts";
-const fon = fs.existsSync(wineFonts) ? fs.readdirSync(wineFonts).filter((f) => /\.fon$/i.test(f)).sort() : [];
-if (fon.length) fonts.push(path.join(wineFonts, fon.find((f) => /^sserife/i.test(f)) || fon[0]));
-else console.log("note: no .fon of fonts-wine in " + wineFonts + "; the table has no Windows .fon");
+// A Windows .fon of Debian's fonts-wine: MS Sans Serif, with several strikes.
+const fon = "/usr/share/wine/fonts/sserife.fon";
+if (!fs.existsSync(fon)) {
+  console.error(`missing ${fon} (fonts-wine: scripts/need-packages.sh --for web)`);
+  process.exit(1);
+}
+fonts.push(fon);
 
 // korvex-convert typeface run in the font's folder with its bare name, so that
 // its messages name the font as the API's do.
@@ -117,8 +119,8 @@ function damagedFonts(folder) {
                                 "FONT_DESCENT 1\nENDPROPERTIES\nCHARS 0\nENDFONT\n"),
   };
   const type1 = "/usr/share/fonts/type1/urw-base35/NimbusMonoPS-Regular.t1";
-  if (fs.existsSync(type1)) damaged["NimbusMonoPS-Regular.t1"] = fs.readFileSync(type1);
-  else console.log("note: no Type 1 font at " + type1);
+  if (!fs.existsSync(type1)) throw new Error(`missing ${type1} (fonts-urw-base35: scripts/need-packages.sh --for web)`);
+  damaged["NimbusMonoPS-Regular.t1"] = fs.readFileSync(type1);
   return Object.entries(damaged).map(([name, bytes]) => {
     const file = path.join(folder, name);
     fs.writeFileSync(file, bytes);

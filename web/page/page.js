@@ -436,6 +436,18 @@
       option.selected = i === 0;
       codePage.appendChild(option);
     });
+    // The kinds of font, from the core's table: the chooser's filter and label.
+    var extensions = [];
+    korvex.typefaceFormats.forEach(function (format) {
+      format.extensions.forEach(function (extension) {
+        // A browser matches a file's last extension: ".pcf.gz" is ".gz".
+        extensions.push(extension, extension.replace(/^.*(\.[^.]+)$/, "$1"));
+      });
+    });
+    file.accept = extensions.filter(function (e, i) { return extensions.indexOf(e) === i; }).join(",");
+    $("typeface-file-label").textContent = "Font: " + korvex.typefaceFormats.map(function (format) {
+      return format.name + " (" + format.extensions.join(", ") + ")";
+    }).join(", ") + "; or drop it on this pane";
     restoreSelect(dialect, "typefaceDialect");
     restoreSelect(codePage, "typefaceCodePage");
     restoreSelect(width, "typefaceWidth");
