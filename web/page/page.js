@@ -252,27 +252,19 @@
     showControls();
   }
 
-  // ---- Fonts ----
-  function setupFont(korvex) {
-    var file = $("font-file");
-    var offset = $("font-offset");
-    var convertButton = $("font-convert");
-    var status = $("font-status");
-    var output = $("font-output");
-    var sheet = $("font-sheet");
-    var copyButton = $("font-copy");
-    var downloadButton = $("font-download");
-    var sample = $("font-sample");
-    var screenWidth = $("font-screen-width");
-    var screenHeight = $("font-screen-height");
-    var sampleStatus = $("font-sample-status");
-    var sampleCanvas = $("font-sample-canvas");
-    var opened = null;
-    var result = null;
+  // ---- Sample text ----
+  // The sample text of a pane's font table (table() gives the last result)
+  // on the screen, drawn by the same core call as korvex-convert show TABLE
+  // --text; redrawn as the text or the screen changes. Returns the drawing.
+  function setupSample(korvex, pane, table) {
+    var sample = $(pane + "-sample");
+    var screenWidth = $(pane + "-screen-width");
+    var screenHeight = $(pane + "-screen-height");
+    var sampleStatus = $(pane + "-sample-status");
+    var sampleCanvas = $(pane + "-sample-canvas");
 
-    // The sample text on the screen, drawn by the same core call as
-    // korvex-convert show TABLE --text.
     function drawSample() {
+      var result = table();
       if (!result || !result.ok) {
         sampleStatus.textContent = "";
         clearCanvas(sampleCanvas);
@@ -289,6 +281,25 @@
       if (drawn.ok) drawPicture(sampleCanvas, drawn.output, 2);
       else clearCanvas(sampleCanvas);
     }
+
+    [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
+    return drawSample;
+  }
+
+  // ---- Fonts ----
+  function setupFont(korvex) {
+    var file = $("font-file");
+    var offset = $("font-offset");
+    var convertButton = $("font-convert");
+    var status = $("font-status");
+    var output = $("font-output");
+    var sheet = $("font-sheet");
+    var copyButton = $("font-copy");
+    var downloadButton = $("font-download");
+    var opened = null;
+    var result = null;
+
+    var drawSample = setupSample(korvex, "font", function () { return result; });
 
     function offsetChoice() {
       if (offset.value.trim() === "") return {};
@@ -330,7 +341,6 @@
       });
     });
     convertButton.addEventListener("click", convert);
-    [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
     offset.addEventListener("keydown", function (event) { if (event.key === "Enter") convert(); });
     copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
     // The converted table keeps its source's file name.
@@ -411,11 +421,6 @@
     var copyButton = $("typeface-copy");
     var downloadButton = $("typeface-download");
     var sheet = $("typeface-sheet");
-    var sample = $("typeface-sample");
-    var screenWidth = $("typeface-screen-width");
-    var screenHeight = $("typeface-screen-height");
-    var sampleStatus = $("typeface-sample-status");
-    var sampleCanvas = $("typeface-sample-canvas");
     var opened = null; // {bytes, name}
     var result = null;
     var loading = null;
@@ -467,23 +472,7 @@
 
     function showControls() { threshold.disabled = !grey.checked; }
 
-    function drawSample() {
-      if (!result || !result.ok) {
-        sampleStatus.textContent = "";
-        clearCanvas(sampleCanvas);
-        return;
-      }
-      var w = Number(screenWidth.value);
-      var h = Number(screenHeight.value);
-      if (!withinScreen(w, h)) {
-        sampleStatus.textContent = "The screen is 1 to 240 wide and 1 to 128 high.";
-        return;
-      }
-      var drawn = korvex.show(result.output, { text: sample.value, screen: { width: w, height: h } });
-      setStatus(sampleStatus, drawn.messages);
-      if (drawn.ok) drawPicture(sampleCanvas, drawn.output, 2);
-      else clearCanvas(sampleCanvas);
-    }
+    var drawSample = setupSample(korvex, "typeface", function () { return result; });
 
     function showResult(made) {
       result = made;
@@ -592,7 +581,6 @@
       convert();
     });
     [first, last, name].forEach(function (c) { c.addEventListener("input", convert); });
-    [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
     copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
     // Named as a user names the table with --output: its array's name.
     downloadButton.addEventListener("click", function () { download(result.output, result.fileName, "text/plain"); });
