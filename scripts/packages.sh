@@ -18,5 +18,6 @@ KORVEX_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-
 # Type 1 font of fonts-urw-base35.
 KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium patch fonts-wine fonts-urw-base35)
 # Cross-building korvex-convert.exe (with FreeType from third_party/freetype,
-# patched with patch) and testing it under Wine.
-KORVEX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 python3 unzip patch)
+# patched with patch) and testing it under Wine; typeface is compared on the
+# .fon fonts of fonts-wine too.
+KORVEX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 python3 unzip patch fonts-wine)

@@ -20,6 +20,45 @@ const QString kNotTaken = QStringLiteral(
     "not a font of a kind that typeface reads: TrueType (.ttf), OpenType (.otf), the first face of a TrueType or "
     "OpenType collection (.ttc), BDF (.bdf), PCF (.pcf, .pcf.gz) and Windows font (.fon, .fnt)");
 
+// The TrueType font as WOFF 1.0, its tables stored uncompressed: Debian's
+// FreeType reads it through its TrueType driver; typeface must refuse it.
+QByteArray woffOf(const QByteArray& sfnt)
+{
+    const auto u16 = [&sfnt](int at) { return quint32(quint8(sfnt[at])) << 8 | quint8(sfnt[at + 1]); };
+    const auto u32 = [&u16](int at) { return u16(at) << 16 | u16(at + 2); };
+    const auto put32 = [](QByteArray& out, quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(char(v >> shift));
+    };
+    const int count = int(u16(4));
+    QByteArray directory;
+    QByteArray body;
+    quint32 offset = 44 + 20 * count;
+    quint32 sfntSize = 12 + 16 * count;
+    for (int i = 0; i < count; ++i) {
+        const int entry = 12 + 16 * i;
+        const quint32 start = u32(entry + 8);
+        const quint32 length = u32(entry + 12);
+        const quint32 padded = (length + 3) & ~3u;
+        directory.append(sfnt.mid(entry, 4));
+        put32(directory, offset);
+        put32(directory, length);
+        put32(directory, length);
+        put32(directory, u32(entry + 4));
+        body.append(sfnt.mid(int(start), int(length))).append(QByteArray(int(padded - length), '\0'));
+        offset += padded;
+        sfntSize += padded;
+    }
+    QByteArray woff("wOFF");
+    put32(woff, u32(0));
+    put32(woff, quint32(44 + directory.size() + body.size()));
+    woff.append(char(count >> 8)).append(char(count)).append(2, '\0');
+    put32(woff, sfntSize);
+    woff.append('\0').append('\1').append(2, '\0'); // version 1.0
+    woff.append(20, '\0');                           // no metadata, no private data
+    return woff + directory + body;
+}
+
 // Standard error's lines.
 QStringList errLines(const ConvertRun& r) { return r.err.split('\n', Qt::SkipEmptyParts); }
 
@@ -48,8 +87,11 @@ private slots:
         // The first 200 bytes of a TrueType font: its table directory names
         // tables past the end.
         QFile mono(kDejaVuSansMono);
-        if (mono.open(QIODevice::ReadOnly))
-            QVERIFY(writeAll(dir.filePath("cut.ttf"), mono.read(200)));
+        if (mono.open(QIODevice::ReadOnly)) {
+            const QByteArray whole = mono.readAll();
+            QVERIFY(writeAll(dir.filePath("cut.ttf"), whole.left(200)));
+            QVERIFY(writeAll(dir.filePath("mono.woff"), woffOf(whole)));
+        }
     }
 
     // Standard output and --output get the same text; --output replaces the
@@ -86,6 +128,7 @@ private slots:
         QTest::newRow("a Type 1 font") << QStringList{"--size", "8"} << KORVEX_TEST_DATA_DIR "/typeface/tiny-type1.pfa"
                                        << kNotTaken;
         QTest::newRow("a TrueType font cut short") << QStringList{"--size", "8"} << "cut.ttf" << kNotTaken;
+        QTest::newRow("a WOFF font") << QStringList{"--size", "8"} << "mono.woff" << kNotTaken;
         QTest::newRow("no file") << QStringList{"--size", "8"} << "missing.bdf" << "cannot be read: ";
         QTest::newRow("a size the font lacks") << QStringList{"--size", "9"} << "tiny.bdf"
                                                << "the bitmap font has no 9 pixel size; its sizes are 8";

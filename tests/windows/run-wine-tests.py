@@ -18,6 +18,7 @@ import os
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import time
@@ -136,11 +137,29 @@ cases.append(case("fonts into a folder", ["font", "--output-dir", "out", *[f"f{i
                   {f"f{i}.c": font_sources[i] for i in range(3)}, prepare=lambda d: (d / "out").mkdir()))
 
 # The command line itself.
-# typeface: the fonts the Linux typeface tests draw (Debian's font packages,
-# scripts/packages.sh), at four sizes, three code pages, fixed and variable
+# typeface: the fonts the Linux typeface tests draw and two Windows .fon
+# fonts of Wine's own (Debian's font packages, scripts/packages.sh), at four sizes, three code pages, fixed and variable
 # width; a bitmap font's sizes that it lacks give the same refusal. The
 # helper korvex-convert-typeface.exe draws them with the FreeType built from
 # Debian's source package, the Linux program with Debian's libfreetype.
+def woff_of(sfnt):
+    """The TrueType font as WOFF 1.0, its tables stored uncompressed: FreeType
+    reads it (through its TrueType driver), typeface must refuse it."""
+    flavor, count = struct.unpack(">IH", sfnt[:6])
+    tables = [struct.unpack(">4sIII", sfnt[12 + 16 * i:28 + 16 * i]) for i in range(count)]
+    offset = 44 + 20 * count
+    directory, body, sfnt_size = b"", b"", 12 + 16 * count
+    for tag, checksum, start, length in tables:
+        padding = b"\0" * (-length % 4)
+        directory += struct.pack(">4sIIII", tag, offset, length, length, checksum)
+        body += sfnt[start:start + length] + padding
+        offset += length + len(padding)
+        sfnt_size += length + len(padding)
+    header = struct.pack(">4sIIHHIHHIIIII", b"wOFF", flavor, 44 + len(directory) + len(body), count, 0, sfnt_size,
+                         1, 0, 0, 0, 0, 0, 0)
+    return header + directory + body
+
+
 typeface_fonts = [Path(p) for p in (
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
@@ -149,6 +168,8 @@ typeface_fonts = [Path(p) for p in (
     "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf",
     "/usr/share/fonts/X11/misc/6x10-ISO8859-1.pcf.gz",
     "/usr/share/fonts/X11/misc/5x8-ISO8859-1.pcf.gz",
+    "/usr/share/wine/fonts/vgasys.fon",  # fonts-wine: 16 pixels
+    "/usr/share/wine/fonts/coure.fon",  # 13 pixels
 ) if Path(p).exists()]
 for font in typeface_fonts:
     name = "in" + "".join(font.suffixes)
@@ -159,6 +180,9 @@ for font in typeface_fonts:
                                   ["typeface", name, "--size", size, "--range", "32-255", "--code-page", page, width],
                                   {name: font}))
     cases.append(case(f"typeface {font.name} sizes", ["typeface", name, "--list-sizes"], {name: font}))
+    if font.name == "coure.fon":
+        cases.append(case("typeface coure.fon 13", ["typeface", name, "--size", "13", "--range", "32-255"],
+                          {name: font}))
 if typeface_fonts:
     sans = typeface_fonts[0]
     cases.append(case("typeface grey with a threshold, C, named, into a file",
@@ -185,6 +209,9 @@ cases.append(case("typeface a font without glyphs", ["typeface", "empty.bdf", "-
                   {"empty.bdf": b"STARTFONT 2.1\nFONT -x-empty-medium-r-normal--8-80-75-75-c-60-iso10646-1\n"
                                 b"SIZE 8 75 75\nFONTBOUNDINGBOX 6 8 0 -2\nSTARTPROPERTIES 2\nFONT_ASCENT 6\n"
                                 b"FONT_DESCENT 2\nENDPROPERTIES\nCHARS 0\nENDFONT\n"}))
+if typeface_fonts:
+    cases.append(case("typeface a WOFF font", ["typeface", "in.woff", "--size", "8"],
+                      {"in.woff": woff_of(typeface_fonts[0].read_bytes())}))
 cases.append(case("typeface a Type 1 font", ["typeface", "tiny.pfa", "--size", "8"],
                   {"tiny.pfa": data_dir / "typeface" / "tiny-type1.pfa"}))
 cases.append(case("typeface missing font", ["typeface", "none.ttf", "--size", "8"]))
