@@ -49,8 +49,8 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QS
 
 QStringList loadDialogFilters()
 {
-    return {QStringLiteral("bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"),
-            QStringLiteral("Pictures (*.bmp *.png)")};
+    return {QStringLiteral("bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"), QStringLiteral("GIF image (*.gif)"),
+            QStringLiteral("Pictures (*.bmp *.png *.gif)")};
 }
 
 QStringList saveDialogFilters() { return {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}; }

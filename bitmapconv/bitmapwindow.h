@@ -46,7 +46,7 @@ inline constexpr QColor kMoneyGreen{192, 220, 192};
 // opens on the filter that shows every kind of picture
 // (kAllPicturesFilter), the save dialog on its first.
 QStringList loadDialogFilters();
-inline constexpr qsizetype kAllPicturesFilter = 2;
+inline constexpr qsizetype kAllPicturesFilter = 3; // the last: after .bmp, .png and .gif
 QStringList saveDialogFilters();
 
 // A panel with a raised outer and a lowered inner bevel, one pixel each,

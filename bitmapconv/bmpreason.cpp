@@ -5,15 +5,13 @@ namespace {
 
 constexpr std::string_view kSaveUncompressed = "save it as an uncompressed .bmp";
 
-constexpr std::string_view kNotBmpOrPng =
-    "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
+constexpr std::string_view kNoKnownSignature =
+    "this is not a .bmp, PNG or GIF picture: it begins with neither \"BM\" nor the PNG or GIF signature";
 
 // What a file that is no .bmp is, as its first bytes tell; empty when they
 // tell nothing.
 std::string_view kindOfFile(std::string_view head)
 {
-    if (head.starts_with("GIF87a") || head.starts_with("GIF89a"))
-        return "a GIF picture";
     if (head.starts_with("\xFF\xD8\xFF"))
         return "a JPEG picture";
     if (head.starts_with("II*") || head.starts_with(std::string_view("MM\0*", 4)))
@@ -66,10 +64,12 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
     if (fileSize == 0)
         return "the file is empty";
     if (!head.starts_with("BM")) {
+        if (head.starts_with("GIF"))
+            return "this GIF picture is of a version other than 87a and 89a";
         const std::string_view kind = kindOfFile(head);
         if (!kind.empty())
-            return "this is " + std::string(kind) + ", not a .bmp or PNG picture";
-        return std::string(kNotBmpOrPng);
+            return "this is " + std::string(kind) + ", not a .bmp, PNG or GIF picture";
+        return std::string(kNoKnownSignature);
     }
     // 14 bytes of file header; the information header's size is at byte 14.
     constexpr std::uint64_t kFileHeader = 14;
@@ -88,7 +88,7 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
     case BmpFailure::PixelsCut:
         return cutShort(header.statedPixelOffset + header.rowStride * static_cast<std::uint64_t>(header.height), fileSize);
     case BmpFailure::NoSignature:
-        return std::string(kNotBmpOrPng);
+        return std::string(kNoKnownSignature);
     case BmpFailure::HeaderSize:
         return "its information header is " + std::to_string(header.infoSize)
             + " bytes long; 12, or 40 and more, are read";

@@ -15,7 +15,7 @@ namespace korvex {
 // The reason for a failure of readBmpHeader on a file whose first bytes are
 // head (up to kBmpHeadSize) and whose length is fileSize; header as
 // readBmpHeader left it. A file that is not a .bmp is named for what its
-// first bytes say it is (PNG, GIF, JPEG, text).
+// first bytes say it is (a GIF of another version, JPEG, TIFF, WebP, text).
 std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpFailure failure,
                              const BmpHeader& header);
 

@@ -1,6 +1,7 @@
 #include "bitmapconv/pictureformats.h"
 
 #include "bitmapconv/bmpreason.h"
+#include "bitmapconv/gifreader.h"
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/pngreader.h"
 
@@ -9,6 +10,16 @@
 
 namespace korvex {
 namespace {
+
+// The whole file, at the length it had when it was judged; false, with the
+// system's reason in failure, when it cannot be read.
+bool readWholeFile(const PartReader& readPart, std::uint64_t fileSize, std::string& bytes, LoadFailure& failure)
+{
+    const IoResult read = readPart(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, SIZE_MAX)), bytes);
+    if (!read)
+        failure.ioReason = read.reason;
+    return static_cast<bool>(read);
+}
 
 // A Windows bitmap: judged from its headers and its length; its colour table
 // and rows are read only for an accepted picture.
@@ -80,13 +91,9 @@ public:
     LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
     {
         LoadFailure result;
-        // The whole file, at the length it had when it was judged.
         std::string bytes;
-        if (const IoResult read = readPart(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_, SIZE_MAX)), bytes);
-            !read) {
-            result.ioReason = read.reason;
+        if (!readWholeFile(readPart, fileSize_, bytes, result))
             return result;
-        }
         PngReader reader(bytes, largest_.width, largest_.height);
         if (!reader.decodable() || reader.width() != width_ || reader.height() != height_) {
             // The file changed under us.
@@ -105,6 +112,61 @@ private:
     PictureSize largest_;
 };
 
+// A GIF file: judged from its signature and logical screen (the first 13
+// bytes); the whole file is read only for an accepted picture, whose first
+// frame, composed as a browser shows it over white, is the picture.
+class GifPicture final : public PictureReader {
+public:
+    GifPicture(std::string_view head, std::uint64_t fileSize) : fileSize_(fileSize)
+    {
+        const GifFile header = readGifHeader(head);
+        if (header.failure != GifFailure::None) {
+            failure_.kind = header.failure;
+            failure_.reason = gifFailureReason(header);
+            return;
+        }
+        width_ = header.width;
+        height_ = header.height;
+    }
+
+    LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
+    {
+        LoadFailure result;
+        std::string bytes;
+        if (!readWholeFile(readPart, fileSize_, bytes, result))
+            return result;
+        GifFile gif = readGifBlocks(bytes);
+        if (gif.failure == GifFailure::None && (gif.width != width_ || gif.height != height_)) {
+            // The file changed under us.
+            result.ioReason = std::string(gifFailureText(GifFailure::Cut));
+            return result;
+        }
+        if (gif.failure == GifFailure::None) {
+            GifFrames frames(bytes, gif);
+            gif.failure = frames.next();
+            gif.failedFrame = 0;
+            if (gif.failure == GifFailure::None) {
+                std::vector<std::uint32_t> row(static_cast<std::size_t>(width_));
+                const std::span<const GifColour> screen = frames.screen();
+                for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+                    for (std::size_t x = 0; x < row.size(); ++x) {
+                        const GifColour& c = screen[y * row.size() + x];
+                        row[x] = luminance8(c.red, c.green, c.blue);
+                    }
+                    rows(row);
+                }
+                return result;
+            }
+        }
+        result.kind = gif.failure;
+        result.reason = gifFailureReason(gif);
+        return result;
+    }
+
+private:
+    std::uint64_t fileSize_;
+};
+
 // The formats, each known by its first bytes; the bitmap reader, last, takes
 // every other file.
 const struct {
@@ -113,6 +175,9 @@ const struct {
 } kFormats[] = {
     {isPng, [](std::string_view head, std::uint64_t size, PictureSize largest) -> std::unique_ptr<PictureReader> {
          return std::make_unique<PngPicture>(head, size, largest);
+     }},
+    {isGif, [](std::string_view head, std::uint64_t size, PictureSize) -> std::unique_ptr<PictureReader> {
+         return std::make_unique<GifPicture>(head, size);
      }},
     {[](std::string_view) { return true; },
      [](std::string_view head, std::uint64_t size, PictureSize) -> std::unique_ptr<PictureReader> {

@@ -4,6 +4,7 @@
 // reader that judges it. Adding a format is its reader and one row.
 
 #include "bitmapconv/bmpreader.h"
+#include "bitmapconv/gifreader.h"
 #include "bitmapconv/picturereader.h"
 #include "bitmapconv/picturetransform.h"
 #include "bitmapconv/pngchunks.h"
@@ -16,7 +17,7 @@
 namespace korvex {
 
 // How many of a file's first bytes every format is judged from.
-constexpr std::size_t kPictureHeadSize = std::max(kBmpHeadSize, kPngHeadSize);
+constexpr std::size_t kPictureHeadSize = std::max({kBmpHeadSize, kPngHeadSize, kGifHeadSize});
 
 // The reader of the format that head (the file's first kPictureHeadSize
 // bytes, fewer for a shorter file) shows, judging a file of fileSize bytes,

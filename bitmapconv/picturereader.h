@@ -9,6 +9,7 @@
 // pixels, one row at a time, into the one GreyReducer.
 
 #include "bitmapconv/bmpreader.h"
+#include "bitmapconv/gifreader.h"
 #include "bitmapconv/pngchunks.h"
 #include "common/fileio.h"
 
@@ -26,7 +27,7 @@ namespace korvex {
 // no reader failure: the file itself could not be read (ioReason), or the
 // load refused a readable picture (reason only).
 struct LoadFailure {
-    std::variant<std::monostate, BmpFailure, PngFailure> kind;
+    std::variant<std::monostate, BmpFailure, PngFailure, GifFailure> kind;
     // The system's reason when the file itself could not be read.
     std::string ioReason;
     // Why the file is refused, in one line for the command line ("the file is

@@ -147,7 +147,7 @@ std::string_view bitmapUsage()
            "                 [--rotate 90|180|270] [--flip horizontal|vertical] [--fit WxH]\n"
            "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
-        + wrapped("Turns .bmp and .png pictures into byte arrays for " + dialectNames()
+        + wrapped("Turns .bmp, .png and .gif pictures (a GIF's first frame) into byte arrays for " + dialectNames()
                   + ". Transparent pixels are laid over white; then only pure white is background, unless --threshold "
                     "or --dither says otherwise.")
         + "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"

@@ -1,5 +1,5 @@
 @echo off
-rem convert-all.bat: turns every picture of a folder (.bmp and .png) into byte
+rem convert-all.bat: turns every picture of a folder (.bmp, .png and .gif) into byte
 rem arrays for your compiler, one array text for each picture.
 rem
 rem   convert-all FOLDER [pascal|basic|c] [screen|area|icon]
@@ -23,7 +23,7 @@ if not exist "%folder%\" (
 pushd "%folder%"
 if not exist "arrays\" mkdir arrays
 set "failed=0"
-for %%F in (*.bmp *.png) do (
+for %%F in (*.bmp *.png *.gif) do (
   "%program%" bitmap --%kind% --dialect %dialect% --output "arrays\%%~nF.txt" "%%F"
   if errorlevel 1 set "failed=1"
 )

@@ -253,14 +253,14 @@ private slots:
         QCOMPARE(run.dialogs.requests[0].kind, qtglue::FileDialogRequest::Open);
         QCOMPARE(run.dialogs.requests[0].folder, run.path("prog"));
         QCOMPARE(run.dialogs.requests[0].filters,
-                 (QStringList{"bitmap (*.bmp)", "PNG image (*.png)", "Pictures (*.bmp *.png)"}));
+                 (QStringList{"bitmap (*.bmp)", "PNG image (*.png)", "GIF image (*.gif)", "Pictures (*.bmp *.png *.gif)"}));
         // Every load dialog opens on the filter that shows both kinds, so
         // that a PNG is seen at once.
         run.load("area", QString());
         run.load("icon", QString());
         QCOMPARE(run.dialogs.requests.size(), 3);
         for (const qtglue::FileDialogRequest& request : run.dialogs.requests)
-            QCOMPARE(request.filters.value(request.selectedFilter), QString("Pictures (*.bmp *.png)"));
+            QCOMPARE(request.filters.value(request.selectedFilter), QString("Pictures (*.bmp *.png *.gif)"));
     }
 
     // A settings file picks the compiler item, the dialect texts and the place.
@@ -340,6 +340,12 @@ private slots:
         QTest::newRow("area PNG 200x12") << "area" << kTwins + "size_200x12_topdown_24bpp.png" << "Doesn't qualify as area :(";
         QTest::newRow("icon PNG 7x5") << "icon" << kTwins + "size_7x5_arrow_1bpp.png" << "size_7x5_arrow_1bpp.png  7x5";
         QTest::newRow("icon PNG 241x10 too big") << "icon" << kTwins + "size_241x10_1bpp_core.png" << "Icon size is too big!";
+        // A GIF shows its first frame.
+        QTest::newRow("icon GIF 16x8") << "icon" << QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/valid/disposal-none.gif")
+                                       << "disposal-none.gif  16x8";
+        QTest::newRow("icon GIF cut short") << "icon"
+                                            << QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/damaged/cut-in-image-data.gif")
+                                            << "Error reading file!";
     }
     void loads()
     {

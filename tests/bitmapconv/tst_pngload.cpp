@@ -453,7 +453,7 @@ private slots:
         QTest::addColumn<QString>("reason");
 
         const QString error = "Error reading file!";
-        const QString notPng = "this is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature";
+        const QString notPng = "this is not a .bmp, PNG or GIF picture: it begins with neither \"BM\" nor the PNG or GIF signature";
         const QString header = "PNG header (IHDR) missing or invalid";
         const QString chunk = "damaged or misplaced PNG chunk";
         const QString cut = "PNG pixel data cut short";

@@ -23,6 +23,7 @@ Run run(const QStringList& args, const QString& workingDir = {})
 }
 
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
+const QString kGif = QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/");
 const QString kRule = QStringLiteral(" ------------------------------------------------------");
 
 // The saved array text: CR LF after every line, the last one too.
@@ -152,6 +153,13 @@ private slots:
                      QStringList{"const black_bmp_packed: array [16] of byte = (",
                                  "    $FE,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$FF,$FF,$FE,$04,$FF);"})
             << "black.bmp  128x64\nConverted to mP array of 16 bytes\n";
+        // A still GIF, read by its signature, like any picture.
+        QTest::newRow("GIF area")
+            << QStringList{"--area", kGif + "valid/two-colours-1-bit-table.gif"}
+            << saved(commentBlock("//", " GLCD area name: two-colours-1-bit-table.gif  10x8") +
+                     QStringList{"const two_colours_1_bit_table_gif: array [10] of byte = (",
+                                 "    $AA,$1F,$B2,$93,$3E,$55,$E0,$4D,$6C,$C1);"})
+            << "two-colours-1-bit-table.gif  10x8\nConverted to mP array of 10 bytes\n";
     }
 
     void workedExamples()
@@ -198,7 +206,12 @@ private slots:
         QTest::newRow("empty file") << QStringList{"--icon", kBmp + "bad_empty.bmp"}
                                     << "Device dependent bitmap!\nthe file is empty\n";
         QTest::newRow("text file") << QStringList{"--icon", kBmp + "bad_text_file.bmp"}
-                                   << "Error reading file!\nthis is a text file, not a .bmp or PNG picture\n";
+                                   << "Error reading file!\nthis is a text file, not a .bmp, PNG or GIF picture\n";
+        QTest::newRow("GIF cut short") << QStringList{"--icon", kGif + "damaged/cut-in-image-data.gif"}
+                                       << "Error reading file!\nthe file is cut short (image 1)\n";
+        QTest::newRow("GIF with an undefined LZW code")
+            << QStringList{"--icon", kGif + "damaged/lzw-bad-code.gif"}
+            << "Error reading file!\nan image's LZW data holds a code that is not defined yet (image 1)\n";
         QTest::newRow("huge claim") << QStringList{"--icon", kBmp + "absurd_height_2147483647.bmp"}
                                     << "Error reading file!\nthe file is cut short: its headers call for 8589934650 "
                                        "bytes, the file has 94\n";
@@ -320,7 +333,7 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err, frame + ": frame.bmp  8x8\n" + frame + ": Converted to mP array of 8 bytes\n" + bad +
-                            ": Error reading file!\n" + bad + ": this is a text file, not a .bmp or PNG picture\n" + logo + ": logo.bmp  40x8\n" + logo +
+                            ": Error reading file!\n" + bad + ": this is a text file, not a .bmp, PNG or GIF picture\n" + logo + ": logo.bmp  40x8\n" + logo +
                             ": Converted to mP array of 40 bytes\n" + noext + ": noext  8x8\n" + noext +
                             ": Converted to mP array of 8 bytes\n");
         QCOMPARE(QDir(outDir).entryList(QDir::Files), (QStringList{"frame.txt", "logo.txt", "noext.txt"}));

@@ -231,7 +231,7 @@ private slots:
             << none << nothing
             << "frame.bmp: Doesn't look like GLCD screen :(\nframe.bmp: the picture is 8 x 8; a screen is 102, 128, 160 or 240 wide and 8, 16, ... 128 high\n"
                "text.bmp: Error reading file!\ntext.bmp: this is a text "
-               "file, not a .bmp or PNG picture\n"
+               "file, not a .bmp, PNG or GIF picture\n"
             << 1;
     }
 

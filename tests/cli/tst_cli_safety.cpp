@@ -261,18 +261,20 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "bitmap" << "Device dependent bitmap!\nthe file is empty\n";
         QTest::newRow("PNG cut in its header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x08\0\0\0\x08", 24) << "bitmap"
                              << "Error reading file!\nPNG header (IHDR) missing or invalid\n";
-        QTest::newRow("GIF") << QByteArray("GIF89a\x08\0\x08\0\x80\0\0", 13) << "bitmap"
-                             << "Error reading file!\nthis is a GIF picture, not a .bmp or PNG picture\n";
+        QTest::newRow("GIF cut in its colour table") << QByteArray("GIF89a\x08\0\x08\0\x80\0\0", 13) << "bitmap"
+                             << "Error reading file!\nthe file is cut short\n";
+        QTest::newRow("GIF of another version") << QByteArray("GIF88a\x08\0\x08\0\x80\0\0", 13) << "bitmap"
+                             << "Error reading file!\nthis GIF picture is of a version other than 87a and 89a\n";
         QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << "bitmap"
-                              << "Error reading file!\nthis is a JPEG picture, not a .bmp or PNG picture\n";
+                              << "Error reading file!\nthis is a JPEG picture, not a .bmp, PNG or GIF picture\n";
         QTest::newRow("WebP") << QByteArray("RIFF\x24\0\0\0WEBPVP8 ", 16) << "bitmap"
-                              << "Error reading file!\nthis is a WebP picture, not a .bmp or PNG picture\n";
+                              << "Error reading file!\nthis is a WebP picture, not a .bmp, PNG or GIF picture\n";
         QTest::newRow("RIFF alone") << QByteArray("RIFF") << "bitmap"
-                                    << "Error reading file!\nthis is a text file, not a .bmp or PNG picture\n";
+                                    << "Error reading file!\nthis is a text file, not a .bmp, PNG or GIF picture\n";
         QTest::newRow("text") << QByteArray("const logo = 1;\r\n") << "bitmap"
-                              << "Error reading file!\nthis is a text file, not a .bmp or PNG picture\n";
+                              << "Error reading file!\nthis is a text file, not a .bmp, PNG or GIF picture\n";
         QTest::newRow("unknown bytes") << QByteArray("\x01\x02\x03\x04", 4) << "bitmap"
-                                       << "Error reading file!\nthis is not a .bmp or PNG picture: it begins with neither \"BM\" nor the PNG signature\n";
+                                       << "Error reading file!\nthis is not a .bmp, PNG or GIF picture: it begins with neither \"BM\" nor the PNG or GIF signature\n";
         QTest::newRow("cut in the pixels") << frame.left(70) << "bitmap"
                                            << "Error reading file!\nthe file is cut short: its headers call for 94 "
                                               "bytes, the file has 70\n";
