@@ -42,6 +42,7 @@ echo "==== The page in the browser ($SECONDS s)" >&2
 cmake --workflow --preset web
 web_data=${KORVEX_WEB_TEST_DATA:-tests/data}
 node --no-experimental-fetch tests/web/api_table.js build-web/site build-ci/bin/korvex-convert "$web_data"
+node --no-experimental-fetch tests/web/typeface_table.js build-web/site build-ci/bin/korvex-convert
 tests/web/browser_test.py build-web/site build-ci/bin/korvex-convert "$web_data"
 
 echo "==== korvex-convert.exe under Wine ($SECONDS s)" >&2

@@ -6,51 +6,15 @@
 #include "cli/commands.h"
 #include "cli/typefacecommand.h"
 
-#include "fontconv/typeface.h"
+#include "fontconv/typefacejob.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvex::cli {
-namespace {
-
-// What --list-sizes prints: a bitmap font's heights, one a line; for a
-// scalable font, a line that says so and one for each size that takes a
-// bitmap strike.
-std::string sizesText(const TypefaceSizes& sizes)
-{
-    std::string text;
-    if (sizes.scalable)
-        text = "scalable: every size from 1 to " + std::to_string(kMaxTypefacePixels) + " pixels\n";
-    for (const TypefaceStrike& strike : sizes.strikes)
-        text += std::to_string(strike.pixels) + ": the bitmap strike of " + std::to_string(strike.pixelsPerEm)
-            + " pixels per em\n";
-    for (const int height : sizes.heights)
-        text += std::to_string(height) + "\n";
-    return text;
-}
-
-// A warning about codes, which reads as one about a single code when it names
-// one: "the font has no glyph for 200; it is ..." or "... for 200-210; each
-// is ...".
-std::string codesWarning(const std::vector<std::uint32_t>& codes, std::string_view before, std::string_view one,
-                         std::string_view many)
-{
-    return "warning: " + std::string(before) + codeList(codes) + std::string(codes.size() == 1 ? one : many);
-}
-
-std::string madeText(const TypefaceTable& table)
-{
-    return "Font table made: " + std::to_string(table.charCount) + (table.charCount == 1 ? " character, " : " characters, ")
-        + std::to_string(table.width) + " x " + std::to_string(table.height) + " pixels, "
-        + (table.fixedWidth ? "fixed-width, " : "variable-width, ") + std::to_string(table.tableSize) + " bytes.";
-}
-
-} // namespace
 
 int runTypefaceCommand(const std::vector<std::string>& args)
 {
@@ -78,41 +42,28 @@ int runTypefaceCommand(const std::vector<std::string>& args)
     }
 
     if (options.listSizes) {
-        const TypefaceSizes sizes = typefaceSizes(bytes);
-        if (sizes.failure != TypefaceFailure::None) {
-            messages.add(typefaceFailureText(sizes.failure, {}));
+        const TypefaceSizesJob job = runTypefaceSizesJob(bytes);
+        if (!job.listed) {
+            messages.add(job.message);
             outputs.fail(std::move(messages));
             return kExitFailed;
         }
-        const std::string text = sizesText(sizes);
         outputs.send(std::move(messages), input.outputName,
-                     [&text](const PieceSink& put) { put(text); }, {});
+                     [&job](const PieceSink& put) { put(job.text); }, {});
         return outputs.finish() ? kExitOk : kExitFailed;
     }
 
     outputs.convert(input, true, [&] {
-        const TypefaceTable table = makeTypeface(bytes, options.request);
-        if (table.failure != TypefaceFailure::None) {
-            messages.add(typefaceFailureText(table.failure, table.detail));
+        const TypefaceJob job = runTypefaceJob(bytes, options.request);
+        for (const std::string& line : job.messages)
+            messages.add(line);
+        if (!job.converted) {
             outputs.fail(std::move(messages));
             return;
         }
-        const TypefaceWarnings& warnings = table.warnings;
-        if (!warnings.missing.empty())
-            messages.add(codesWarning(warnings.missing, "the font has no glyph for ",
-                                      "; it is an empty cell as wide as the space",
-                                      "; each is an empty cell as wide as the space"));
-        if (!warnings.inkless.empty())
-            messages.add(codesWarning(warnings.inkless, "FreeType draws ",
-                                      " without ink at this size, although the font's outline of it has ink",
-                                      " without ink at this size, although the font's outlines of them have ink"));
-        if (!warnings.cut.empty()) {
-            const std::string cut = " reaches past the " + std::to_string(table.height) + " pixel rows and is cut off";
-            messages.add(codesWarning(warnings.cut, "ink of ", cut, cut));
-        }
         outputs.send(std::move(messages), input.outputName,
-                     [&table](const PieceSink& put) { table.lines.encodeInPieces(FinalBreak::Always, put); },
-                     madeText(table));
+                     [&job](const PieceSink& put) { job.table.lines.encodeInPieces(FinalBreak::Always, put); },
+                     job.done);
     });
     return outputs.finish() ? kExitOk : kExitFailed;
 }

@@ -13,8 +13,10 @@ KORVEX_TEST_PACKAGES=(libspng-dev clang libclang-rt-14-dev xvfb openbox xdotool 
 KORVEX_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db)
 # The page in the browser: building it (also for the zip beside the package)
 # and testing it under Node and in chromium; patch applies Debian's patches to
-# the FreeType source (third_party/freetype) that it builds.
-KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium patch)
+# the FreeType source (third_party/freetype) that it builds; its typeface table
+# also draws the test task's fonts and a .fon of fonts-wine, and refuses a
+# Type 1 font of fonts-urw-base35.
+KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium patch fonts-wine fonts-urw-base35)
 # Cross-building korvex-convert.exe (with FreeType from third_party/freetype,
 # patched with patch) and testing it under Wine; typeface is compared on the
 # .fon fonts of fonts-wine too.

@@ -195,11 +195,40 @@ Module.korvexApi = (function () {
     });
   }
 
+  var codePageList = null;
+  function codePages() {
+    if (!codePageList) codePageList = Object.freeze(lines(Module._korvex_code_pages()));
+    return codePageList;
+  }
+
+  var formatList = null;
+  function typefaceFormats() {
+    if (!formatList)
+      formatList = Object.freeze(lines(Module._korvex_typeface_formats()).map(function (line) {
+        var field = line.split("\t");
+        return Object.freeze({ name: field[0], extensions: Object.freeze(field[1].split(", ")) });
+      }));
+    return formatList;
+  }
+
+  var typeface = Module.korvexTypefaceApi({
+    encoder: encoder,
+    codePages: codePages,
+    // A copy: the part may move the bytes to its Worker.
+    copyBytes: function (bytes) { return toBytes(bytes).slice(); },
+    dialectRow: function (value) { dialects(); return choice(dialectRows, value, "dialect", defaultDialectRow); }
+  });
+
   return Object.freeze({
     convertPicture: convertPicture,
     loadPicture: loadPicture,
     convertFont: convertFont,
     show: show,
-    get dialects() { return dialects(); }
+    convertTypeface: typeface.convertTypeface,
+    typefaceSizes: typeface.typefaceSizes,
+    loadTypeface: typeface.loadTypeface,
+    get dialects() { return dialects(); },
+    get codePages() { return codePages(); },
+    get typefaceFormats() { return typefaceFormats(); }
   });
 })();

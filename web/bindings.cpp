@@ -8,6 +8,8 @@
 #include "bitmapconv/picturetransform.h"
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontjob.h"
+#include "fontconv/typefaceformats.h"
+#include "common/codepage.h"
 #include "common/dialect.h"
 #include "common/linelist.h"
 #include "common/textcodec.h"
@@ -88,6 +90,32 @@ EMSCRIPTEN_KEEPALIVE const char* korvex_dialects()
         for (const DialectTraits& d : kDialects)
             t += std::string(d.optionName) + "\t" + std::string(d.name) + "\t"
                 + (d.dialect == kDefaultDialect ? "1" : "0") + "\n";
+        return t;
+    }();
+    return table.c_str();
+}
+
+// The code pages of the typeface command, a line each in the order of
+// kCodePages: the value of --code-page.
+EMSCRIPTEN_KEEPALIVE const char* korvex_code_pages()
+{
+    static const std::string table = [] {
+        std::string t;
+        for (const CodePage page : kCodePages)
+            t += std::string(codePageName(page)) + "\n";
+        return t;
+    }();
+    return table.c_str();
+}
+
+// The kinds of font the typeface command takes, a line each: the name and
+// the files' usual names (".pcf, .pcf.gz"), separated by a tab.
+EMSCRIPTEN_KEEPALIVE const char* korvex_typeface_formats()
+{
+    static const std::string table = [] {
+        std::string t;
+        for (const TypefaceFormat& format : kTypefaceFormats)
+            t += std::string(format.name) + "\t" + std::string(format.extensions) + "\n";
         return t;
     }();
     return table.c_str();

@@ -10,6 +10,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { spawnSync } = require("child_process");
+const { differences } = require("./comparison.js");
 
 const [siteDir, convertProgram, dataDir] = process.argv.slice(2);
 if (!dataDir) {
@@ -43,12 +44,7 @@ let failures = 0;
 let rows = 0;
 function compare(name, web, cli) {
   ++rows;
-  const faults = [];
-  if (web.ok !== cli.ok) faults.push(`ok ${web.ok}, command line exit status ${cli.status}`);
-  if (!Buffer.from(web.output).equals(cli.output))
-    faults.push(`output differs (${web.output.length} bytes, command line ${cli.output.length})`);
-  if (JSON.stringify(web.messages) !== JSON.stringify(cli.messages))
-    faults.push(`messages ${JSON.stringify(web.messages)}, command line ${JSON.stringify(cli.messages)}`);
+  const faults = differences(web, cli);
   if (faults.length) {
     ++failures;
     console.log(`FAIL ${name}: ${faults.join("; ")}`);

@@ -203,6 +203,9 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     requested_urls(driver)  # what came before (the browser's own start page) is left behind
     driver.get(base + "index.html")
     wait_ready(driver)
+    first_urls = requested_urls(driver)
+    check(not any(u.endswith("korvex-typeface.js") for u in first_urls),
+          f"{label}: the typeface part is not loaded before its pane is opened")
     figures = {"ready_ms": driver.execute_script(
         "return performance.getEntriesByName('korvex-page-ready')[0].startTime")}
     driver.execute_script("localStorage.clear()")
@@ -468,6 +471,8 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     WebDriverWait(driver, 10).until(lambda d: "Doesn't seem" in text_of(d, "font-status"))
     check(text_of(driver, "font-status") == "\n".join(refused_messages), f"{label}: a refused font's reason")
 
+    figures.update(exercise_typeface(driver, program, downloads, label, screenshots))
+
     # Show: a pasted array text is drawn; PBM downloads.
     driver.find_element(By.ID, "tab-show").click()
     array_text, _ = run_convert(program, "bitmap", "--icon", str(bmp))
@@ -500,7 +505,7 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     # the texts inside their own boxes.
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
-    for pane in ("picture", "font", "show"):
+    for pane in ("picture", "font", "typeface", "show"):
         driver.find_element(By.ID, f"tab-{pane}").click()
         wide = driver.execute_script("return document.documentElement.scrollWidth")
         check(wide <= 360, f"{label}: the {pane} pane fits 360 pixels ({wide} wide)")
@@ -511,12 +516,93 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     wait_ready(driver)
     check(not driver.find_element(By.ID, "show-pane").get_attribute("hidden"), f"{label}: the last pane is remembered")
 
-    urls = requested_urls(driver)
+    urls = first_urls + requested_urls(driver)
     own = [u for u in urls if u.startswith(base) or u.startswith("data:") or u.startswith("blob:")]
     strangers = sorted(set(urls) - set(own))
     check(not strangers, f"{label}: no request beyond the page's own files ({strangers})")
     check(any(u.endswith("korvex.js") for u in urls), f"{label}: the network log saw the page's requests")
     figures["round_s"] = time.perf_counter() - start
+    return figures
+
+
+TYPEFACE = Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")
+
+
+def run_typeface(program, font, *args):
+    """korvex-convert typeface in the font's folder, so that its messages name
+    the font as the page does (by the file's name)."""
+    run = subprocess.run([program, "typeface", font.name, *args], capture_output=True, check=False, cwd=font.parent)
+    return run.stdout, run.stderr.decode("utf-8").rstrip("\n").split("\n")
+
+
+def exercise_typeface(driver, program, downloads, label, screenshots):
+    """The Typeface pane: FreeType loaded when the pane is first opened, a
+    TrueType font opened, the table following each change of the size, its
+    sheet, Download under the array's name, and a damaged font refused."""
+    figures = {}
+    start = time.perf_counter()
+    driver.find_element(By.ID, "tab-typeface").click()
+    WebDriverWait(driver, 20).until(lambda d: text_of(d, "typeface-status") == "No font opened.")
+    figures["typeface_load_ms"] = (time.perf_counter() - start) * 1000
+    driver.find_element(By.ID, "typeface-file").send_keys(str(TYPEFACE))
+    for size, dialect in (("16", "pascal"), ("12", "pascal"), ("10", "c")):
+        Select(driver.find_element(By.ID, "typeface-size")).select_by_value(size)
+        Select(driver.find_element(By.ID, "typeface-dialect")).select_by_value(dialect)
+        out, messages = run_typeface(program, TYPEFACE, "--size", size, "--dialect", dialect)
+        what = f"{label}: {TYPEFACE.name} --size {size} --dialect {dialect}"
+        try:
+            WebDriverWait(driver, 10).until(lambda d: value_of(d, "typeface-output") == page_text(out))
+        except Exception:
+            pass
+        check(value_of(driver, "typeface-output") == page_text(out), f"{what}: the text is korvex-convert's")
+        check(text_of(driver, "typeface-status") == "\n".join(messages), f"{what}: the status is its messages")
+        check_canvas(driver, "typeface-sheet", 2, program, out, f"{what}: the sheet")
+    driver.find_element(By.ID, "typeface-download").click()
+    saved = wait_download(downloads, "DejaVu_Sans_Mono5x10.c")
+    check(saved is not None and saved.read_bytes() == out, f"{label}: Download saves DejaVu_Sans_Mono5x10.c")
+    Select(driver.find_element(By.ID, "typeface-dialect")).select_by_value("pascal")
+    Select(driver.find_element(By.ID, "typeface-size")).select_by_value("16")
+    out, _ = run_typeface(program, TYPEFACE, "--size", "16")
+    WebDriverWait(driver, 10).until(lambda d: value_of(d, "typeface-output") == page_text(out))
+    if screenshots:
+        pane_screenshot(driver, "typeface-pane", Path(screenshots, "web-typeface.png"))
+
+    # A 96-character table of a 16-pixel TrueType font made and drawn (the
+    # sheet and the sample text), from the change of the size on.
+    timing = driver.execute_async_script("""
+        const done = arguments[0], size = document.getElementById('typeface-size');
+        const times = [];
+        function step(i) {
+          if (i === 20) { done(times); return; }
+          const marks = performance.getEntriesByName('korvex-typeface-drawn').length;
+          const start = performance.now();
+          size.value = i % 2 ? '16' : '15';
+          size.dispatchEvent(new Event('change', {bubbles: true}));
+          (function wait() {
+            if (performance.getEntriesByName('korvex-typeface-drawn').length > marks) {
+              times.push(performance.now() - start);
+              step(i + 1);
+            } else {
+              setTimeout(wait, 0);
+            }
+          })();
+        }
+        step(0);""")
+    figures["typeface_table_ms"] = statistics.median(timing)
+    figures["typeface_table_max_ms"] = max(timing)
+
+    # Damaged: garbage named as a font is refused with korvex-convert's message.
+    with tempfile.TemporaryDirectory() as scratch:
+        garbage = Path(scratch, "garbage.ttf")
+        garbage.write_bytes(bytes((i * 7919) % 251 for i in range(4096)))
+        _, messages = run_typeface(program, garbage, "--list-sizes")
+        driver.find_element(By.ID, "typeface-file").send_keys(str(garbage))
+        try:
+            WebDriverWait(driver, 10).until(lambda d: text_of(d, "typeface-status") == "\n".join(messages))
+        except Exception:
+            pass
+        check(text_of(driver, "typeface-status") == "\n".join(messages) and value_of(driver, "typeface-output") == "",
+              f"{label}: garbage.ttf is refused with {messages}")
     return figures
 
 
@@ -571,15 +657,22 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     sizes = {f.name: len(gzip.compress(f.read_bytes(), 9)) for f in site.iterdir() if f.is_file()}
-    total = sum(sizes.values())
-    check(total < 400 * 1024, f"the site is {total} bytes gzip-compressed, over 400 KB")
+    part = sizes.get("korvex-typeface.js", 0)
+    total = sum(sizes.values()) - part
+    # The page before the typeface part was 111,573 bytes; the GIF reader then
+    # added 6.3 KB and the typeface API 3.3 KB (123,757 bytes in all).
+    check(total <= 125000, f"the first download is {total} bytes gzip-compressed, over 125,000")
+    check(0 < part <= 300 * 1024, f"the typeface part is {part} bytes gzip-compressed, not within 300 KB")
     print(f"page usable after {figures['ready_ms']:.0f} ms (median of 5 loads from 127.0.0.1)")
     print(f"threshold on 240x128: conversion {figures['convert_ms']:.2f} ms, whole step (convert and draw) "
           f"{figures['step_ms']:.2f} ms median, {figures['step_max_ms']:.2f} ms at most (200 steps)")
     if "large_step_ms" in figures:
         print(f"threshold on a 3013x1561 PNG fitted to 128x64: whole step {figures['large_step_ms']:.2f} ms median, "
               f"{figures['large_step_max_ms']:.2f} ms at most (100 steps)")
-    print(f"site gzip -9: {total} bytes ({', '.join(f'{n} {s}' for n, s in sorted(sizes.items()))})")
+    print(f"typeface part loaded in {figures['typeface_load_ms']:.0f} ms; a 96-character table of a 16-pixel "
+          f"TrueType font made and drawn in {figures['typeface_table_ms']:.1f} ms median, "
+          f"{figures['typeface_table_max_ms']:.1f} ms at most (20 changes of the size)")
+    print(f"site gzip -9: first download {total} bytes, typeface part {part} bytes; {sum(sizes.values())} bytes ({', '.join(f'{n} {s}' for n, s in sorted(sizes.items()))})")
     print(f"{len(failures)} failed" if failures else "all checks passed")
     return 1 if failures else 0
 

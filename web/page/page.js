@@ -4,7 +4,7 @@
   "use strict";
 
   var STORAGE_KEY = "korvex-page";
-  var PANES = ["picture", "font", "show"];
+  var PANES = ["picture", "font", "show", "typeface"];
 
   function $(id) { return document.getElementById(id); }
 
@@ -300,27 +300,19 @@
     showControls();
   }
 
-  // ---- Fonts ----
-  function setupFont(korvex) {
-    var file = $("font-file");
-    var offset = $("font-offset");
-    var convertButton = $("font-convert");
-    var status = $("font-status");
-    var output = $("font-output");
-    var sheet = $("font-sheet");
-    var copyButton = $("font-copy");
-    var downloadButton = $("font-download");
-    var sample = $("font-sample");
-    var screenWidth = $("font-screen-width");
-    var screenHeight = $("font-screen-height");
-    var sampleStatus = $("font-sample-status");
-    var sampleCanvas = $("font-sample-canvas");
-    var opened = null;
-    var result = null;
+  // ---- Sample text ----
+  // The sample text of a pane's font table (table() gives the last result)
+  // on the screen, drawn by the same core call as korvex-convert show TABLE
+  // --text; redrawn as the text or the screen changes. Returns the drawing.
+  function setupSample(korvex, pane, table) {
+    var sample = $(pane + "-sample");
+    var screenWidth = $(pane + "-screen-width");
+    var screenHeight = $(pane + "-screen-height");
+    var sampleStatus = $(pane + "-sample-status");
+    var sampleCanvas = $(pane + "-sample-canvas");
 
-    // The sample text on the screen, drawn by the same core call as
-    // korvex-convert show TABLE --text.
     function drawSample() {
+      var result = table();
       if (!result || !result.ok) {
         sampleStatus.textContent = "";
         clearCanvas(sampleCanvas);
@@ -338,6 +330,25 @@
       if (drawn.ok) drawPicture(sampleCanvas, drawn.output, 2);
       else clearCanvas(sampleCanvas);
     }
+
+    [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
+    return drawSample;
+  }
+
+  // ---- Fonts ----
+  function setupFont(korvex) {
+    var file = $("font-file");
+    var offset = $("font-offset");
+    var convertButton = $("font-convert");
+    var status = $("font-status");
+    var output = $("font-output");
+    var sheet = $("font-sheet");
+    var copyButton = $("font-copy");
+    var downloadButton = $("font-download");
+    var opened = null;
+    var result = null;
+
+    var drawSample = setupSample(korvex, "font", function () { return result; });
 
     function offsetChoice() {
       if (offset.value.trim() === "") return {};
@@ -389,7 +400,6 @@
 
     takeFiles(file, $("font-pane"), open);
     convertButton.addEventListener("click", convert);
-    [sample, screenWidth, screenHeight].forEach(function (c) { c.addEventListener("input", drawSample); });
     offset.addEventListener("keydown", function (event) { if (event.key === "Enter") convert(); });
     copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
     // The converted table keeps its source's file name.
@@ -448,8 +458,215 @@
     });
   }
 
+  // ---- Typeface ----
+  // The part with FreeType is loaded when the pane is first opened; every
+  // change of the font or a choice makes the table again (in the part's
+  // Worker), and the newest choice wins: a change made while a table is
+  // being made is made next, the ones between are skipped.
+  var CODE_PAGE_NAMES = {
+    "1252": "1252: Western European", "1250": "1250: Central European", "1251": "1251: Cyrillic",
+    "latin-1": "Latin-1 (ISO 8859-1)", "unicode": "Unicode: the code is the code point"
+  };
+
+  function setupTypeface(korvex) {
+    var file = $("typeface-file");
+    var size = $("typeface-size");
+    var first = $("typeface-first");
+    var last = $("typeface-last");
+    var codePage = $("typeface-code-page");
+    var width = $("typeface-width");
+    var grey = $("typeface-grey");
+    var threshold = $("typeface-threshold");
+    var thresholdValue = $("typeface-threshold-value");
+    var dialect = $("typeface-dialect");
+    var name = $("typeface-name");
+    var status = $("typeface-status");
+    var output = $("typeface-output");
+    var copyButton = $("typeface-copy");
+    var downloadButton = $("typeface-download");
+    var sheet = $("typeface-sheet");
+    var opened = null; // {bytes, name}
+    var result = null;
+    var loading = null;
+    var busy = false;
+    var wanted = false;
+
+    korvex.dialects.forEach(function (d) {
+      var option = document.createElement("option");
+      option.value = d.value;
+      option.textContent = d.name;
+      option.selected = d.isDefault;
+      dialect.appendChild(option);
+    });
+    korvex.codePages.forEach(function (page, i) {
+      var option = document.createElement("option");
+      option.value = page;
+      option.textContent = CODE_PAGE_NAMES[page] || page;
+      option.selected = i === 0;
+      codePage.appendChild(option);
+    });
+    // The kinds of font, from the core's table: the chooser's filter and label.
+    var extensions = [];
+    korvex.typefaceFormats.forEach(function (format) {
+      format.extensions.forEach(function (extension) {
+        // A browser matches a file's last extension: ".pcf.gz" is ".gz".
+        extensions.push(extension, extension.replace(/^.*(\.[^.]+)$/, "$1"));
+      });
+    });
+    file.accept = extensions.filter(function (e, i) { return extensions.indexOf(e) === i; }).join(",");
+    $("typeface-file-label").textContent = "Font: " + korvex.typefaceFormats.map(function (format) {
+      return format.name + " (" + format.extensions.join(", ") + ")";
+    }).join(", ") + "; or drop it on this pane";
+    restoreSelect(dialect, "typefaceDialect");
+    restoreSelect(codePage, "typefaceCodePage");
+    restoreSelect(width, "typefaceWidth");
+    if (stored.typefaceThreshold !== undefined) threshold.value = String(stored.typefaceThreshold);
+    grey.checked = stored.typefaceGrey === true;
+    thresholdValue.textContent = threshold.value;
+    size.disabled = true;
+
+    function options() {
+      var choice = { size: Number(size.value), range: first.value + "-" + last.value, codePage: codePage.value,
+                     dialect: dialect.value };
+      if (width.value) choice.width = width.value;
+      if (grey.checked) choice.threshold = Number(threshold.value);
+      if (name.value !== "") choice.name = name.value;
+      return choice;
+    }
+
+    function showControls() { threshold.disabled = !grey.checked; }
+
+    var drawSample = setupSample(korvex, "typeface", function () { return result; });
+
+    function showResult(made) {
+      result = made;
+      setStatus(status, made.messages);
+      output.value = made.ok ? decodeText(made.output) : "";
+      copyButton.disabled = downloadButton.disabled = !made.ok;
+      if (made.ok) drawPicture(sheet, korvex.show(made.output).output, 2);
+      else clearCanvas(sheet);
+      drawSample();
+      performance.mark("korvex-typeface-drawn");
+    }
+
+    // Makes the table for the current choices, one at a time.
+    function convert() {
+      showControls();
+      if (!opened || size.options.length === 0) return;
+      wanted = true;
+      if (busy) return;
+      wanted = false;
+      busy = true;
+      var font = opened;
+      var request;
+      try {
+        request = korvex.convertTypeface(font.bytes, font.name, options());
+      } catch (error) {
+        request = Promise.reject(error);
+      }
+      performance.mark("korvex-typeface-asked");
+      request.then(function (made) {
+        if (font === opened) showResult(made);
+      }, function (error) {
+        if (font === opened) setStatus(status, [error.message]);
+      }).catch(function (error) {
+        setStatus(status, [String(error)]);
+      }).then(function () {
+        busy = false;
+        if (wanted) convert();
+      });
+    }
+
+    function fillSizes(sizes) {
+      var previous = Number(size.value) || stored.typefaceSize || 16;
+      size.textContent = "";
+      var heights = [];
+      var strikes = {};
+      if (sizes.scalable) {
+        sizes.sizes.forEach(function (s) { strikes[s] = true; });
+        for (var h = 1; h <= 255; ++h) heights.push(h);
+      } else {
+        heights = sizes.sizes;
+      }
+      var chosen = heights.indexOf(previous) >= 0 ? previous : heights[0];
+      // A bitmap font: the size nearest to the previous one.
+      heights.forEach(function (h) { if (Math.abs(h - previous) < Math.abs(chosen - previous)) chosen = h; });
+      heights.forEach(function (h) {
+        var option = document.createElement("option");
+        option.value = String(h);
+        option.textContent = strikes[h] ? h + " (a bitmap strike of the font)" : String(h);
+        option.selected = h === chosen;
+        size.appendChild(option);
+      });
+      size.disabled = heights.length === 0;
+    }
+
+    function open(chosen) {
+      if (!chosen) return;
+      var fontName = chosen.name;
+      readFile(chosen).then(function (bytes) {
+        var font = { bytes: bytes, name: fontName };
+        opened = font;
+        result = null;
+        setStatus(status, ["Reading " + fontName + "…"]);
+        return korvex.typefaceSizes(bytes, fontName).then(function (sizes) {
+          if (font !== opened) return;
+          if (!sizes.ok) {
+            fillSizes({ scalable: false, sizes: [] });
+            showResult(sizes);
+            return;
+          }
+          fillSizes(sizes);
+          convert();
+        });
+      }, function (error) {
+        opened = null;
+        setStatus(status, ["cannot read " + fontName + ": " + error.message]);
+      });
+    }
+
+    file.addEventListener("change", function () { open(file.files[0]); });
+    var pane = $("typeface-pane");
+    pane.addEventListener("dragover", function (event) { event.preventDefault(); pane.classList.add("dropping"); });
+    pane.addEventListener("dragleave", function () { pane.classList.remove("dropping"); });
+    pane.addEventListener("drop", function (event) {
+      event.preventDefault();
+      pane.classList.remove("dropping");
+      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+    });
+    size.addEventListener("change", function () { remember("typefaceSize", Number(size.value)); convert(); });
+    dialect.addEventListener("change", function () { remember("typefaceDialect", dialect.value); convert(); });
+    codePage.addEventListener("change", function () { remember("typefaceCodePage", codePage.value); convert(); });
+    width.addEventListener("change", function () { remember("typefaceWidth", width.value); convert(); });
+    grey.addEventListener("change", function () { remember("typefaceGrey", grey.checked); convert(); });
+    threshold.addEventListener("input", function () {
+      thresholdValue.textContent = threshold.value;
+      remember("typefaceThreshold", Number(threshold.value));
+      convert();
+    });
+    [first, last, name].forEach(function (c) { c.addEventListener("input", convert); });
+    copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
+    // Named as a user names the table with --output: its array's name.
+    downloadButton.addEventListener("click", function () { download(result.output, result.fileName, "text/plain"); });
+    showControls();
+
+    // Loads the part the first time the pane is shown.
+    return function shown() {
+      if (loading) return;
+      setStatus(status, ["Loading FreeType…"]);
+      loading = korvex.loadTypeface().then(function () {
+        if (!opened) setStatus(status, ["No font opened."]);
+        pane.classList.add("loaded");
+      }, function (error) {
+        loading = null;
+        setStatus(status, [error.message]);
+      });
+    };
+  }
+
   // ---- Panes ----
-  function setupPanes() {
+  // onShown: pane name -> what to do when it is shown.
+  function setupPanes(onShown) {
     var tabs = PANES.map(function (pane) { return $("tab-" + pane); });
     function choose(pane, focus) {
       PANES.forEach(function (other, i) {
@@ -460,6 +677,7 @@
         if (chosen && focus) tabs[i].focus();
       });
       remember("pane", pane);
+      if (onShown[pane]) onShown[pane]();
     }
     tabs.forEach(function (tab, i) {
       tab.addEventListener("click", function () { choose(PANES[i], false); });
@@ -482,10 +700,10 @@
       document.addEventListener(type, function (event) { event.preventDefault(); });
     });
     $("page-loading").hidden = true;
-    setupPanes();
     setupPicture(korvex);
     setupFont(korvex);
     setupShow(korvex);
+    setupPanes({ typeface: setupTypeface(korvex) });
     document.body.classList.add("ready");
     performance.mark("korvex-page-ready");
   }
