@@ -97,6 +97,7 @@ int runTypefaceCommand(const std::vector<std::string>& args)
             outputs.fail(std::move(messages));
             return;
         }
+        addDialectNote(messages, options.dialectChoice);
         const TypefaceWarnings& warnings = table.warnings;
         if (!warnings.missing.empty())
             messages.add(codesWarning(warnings.missing, "the font has no glyph for ",

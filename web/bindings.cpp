@@ -8,6 +8,7 @@
 #include "bitmapconv/picturetransform.h"
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontjob.h"
+#include "common/codepage.h"
 #include "common/dialect.h"
 #include "common/linelist.h"
 #include "common/textcodec.h"
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,19 @@ EMSCRIPTEN_KEEPALIVE const char* korvex_dialects()
         return t;
     }();
     return table.c_str();
+}
+
+// The code pages, a name a line in the order of kCodePages, as --code-page
+// takes them.
+EMSCRIPTEN_KEEPALIVE const char* korvex_code_pages()
+{
+    static const std::string names = [] {
+        std::string t;
+        for (const CodePage page : kCodePages)
+            t += std::string(codePageName(page)) + "\n";
+        return t;
+    }();
+    return names.c_str();
 }
 
 // kind: 0 screen, 1 area, 2 icon; dialect: its row of kDialects;
@@ -159,9 +174,10 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size
 }
 
 // format: 0 PBM, 1 PNG; text: a sample text to draw with a font table's
-// glyphs on a screen of width x height, or null for the sheet.
+// glyphs on a screen of width x height, or null for the sheet; codePage: the
+// text's page, its row of kCodePages, or -1 for the page the table states.
 EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int format, const char* text, int width,
-                                     int height)
+                                     int height, int codePage)
 {
     result = {};
     try {
@@ -172,7 +188,10 @@ EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int fo
         }
         if (text != nullptr) {
             std::vector<std::string> warnings;
-            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings);
+            const std::optional<CodePage> page = codePage >= 0 && static_cast<std::size_t>(codePage) < kCodePages.size()
+                ? std::optional<CodePage>(kCodePages[static_cast<std::size_t>(codePage)])
+                : std::nullopt;
+            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings, page);
             addLines(result.messages, warnings);
             if (!refusal.empty()) {
                 addLine(result.messages, refusal);
