@@ -70,7 +70,9 @@ DialectChoice chooseDialect(std::optional<Dialect> given, const OutputChoice& ou
         return choice;
     if (!given) {
         choice.dialect = *named;
-        choice.note = "the dialect is " + std::string(traitsOf(*named).name) + ", as the extension of " + name
+        // Only a choice other than the default is news.
+        if (*named != kDefaultDialect)
+            choice.note = "the dialect is " + std::string(traitsOf(*named).name) + ", as the extension of " + name
             + " says (--dialect chooses another)";
     } else if (*given != *named) {
         choice.note = "warning: --dialect " + std::string(traitsOf(*given).optionName) + " writes "

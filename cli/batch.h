@@ -66,7 +66,7 @@ CodePage parseCodePage(const std::string& text);
 
 // The dialect of a command that writes one: --dialect when given, else the
 // one of --output's extension (dialectOfFileName), else the default. note is
-// the line that says why when the extension chose it, or the warning when
+// the line that says why when the extension chose another than the default, or the warning when
 // --dialect contradicts the extension; empty otherwise.
 struct DialectChoice {
     Dialect dialect = kDefaultDialect;

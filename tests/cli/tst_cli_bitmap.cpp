@@ -335,9 +335,7 @@ private slots:
         QTest::newRow(".mbas") << QStringList{} << "a.mbas" << "mB"
                                << "the dialect is mikroBasic, as the extension of a.mbas says (--dialect chooses "
                                   "another)";
-        QTest::newRow(".pas") << QStringList{} << "a.pas" << "mP"
-                              << "the dialect is mikroPascal, as the extension of a.pas says (--dialect chooses "
-                                 "another)";
+        QTest::newRow(".pas: the default, unsaid") << QStringList{} << "a.pas" << "mP" << "";
         QTest::newRow("another extension: the default") << QStringList{} << "a.inc" << "mP" << "";
         QTest::newRow("--dialect that agrees") << QStringList{"--dialect", "basic"} << "a.MBAS" << "mB" << "";
         QTest::newRow("--dialect that contradicts") << QStringList{"--dialect", "c"} << "a.mpas" << "mC"
