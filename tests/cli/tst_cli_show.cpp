@@ -20,6 +20,16 @@ namespace {
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 
+// A table 10 rows high from 'A': A is 3 columns ("[": rows 0 to 9, then rows
+// 0 and 9 twice), B one column of rows 0 to 9.
+const QByteArray kBarsTable = "const unsigned short Bars3x10[] = {\r\n"
+                              "        0x8A, 0x02, 0x00, 0x0A, 0x06, 0x41,\r\n"
+                              "        0x04, 0x00, //   1\r\n"
+                              "        0x0B, 0x00, //   2\r\n"
+                              "        0x03, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x02,  // Code for char A\r\n"
+                              "        0x01, 0xFF, 0x03                           // Code for char B\r\n"
+                              "        };\r\n";
+
 OneBitPicture loaded(const QString& file, LoadKind kind, bool invert)
 {
     LoadResult load = loadPictureFile((kBmp + file).toStdU16String(), kind);
@@ -104,15 +114,7 @@ private slots:
     // (--quiet too).
     void sampleText()
     {
-        // A table 10 rows high from 'A': A is 3 columns ("[": rows 0 to 9,
-        // then rows 0 and 9 twice), B one column of rows 0 to 9.
-        QVERIFY(writeAll(path("bars.c"), "const unsigned short Bars3x10[] = {\r\n"
-                                         "        0x8A, 0x02, 0x00, 0x0A, 0x06, 0x41,\r\n"
-                                         "        0x04, 0x00, //   1\r\n"
-                                         "        0x0B, 0x00, //   2\r\n"
-                                         "        0x03, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x02,  // Code for char A\r\n"
-                                         "        0x01, 0xFF, 0x03                           // Code for char B\r\n"
-                                         "        };\r\n"));
+        QVERIFY(writeAll(path("bars.c"), kBarsTable));
         OneBitPicture expected(8, 10);
         for (int y = 0; y < 10; ++y) {
             expected.setInk(0, y, true);
@@ -161,22 +163,13 @@ private slots:
     {
         // The glyphs of bars.c at E8 and E9: č and é in Windows-1250, è and é
         // in Windows-1252.
-        const QByteArray glyphs = "const unsigned short Bars3x10[] = {\r\n"
-                                  "        0x8A, 0x02, 0x00, 0x0A, 0x06, 0xE8,\r\n"
-                                  "        0x04, 0x00, //   1\r\n"
-                                  "        0x0B, 0x00, //   2\r\n"
-                                  "        0x03, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x02,  // Code for char num 232\r\n"
-                                  "        0x01, 0xFF, 0x03                           // Code for char num 233\r\n"
-                                  "        };\r\n";
+        const QByteArray glyphs = QByteArray(kBarsTable)
+                                      .replace("0x06, 0x41", "0x06, 0xE8")
+                                      .replace("char A", "char num 232")
+                                      .replace("char B", "char num 233");
         QVERIFY(writeAll(path("bars1250.c"), "//Drawn by korvex-convert typeface from Bars, 10 pixels high, code page "
                                              "1250\r\n\r\n" + glyphs));
-        QVERIFY(writeAll(path("bars.c"), "const unsigned short Bars3x10[] = {\r\n"
-                                         "        0x8A, 0x02, 0x00, 0x0A, 0x06, 0x41,\r\n"
-                                         "        0x04, 0x00, //   1\r\n"
-                                         "        0x0B, 0x00, //   2\r\n"
-                                         "        0x03, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x02,  // Code for char A\r\n"
-                                         "        0x01, 0xFF, 0x03                           // Code for char B\r\n"
-                                         "        };\r\n"));
+        QVERIFY(writeAll(path("bars.c"), kBarsTable));
         QCOMPARE(runConvert({"show", "--text", "AB", "--screen", "8x10", "--output", path("ab.pbm"), path("bars.c")})
                      .exitCode,
                  0);
