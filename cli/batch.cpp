@@ -60,6 +60,42 @@ Dialect parseDialect(const std::string& text)
     throw UsageError("--dialect takes " + proseList(values) + ", not '" + text + "'");
 }
 
+DialectChoice chooseDialect(std::optional<Dialect> given, const OutputChoice& output)
+{
+    DialectChoice choice;
+    choice.dialect = given.value_or(kDefaultDialect);
+    if (!output.file)
+        return choice;
+    const std::u8string name8 = output.file->filename().u8string();
+    const std::string name(name8.begin(), name8.end());
+    const std::optional<Dialect> named = dialectOfFileName(name);
+    if (!named)
+        return choice;
+    if (!given) {
+        choice.dialect = *named;
+        // Only a choice other than the default is news.
+        if (*named != kDefaultDialect)
+            choice.note = "the dialect is " + std::string(traitsOf(*named).name) + ", as the extension of " + name
+            + " says (--dialect chooses another)";
+    } else if (*given != *named) {
+        choice.note = "warning: --dialect " + std::string(traitsOf(*given).optionName) + " writes "
+            + std::string(traitsOf(*given).name) + " into " + name + ", whose extension is "
+            + std::string(traitsOf(*named).name) + "'s";
+        choice.warning = true;
+    }
+    return choice;
+}
+
+CodePage parseCodePage(const std::string& text)
+{
+    if (const std::optional<CodePage> named = codePageNamed(text))
+        return *named;
+    std::vector<std::string> names;
+    for (const CodePage page : kCodePages)
+        names.emplace_back(codePageName(page));
+    throw UsageError("--code-page takes " + proseList(names) + ", not '" + text + "'");
+}
+
 bool takeOutputOption(const std::vector<std::string>& args, std::size_t& i, OutputChoice& choice)
 {
     if (args[i] == "--quiet") {
@@ -190,6 +226,14 @@ void FileMessages::addWarning(std::string_view message)
     const std::string text = lines(message);
     text_ += text;
     warnings_ += text;
+}
+
+void addDialectNote(FileMessages& messages, const DialectChoice& choice)
+{
+    if (choice.warning)
+        messages.addWarning(choice.note);
+    else if (!choice.note.empty())
+        messages.add(std::string_view(choice.note));
 }
 
 void FileMessages::add(std::u16string_view message) { add(std::string_view(utf16ToUtf8(message))); }

@@ -2,6 +2,7 @@
 // What the subcommands share: usage errors, where the output goes, and how
 // messages reach standard error.
 
+#include "common/codepage.h"
 #include "common/dialect.h"
 #include "common/fileio.h"
 
@@ -61,6 +62,20 @@ void readArguments(const std::vector<std::string>& args, std::string_view comman
 // The value of --dialect: a dialect's optionName.
 Dialect parseDialect(const std::string& text);
 
+// The value of --code-page: a page's name (codepage.h).
+CodePage parseCodePage(const std::string& text);
+
+// The dialect of a command that writes one: --dialect when given, else the
+// one of --output's extension (dialectOfFileName), else the default. note is
+// the line that says why when the extension chose another than the default, or the warning when
+// --dialect contradicts the extension; empty otherwise.
+struct DialectChoice {
+    Dialect dialect = kDefaultDialect;
+    std::string note;
+    bool warning = false;
+};
+DialectChoice chooseDialect(std::optional<Dialect> given, const OutputChoice& output);
+
 // One file of the call: as given, as a path, and the name of its output in
 // an --output-dir folder. "-" is standard input.
 struct InputFile {
@@ -119,6 +134,9 @@ private:
     std::string text_;
     std::string warnings_;
 };
+
+// Adds the dialect choice's note: a warning, or a line that --quiet leaves out.
+void addDialectNote(FileMessages& messages, const DialectChoice& choice);
 
 // Makes a file's output, handing it to the sink piece by piece.
 using Producer = std::function<void(const PieceSink&)>;

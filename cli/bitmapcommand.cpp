@@ -25,6 +25,8 @@ struct BitmapOptions {
     PictureSettings settings; // its kind is set from kind once the options are read
     std::optional<std::string> name; // --name: the picture's name in the array text
     PictureTransform transform; // --rotate, --flip, --fit
+    std::optional<Dialect> dialect; // --dialect
+    DialectChoice dialectChoice;    // from --dialect and --output
 };
 
 int parseThreshold(const std::string& text)
@@ -132,6 +134,7 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
         outputs.fail(std::move(messages));
         return;
     }
+    addDialectNote(messages, options.dialectChoice);
     outputs.send(std::move(messages), file.outputName,
                  [&job](const PieceSink& put) { job.text.encodeInPieces(FinalBreak::Always, put); },
                  std::move(job.done));
@@ -155,7 +158,7 @@ std::string_view bitmapUsage()
            "  --icon            up to 240 x 128, column layout\n"
            "  --packed          the packed form (screens and areas)\n"
            "  --invert          ink becomes background and background ink\n"
-        + wrapped(dialectValues(), "  --dialect D       ", "                    ")
+        + wrapped(dialectValues() + "; " + dialectFromExtension(), "  --dialect D       ", "                    ")
         + "  --threshold N     ink where the luminance (Rec. 709) is below N (0 to 255)\n"
            "  --dither D        floyd-steinberg or atkinson: grey spread into dots\n"
            "  --rotate D        turn the picture D degrees clockwise: 90, 180 or 270\n"
@@ -197,7 +200,7 @@ int runBitmapCommand(const std::vector<std::string>& args)
             options.settings.invert = true;
             ++i;
         } else if (auto dialect = takeValue(args, i, "--dialect")) {
-            options.settings.dialect = parseDialect(*dialect);
+            options.dialect = parseDialect(*dialect);
         } else if (auto name = takeValue(args, i, "--name")) {
             if (name->empty())
                 throw UsageError("--name needs a name");
@@ -222,6 +225,8 @@ int runBitmapCommand(const std::vector<std::string>& args)
     if (*options.kind == LoadKind::Icon && options.settings.form == ArrayForm::Packed)
         throw UsageError("--packed is for screens and areas; icons are never packed");
     options.settings.kind = *options.kind;
+    options.dialectChoice = chooseDialect(options.dialect, output);
+    options.settings.dialect = options.dialectChoice.dialect;
     if (options.name && files.size() > 1)
         throw UsageError("--name names one picture; give one FILE");
     // The array text is named after the picture, as the window saves it.

@@ -53,6 +53,21 @@ std::string dialectValues()
     return proseList(values);
 }
 
+std::string dialectFromExtension()
+{
+    std::vector<std::string> rows;
+    for (const DialectTraits& d : kDialects) {
+        std::vector<std::string> extensions;
+        forEachExtension(d.outputExtensions, [&](std::string_view e) { extensions.emplace_back(e); });
+        rows.push_back(proseList(extensions) + " " + std::string(d.optionName));
+    }
+    std::string text = "without --dialect, the extension of --output FILE chooses (in any case): ";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += (i == 0 ? "" : ", ") + rows[i];
+    return text + "; other names take " + std::string(defaultDialectValue())
+        + ". A --dialect that contradicts the extension is warned about.";
+}
+
 std::string dialectNames()
 {
     std::vector<std::string> names;

@@ -30,6 +30,11 @@ std::string dialectValues();
 // The dialects' names in prose: "mikroPascal, mikroBasic or mikroC".
 std::string dialectNames();
 
+// How the dialect follows --output's extension without --dialect, in prose:
+// "without --dialect, --output's extension chooses (any case): .mpas or .pas
+// pascal, ...; a --dialect that contradicts it is warned about".
+std::string dialectFromExtension();
+
 // The value of --dialect that gives the default dialect: "pascal".
 std::string_view defaultDialectValue();
 

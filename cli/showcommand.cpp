@@ -44,6 +44,7 @@ struct ShowOptions {
     std::optional<int> columns;
     int scale = 1;
     std::optional<std::string> text; // --text: a sample text instead of the sheet
+    std::optional<CodePage> codePage; // --code-page: the text's page, else the table's
     std::optional<PictureSize> screen;
 };
 
@@ -131,7 +132,7 @@ void showOne(const InputFile& file, bool withLabel, const ShowOptions& options, 
         const PictureSize screen = options.screen.value_or(PictureSize{kSampleScreenWidth, kSampleScreenHeight});
         std::vector<std::string> warnings;
         const std::string refusal = showSampleText(shown, *options.text, static_cast<int>(screen.width),
-                                                   static_cast<int>(screen.height), warnings);
+                                                   static_cast<int>(screen.height), warnings, options.codePage);
         if (!refusal.empty()) {
             messages.add(std::string_view(refusal));
             outputs.fail(std::move(messages));
@@ -174,7 +175,8 @@ void showOne(const InputFile& file, bool withLabel, const ShowOptions& options, 
 std::string_view showUsage()
 {
     return "Usage: korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert]\n"
-           "                 [--columns N] [--text TEXT [--screen WxH]] [--quiet] FILE...\n"
+           "                 [--columns N] [--text TEXT [--screen WxH] [--code-page PAGE]]\n"
+           "                 [--quiet] FILE...\n"
            "\n"
            "Draws what korvex-convert writes: an array text of the bitmap command (normal,\n"
            "packed or icon, any dialect) as its picture, a font table of the font command\n"
@@ -193,8 +195,15 @@ std::string_view showUsage()
            "                 characters, a line feed starting a line one font height\n"
            "                 down; characters the table lacks are left out, and what\n"
            "                 runs past the screen is cut off at its edge (a warning\n"
-           "                 for each); codes above 127 are Windows-1252\n"
+           "                 for each)\n"
            "  --screen WxH   the screen for --text (default 128x64; up to 240x128)\n"
+           "  --code-page PAGE\n"
+           "                 which character each code of the table from 128 on is,\n"
+           "                 for --text: 1252, 1250, 1251, latin-1 or unicode; by\n"
+           "                 default the page the table states in its comment\n"
+           "                 (korvex-convert typeface writes it there), else 1252;\n"
+           "                 a character the page cannot hold is left out, with a\n"
+           "                 warning\n"
            "  -q, --quiet    no message for a file shown (warnings stay)\n"
            "  -h, --help     show this help\n"
            "\n"
@@ -228,6 +237,8 @@ int runShowCommand(const std::vector<std::string>& args)
             options.columns = parseCount("--columns", *columns, 256);
         } else if (auto text = takeValue(args, i, "--text")) {
             options.text = *text;
+        } else if (auto page = takeValue(args, i, "--code-page")) {
+            options.codePage = parseCodePage(*page);
         } else if (auto screen = takeValue(args, i, "--screen")) {
             options.screen = boxNamed(*screen, kMaxPictureWidth, kMaxPictureHeight);
             if (!options.screen)
@@ -258,6 +269,8 @@ int runShowCommand(const std::vector<std::string>& args)
         throw UsageError("--output takes one FILE; without it several FILEs are drawn on the terminal");
     if (options.screen && !options.text)
         throw UsageError("--screen is the screen for --text");
+    if (options.codePage && !options.text)
+        throw UsageError("--code-page is the code page of --text");
     if (options.columns && options.text)
         throw UsageError("--columns is for a font sheet; --text draws a screen");
     if (options.scale != 1 && !options.output)

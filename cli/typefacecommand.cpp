@@ -52,6 +52,9 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
 {
     TypefaceOptions options;
     std::vector<std::string> fonts;
+    bool rangeGiven = false;
+    bool codePageGiven = false;
+    std::optional<Dialect> dialect;
     // A second FONT is refused before anything that follows it is read.
     const auto checkOneFont = [&fonts] {
         if (fonts.size() > 1)
@@ -74,22 +77,17 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
             options.sizeGiven = true;
         } else if (auto range = takeValue(args, i, "--range")) {
             parseRange(*range, options.request);
+            rangeGiven = true;
         } else if (auto page = takeValue(args, i, "--code-page")) {
-            const std::optional<CodePage> named = codePageNamed(*page);
-            if (!named) {
-                std::vector<std::string> names;
-                for (const CodePage p : kCodePages)
-                    names.emplace_back(codePageName(p));
-                throw UsageError("--code-page takes " + proseList(names) + ", not '" + *page + "'");
-            }
-            options.request.codePage = *named;
+            options.request.codePage = parseCodePage(*page);
+            codePageGiven = true;
         } else if (auto threshold = takeValue(args, i, "--threshold")) {
             const int value = parseWholeNumber(*threshold, "--threshold");
             if (value < 1 || value > 255)
                 throw UsageError("--threshold needs a whole number from 1 to 255, not '" + *threshold + "'");
             options.request.threshold = value;
-        } else if (auto dialect = takeValue(args, i, "--dialect")) {
-            options.request.dialect = parseDialect(*dialect);
+        } else if (auto value = takeValue(args, i, "--dialect")) {
+            dialect = parseDialect(*value);
         } else if (auto name = takeValue(args, i, "--name")) {
             options.request.name = *name;
         } else if (takeOutputOption(args, i, options.output)) {
@@ -108,6 +106,11 @@ TypefaceOptions parseTypefaceOptions(const std::vector<std::string>& args)
     options.font = fonts.front();
     if (!options.listSizes && !options.sizeGiven)
         throw UsageError("the typeface command needs --size PIXELS");
+    // A code page named asks for its codes from 128 on.
+    if (codePageGiven && !rangeGiven)
+        options.request.last = kCodePageTypefaceLast;
+    options.dialectChoice = chooseDialect(dialect, options.output);
+    options.request.dialect = options.dialectChoice.dialect;
     return options;
 }
 
@@ -130,8 +133,9 @@ std::string_view typefaceUsage()
     "                      per em; a bitmap font needs one of its own sizes\n"
     "  --list-sizes        print the sizes: a bitmap font's heights, or the sizes at\n"
     "                      which a scalable font uses its bitmap strikes\n"
-    "  --range FIRST-LAST  the codes to draw (default 32-127; FIRST 32 to 128, at\n"
-    "                      most 256 characters)\n"
+    "  --range FIRST-LAST  the codes to draw (default 32-127, or 32-255 when\n"
+    "                      --code-page is given; FIRST 32 to 128, at most 256\n"
+    "                      characters)\n"
     "  --code-page PAGE    which character each code from 128 to 255 is: 1252\n"
     "                      (default), 1250, 1251, latin-1, or unicode (the code is\n"
     "                      the code point, up to FIRST + 255)\n"
@@ -140,7 +144,8 @@ std::string_view typefaceUsage()
     "  --variable          every character as wide as its advance (default for others)\n"
     "  --threshold N       draw with anti-aliased coverage instead and make coverage\n"
     "                      from N on (1 to 255) ink; bitmap fonts stay pixel for pixel\n"
-        + wrapped(dialectValues(), "  --dialect DIALECT   ", "                      ")
+        + wrapped(dialectValues() + "; " + dialectFromExtension(), "  --dialect DIALECT   ",
+                  "                      ")
         +
     "  --name NAME         the font's name in the source; the array is named after it\n"
     "                      (default: the font's family and style with its cell size)\n"

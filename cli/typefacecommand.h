@@ -20,6 +20,7 @@ struct TypefaceOptions {
     bool version = false; // print FreeType's version and nothing else
     OutputChoice output;
     std::optional<std::string> font;
+    DialectChoice dialectChoice; // from --dialect and --output
 };
 
 // The command's arguments as options; a wrong command line is a UsageError.

@@ -55,6 +55,8 @@ int runTypefaceCommand(const std::vector<std::string>& args)
 
     outputs.convert(input, true, [&] {
         const TypefaceJob job = runTypefaceJob(bytes, options.request);
+        if (job.converted)
+            addDialectNote(messages, options.dialectChoice);
         for (const std::string& line : job.messages)
             messages.add(line);
         if (!job.converted) {

@@ -90,4 +90,19 @@ char32_t codePageCharacter(CodePage page, std::uint32_t code)
     return code;
 }
 
+std::optional<std::uint32_t> codeInPage(CodePage page, char32_t character)
+{
+    if (character >= 0xD800 && character < 0xE000)
+        return std::nullopt;
+    if (character < 0x80 || (page == CodePage::Unicode && character <= 0x10FFFF)
+        || (page == CodePage::Latin1 && character <= 0xFF))
+        return static_cast<std::uint32_t>(character);
+    if (page == CodePage::Unicode || page == CodePage::Latin1)
+        return std::nullopt;
+    for (std::uint32_t code = 0x80; code <= 0xFF; ++code)
+        if (codePageCharacter(page, code) == character)
+            return code;
+    return std::nullopt;
+}
+
 } // namespace korvex

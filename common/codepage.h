@@ -44,6 +44,10 @@ inline constexpr std::array<char16_t, 128> kWindows1252Upper = {
 // unassigned code of a Windows page, or a code past 255 in an 8-bit page).
 char32_t codePageCharacter(CodePage page, std::uint32_t code);
 
+// The code of a character in the page: ASCII as it is, any other character by
+// the page's table; nothing when the page cannot hold it (a surrogate never).
+std::optional<std::uint32_t> codeInPage(CodePage page, char32_t character);
+
 // The page's name as the command line takes it: "1252", "1250", "1251",
 // "latin-1", "unicode".
 std::string_view codePageName(CodePage page);

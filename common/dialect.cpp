@@ -2,6 +2,25 @@
 
 namespace korvex {
 
+std::optional<Dialect> dialectOfFileName(std::string_view fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t slash = fileName.find_last_of("/\\");
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::nullopt;
+    std::string extension(fileName.substr(dot));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    std::optional<Dialect> found;
+    for (const DialectTraits& d : kDialects)
+        forEachExtension(d.outputExtensions, [&](std::string_view listed) {
+            if (listed == extension)
+                found = d.dialect;
+        });
+    return found;
+}
+
 std::u16string declarationOf(std::u16string_view form, std::u16string_view name, std::u16string_view size)
 {
     constexpr std::u16string_view kName = u"NAME";

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,19 +40,26 @@ struct DialectTraits {
     std::u16string_view arrayDeclaration;  // a picture's array text
     std::u16string_view tableDeclaration;  // a converted font table; without SIZE when it gives none
     std::u16string_view sourceDeclaration; // a font source as the font tool writes it; without SIZE when it gives none
+
+    // ---- Files and names ----
+    std::string_view outputExtensions; // the extensions of its source files, lower case, a blank between two
+    bool namesIgnoreCase;              // its compiler takes "Logo" and "logo" for one name
 };
 
 inline constexpr std::array<DialectTraits, 3> kDialects = {{
     {Dialect::MikroPascal, "pascal", "mikroPascal", u"mikro&Pascal", u"mP", u"*.mpas", //
      u"//", u"$", u'$', u'(', u')', u";", u":", false,
      u"const NAME: array [SIZE] of byte = (", u"const NAME: array[SIZE] of byte = (",
-     u"const NAME : array[SIZE] of byte = ("},
+     u"const NAME : array[SIZE] of byte = (", //
+     ".mpas .pas", true},
     {Dialect::MikroBasic, "basic", "mikroBasic", u"mikro&Basic", u"mB", u"*.mbas", //
      u"'", u"$", u'$', u'(', u')', u"", u" as byte", false,
-     u"const NAME as byte [SIZE] = (", u"const NAME as byte[SIZE] = (", u"const NAME as byte[SIZE] = ("},
+     u"const NAME as byte [SIZE] = (", u"const NAME as byte[SIZE] = (", u"const NAME as byte[SIZE] = (", //
+     ".mbas", true},
     {Dialect::MikroC, "c", "mikroC", u"mikro&C", u"mC", u"*.c *.h", //
      u"//", u"0x", u'x', u'{', u'}', u";", u"[", true,
-     u"const char NAME [SIZE] = {", u"const unsigned short NAME[] = {", u"const unsigned short NAME[] = {"},
+     u"const char NAME [SIZE] = {", u"const unsigned short NAME[] = {", u"const unsigned short NAME[] = {", //
+     ".c .h", false},
 }};
 
 inline constexpr std::size_t kDialectCount = kDialects.size();
@@ -95,6 +103,21 @@ constexpr std::size_t longestStatementEnd()
     return longest;
 }
 
+// Calls visit with each extension of a row's outputExtensions.
+template <typename Visit> constexpr void forEachExtension(std::string_view extensions, Visit&& visit)
+{
+    while (!extensions.empty()) {
+        const std::size_t blank = extensions.find(' ');
+        visit(extensions.substr(0, blank));
+        extensions = blank == std::string_view::npos ? std::string_view() : extensions.substr(blank + 1);
+    }
+}
+
+// The dialect whose outputExtensions hold the file name's extension (from its
+// last "."), compared without case: "LOGO.C" is mikroC's. Nothing for
+// another extension or none.
+std::optional<Dialect> dialectOfFileName(std::string_view fileName);
+
 // The declaration line of form with name and size put in.
 std::u16string declarationOf(std::u16string_view form, std::u16string_view name, std::u16string_view size);
 
@@ -120,11 +143,30 @@ constexpr bool formsWellMade()
     }
     return true;
 }
+
+// Each extension begins with "." and belongs to one dialect only.
+constexpr bool extensionsDistinct()
+{
+    bool ok = true;
+    for (std::size_t i = 0; i < kDialectCount; ++i)
+        forEachExtension(kDialects[i].outputExtensions, [&](std::string_view extension) {
+            if (extension.size() < 2 || extension.front() != '.')
+                ok = false;
+            for (std::size_t j = 0; j < kDialectCount; ++j)
+                if (j != i)
+                    forEachExtension(kDialects[j].outputExtensions, [&](std::string_view other) {
+                        if (other == extension)
+                            ok = false;
+                    });
+        });
+    return ok;
+}
 } // namespace dialectchecks
 
 static_assert(dialectchecks::rowsInOrder(), "kDialects holds the dialects in the order of their values");
 static_assert(dialectchecks::formsWellMade(),
               "every declaration names the array and ends with the opening; array texts state their size; "
               "the item marker is part of the hexadecimal prefix");
+static_assert(dialectchecks::extensionsDistinct(), "each output extension begins with \".\" and names one dialect");
 
 } // namespace korvex

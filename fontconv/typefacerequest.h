@@ -12,6 +12,8 @@ namespace korvex {
 
 inline constexpr int kDefaultTypefaceFirst = 32;
 inline constexpr int kDefaultTypefaceLast = 127;
+// The last code when a code page is named but no range: the page's codes.
+inline constexpr int kCodePageTypefaceLast = 255;
 inline constexpr int kMaxTypefaceChars = 256;
 inline constexpr int kMaxTypefacePixels = 255;    // the table's height byte
 inline constexpr int kMaxTypefaceCellWidth = 255; // the table's width bytes

@@ -28,38 +28,26 @@ std::u32string characters(std::string_view text)
     return result;
 }
 
-// The code of a character in the tables: ASCII as it is, others by
-// Windows-1252; nothing for a character the code page lacks.
-std::optional<int> codeOf(char32_t character)
+const FontGlyph* glyphOf(const KorvexFontTable& table, std::uint32_t code)
 {
-    if (character < 0x80)
-        return static_cast<int>(character);
-    if (character > 0xFFFF || (character >= 0xD800 && character < 0xE000))
-        return std::nullopt;
-    const auto ansi = utf16ToAnsi(std::u16string(1, static_cast<char16_t>(character)));
-    if (!ansi || ansi->size() != 1)
-        return std::nullopt;
-    return static_cast<unsigned char>(ansi->front());
-}
-
-const FontGlyph* glyphOf(const KorvexFontTable& table, char32_t character)
-{
-    const auto code = codeOf(character);
-    if (!code || *code < table.firstCode)
+    if (code < static_cast<std::uint32_t>(table.firstCode))
         return nullptr;
-    const auto index = static_cast<std::size_t>(*code - table.firstCode);
+    const std::size_t index = code - static_cast<std::uint32_t>(table.firstCode);
     return index < table.glyphs.size() ? &table.glyphs[index] : nullptr;
 }
 
-// "é" (E9); "ł" (U+0142, not in Windows-1252); U+0009 for a character that
-// cannot be shown (a control character, a byte that is no UTF-8).
-std::string characterName(char32_t character)
+// A character that cannot be shown in a message: a control character, or a
+// lone surrogate (a byte that is no UTF-8).
+bool isUnshown(char32_t character)
 {
-    char text[48];
-    const auto code = codeOf(character);
-    const bool unshown = character < 0x20 || (character >= 0x7F && character < 0xA0)
-        || (character >= 0xD800 && character < 0xE000);
-    if (unshown) {
+    return isControlCharacter(character) || (character >= 0xD800 && character < 0xE000);
+}
+
+// The character in quotes, or U+0009 for one that cannot be shown.
+std::string quoted(char32_t character)
+{
+    char text[16];
+    if (isUnshown(character)) {
         std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
         return text;
     }
@@ -70,21 +58,46 @@ std::string characterName(char32_t character)
     } else {
         units.push_back(static_cast<char16_t>(character));
     }
-    if (code)
-        std::snprintf(text, sizeof text, " (%02X)", static_cast<unsigned>(*code));
-    else
-        std::snprintf(text, sizeof text, " (U+%04X, not in Windows-1252)", static_cast<unsigned>(character));
-    return "\"" + utf16ToUtf8(units) + "\"" + text;
+    return "\"" + utf16ToUtf8(units) + "\"";
+}
+
+// A character the table lacks: "é" (E9), its code in the page.
+std::string missingName(char32_t character, CodePage page)
+{
+    const auto code = codeInPage(page, character);
+    if (isUnshown(character) || !code)
+        return quoted(character);
+    char text[24];
+    std::snprintf(text, sizeof text, " (%02X)", static_cast<unsigned>(*code));
+    return quoted(character) + text;
+}
+
+// A character the page cannot hold: "č" (U+010D).
+std::string outsideName(char32_t character)
+{
+    if (isUnshown(character))
+        return quoted(character);
+    char text[24];
+    std::snprintf(text, sizeof text, " (U+%04X)", static_cast<unsigned>(character));
+    return quoted(character) + text;
+}
+
+void noteOnce(std::u32string& list, char32_t character)
+{
+    if (list.find(character) == std::u32string::npos)
+        list.push_back(character);
 }
 
 } // namespace
 
-SampleText drawSampleText(const KorvexFontTable& table, std::string_view text, int screenWidth, int screenHeight)
+SampleText drawSampleText(const KorvexFontTable& table, std::string_view text, int screenWidth, int screenHeight,
+                          CodePage page)
 {
     if (screenWidth < 1 || screenHeight < 1)
         throw std::invalid_argument("a screen needs pixels");
     SampleText sample;
     sample.screen = OneBitPicture(screenWidth, screenHeight);
+    sample.codePage = page;
     int left = 0;
     int top = 0;
     bool lineStarted = false;
@@ -97,10 +110,16 @@ SampleText drawSampleText(const KorvexFontTable& table, std::string_view text, i
         }
         if (character == U'\r')
             continue;
-        const FontGlyph* glyph = glyphOf(table, character);
+        // A byte that is no UTF-8 (a lone surrogate) is in no page and no table.
+        const bool lone = character >= 0xD800 && character < 0xE000;
+        const auto code = codeInPage(page, character);
+        if (!code && !lone) {
+            noteOnce(sample.outsidePage, character);
+            continue;
+        }
+        const FontGlyph* glyph = code ? glyphOf(table, *code) : nullptr;
         if (!glyph) {
-            if (sample.missing.find(character) == std::u32string::npos)
-                sample.missing.push_back(character);
+            noteOnce(sample.missing, character);
             continue;
         }
         if (lineStarted)
@@ -123,10 +142,17 @@ SampleText drawSampleText(const KorvexFontTable& table, std::string_view text, i
 std::vector<std::string> sampleTextWarnings(const SampleText& sample)
 {
     std::vector<std::string> warnings;
+    if (!sample.outsidePage.empty()) {
+        std::string names;
+        for (const char32_t character : sample.outsidePage)
+            names += (names.empty() ? "" : ", ") + outsideName(character);
+        warnings.push_back("warning: code page " + std::string(codePageName(sample.codePage)) + " has no code for "
+                           + names + "; left out");
+    }
     if (!sample.missing.empty()) {
         std::string names;
         for (const char32_t character : sample.missing)
-            names += (names.empty() ? "" : ", ") + characterName(character);
+            names += (names.empty() ? "" : ", ") + missingName(character, sample.codePage);
         warnings.push_back("warning: the table has no glyph for " + names + "; left out");
     }
     if (sample.cut)

@@ -4,11 +4,13 @@
 // width (a fixed-width font's at the table's width) with one blank column
 // between two glyphs, and a line feed starting a new line one font height
 // further down. The text is UTF-8; a character above 127 is looked up by its
-// code in Windows-1252, as the font tables of this product number them.
-// Characters the table lacks are left out (no column, no gap), and whatever
-// runs past the screen's right or bottom edge is cut off there.
+// code in the table's code page (Windows-1252 unless the table states
+// another). Characters the page cannot hold and characters the table lacks
+// are left out (no column, no gap), never drawn as another character, and
+// whatever runs past the screen's right or bottom edge is cut off there.
 
 #include "bitmapconv/onebitpicture.h"
+#include "common/codepage.h"
 #include "fontconv/fonttablereader.h"
 
 #include <string>
@@ -20,9 +22,14 @@ namespace korvex {
 constexpr int kSampleScreenWidth = 128; // the usual display
 constexpr int kSampleScreenHeight = 64;
 constexpr int kSampleGlyphGap = 1; // blank columns between two glyphs
+constexpr CodePage kSampleCodePage = CodePage::Windows1252; // when the table states none
 
 struct SampleText {
     OneBitPicture screen;
+    CodePage codePage = kSampleCodePage;
+    // The characters of the text that the code page cannot hold, each once,
+    // in the order of the text.
+    std::u32string outsidePage;
     // The characters of the text that the table has no glyph for, each once,
     // in the order of the text.
     std::u32string missing;
@@ -32,12 +39,14 @@ struct SampleText {
     bool cut = false; // a glyph reaches past the screen's edge
 };
 
-// Draws text with table's glyphs on a screen of screenWidth x screenHeight
-// pixels (each at least 1; throws std::invalid_argument otherwise).
+// Draws text with table's glyphs, numbered in page, on a screen of
+// screenWidth x screenHeight pixels (each at least 1; throws
+// std::invalid_argument otherwise).
 SampleText drawSampleText(const KorvexFontTable& table, std::string_view text, int screenWidth = kSampleScreenWidth,
-                          int screenHeight = kSampleScreenHeight);
+                          int screenHeight = kSampleScreenHeight, CodePage page = kSampleCodePage);
 
-// The warnings about a sample (characters left out, text cut off), one line
+// The warnings about a sample (characters outside the code page, characters
+// the table lacks, text cut off), one line
 // each, as korvex-convert prints them and the page shows them; none when the
 // whole text was drawn.
 std::vector<std::string> sampleTextWarnings(const SampleText& sample);

@@ -6,6 +6,7 @@
 #include "fontconv/fontrecognition.h"
 #include "common/linelist.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvex {
@@ -25,6 +26,27 @@ bool isFontSource(const LineList& lines)
 }
 
 } // namespace
+
+std::optional<CodePage> statedCodePage(const LineList& lines, std::size_t declarationLine)
+{
+    constexpr std::u16string_view kStatement = u"code page ";
+    for (std::size_t i = 0; i < declarationLine && i < lines.count(); ++i) {
+        const std::u16string& line = lines.line(i);
+        bool comment = false;
+        for (const DialectTraits& d : kDialects)
+            comment = comment || line.starts_with(d.commentPrefix);
+        const std::size_t at = line.rfind(kStatement);
+        if (!comment || at == std::u16string::npos)
+            continue;
+        const std::u16string_view name = std::u16string_view(line).substr(at + kStatement.size());
+        for (const CodePage page : kCodePages) {
+            const std::string_view pageName = codePageName(page);
+            if (name.size() == pageName.size() && std::equal(name.begin(), name.end(), pageName.begin()))
+                return page;
+        }
+    }
+    return std::nullopt;
+}
 
 ShowReading readShowable(std::string_view fileBytes, int sheetColumns)
 {
@@ -74,22 +96,31 @@ ShowReading readShowable(std::string_view fileBytes, int sheetColumns)
     shown.description = "font table, " + describe(*font.table);
     shown.font = std::move(font.table);
     shown.layout = layout;
+    shown.statedCodePage = statedCodePage(lines, source.declarationLine);
     ShowReading reading;
     reading.shown = std::move(shown);
     return reading;
 }
 
 std::string showSampleText(Shown& shown, std::string_view text, int screenWidth, int screenHeight,
-                           std::vector<std::string>& warnings)
+                           std::vector<std::string>& warnings, std::optional<CodePage> page)
 {
     if (!shown.font)
         return "--text draws with a font table, not an array text (" + shown.description + ")";
-    const SampleText sample = drawSampleText(*shown.font, text, screenWidth, screenHeight);
+    const CodePage used = page.value_or(shown.statedCodePage.value_or(kSampleCodePage));
+    if (page && shown.statedCodePage && *page != *shown.statedCodePage)
+        warnings.push_back("warning: the table states code page " + std::string(codePageName(*shown.statedCodePage))
+                           + "; the text is looked up in code page " + std::string(codePageName(*page)));
+    const SampleText sample = drawSampleText(*shown.font, text, screenWidth, screenHeight, used);
     for (std::string& warning : sampleTextWarnings(sample))
         warnings.push_back(std::move(warning));
     shown.picture = sample.screen;
     shown.description +=
         "; the text on a " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) + " screen";
+    // Windows-1252 by default goes unsaid, as it always has.
+    if (page || shown.statedCodePage)
+        shown.description += " in code page " + std::string(codePageName(used))
+            + (page ? std::string() : std::string(", as the table states"));
     return {};
 }
 

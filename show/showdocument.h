@@ -6,9 +6,11 @@
 // why.
 
 #include "bitmapconv/arrayreader.h"
+#include "common/linelist.h"
 #include "show/fontsheet.h"
 #include "fontconv/fonttablereader.h"
 #include "bitmapconv/onebitpicture.h"
+#include "common/codepage.h"
 
 #include <cstddef>
 #include <optional>
@@ -30,6 +32,9 @@ struct Shown {
     std::optional<PictureArray> array;    // when the text is an array text
     std::optional<KorvexFontTable> font;  // when the text is a font table
     std::optional<SheetLayout> layout;    // the sheet's layout, with font
+    // The code page that a font table states in a comment above its
+    // declaration ("..., code page 1250" at a comment line's end).
+    std::optional<CodePage> statedCodePage;
 };
 
 struct ShowReading {
@@ -41,12 +46,19 @@ struct ShowReading {
 // at most sheetColumns cells in a row.
 ShowReading readShowable(std::string_view fileBytes, int sheetColumns = kSheetColumns);
 
+// The code page that a comment line above the declaration states: the line
+// ends in "code page NAME" with NAME a page's command-line name (codepage.h),
+// as korvex-convert typeface writes it. The first such line counts.
+std::optional<CodePage> statedCodePage(const LineList& lines, std::size_t declarationLine);
+
 // korvex-convert show --text: a font table's picture becomes text drawn with
 // its glyphs on a screen of screenWidth x screenHeight (sampletext.h), and its
 // description says so; the warnings about the sample are added to warnings.
-// An array text has no glyphs: the result is then why it is refused, one
-// line; empty once drawn.
+// Codes above 127 are those of page, else of the page the table states, else
+// Windows-1252; a page that differs from the stated one is warned about. An
+// array text has no glyphs: the result is then why it is refused, one line;
+// empty once drawn.
 std::string showSampleText(Shown& shown, std::string_view text, int screenWidth, int screenHeight,
-                           std::vector<std::string>& warnings);
+                           std::vector<std::string>& warnings, std::optional<CodePage> page = std::nullopt);
 
 } // namespace korvex

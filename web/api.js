@@ -24,6 +24,15 @@ Module.korvexApi = (function () {
     return dialectList;
   }
 
+  // The code pages of the core's list and the row of each name.
+  var codePageRows = null;
+  function codePages() {
+    if (codePageRows) return codePageRows;
+    codePageRows = {};
+    lines(Module._korvex_code_pages()).forEach(function (name, row) { codePageRows[name] = row; });
+    return codePageRows;
+  }
+
   function choice(table, value, name, fallback) {
     if (value === undefined || value === null) return fallback;
     if (!Object.prototype.hasOwnProperty.call(table, value))
@@ -179,6 +188,7 @@ Module.korvexApi = (function () {
     options = options || {};
     var format = choice({ pbm: 0, png: 1 }, options.format, "format", 0);
     var hasText = options.text !== undefined && options.text !== null;
+    var codePage = choice(codePages(), options.codePage, "codePage", -1);
     var screen = options.screen || { width: 128, height: 64 };
     if (hasText && !(screen.width >= 1 && screen.width <= 240 && screen.height >= 1 && screen.height <= 128))
       throw new RangeError("screen takes a width from 1 to 240 and a height from 1 to 128");
@@ -186,7 +196,7 @@ Module.korvexApi = (function () {
     var text = encoder.encode(hasText ? String(options.text) : "");
     return withMemory([data, text], function (at, textAt) {
       var r = result(Module._korvex_show(at, data.length, format, hasText ? textAt : 0,
-                                         screen.width | 0, screen.height | 0));
+                                         screen.width | 0, screen.height | 0, codePage));
       if (r.ok) {
         r.width = Module._korvex_width();
         r.height = Module._korvex_height();

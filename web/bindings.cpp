@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -242,9 +243,10 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size
 }
 
 // format: 0 PBM, 1 PNG; text: a sample text to draw with a font table's
-// glyphs on a screen of width x height, or null for the sheet.
+// glyphs on a screen of width x height, or null for the sheet; codePage: the
+// text's page, its row of kCodePages, or -1 for the page the table states.
 EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int format, const char* text, int width,
-                                     int height)
+                                     int height, int codePage)
 {
     result = {};
     try {
@@ -255,7 +257,10 @@ EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int fo
         }
         if (text != nullptr) {
             std::vector<std::string> warnings;
-            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings);
+            const std::optional<CodePage> page = codePage >= 0 && static_cast<std::size_t>(codePage) < kCodePages.size()
+                ? std::optional<CodePage>(kCodePages[static_cast<std::size_t>(codePage)])
+                : std::nullopt;
+            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings, page);
             addLines(result.messages, warnings);
             if (!refusal.empty()) {
                 addLine(result.messages, refusal);

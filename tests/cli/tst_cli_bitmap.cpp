@@ -317,6 +317,52 @@ private slots:
         QVERIFY(readAll(target).endsWith("$FF);\r\n"));
     }
 
+    // Without --dialect the dialect follows --output's extension, in any
+    // case, and a line says so; a --dialect that contradicts the extension
+    // is written as asked, with a warning that --quiet keeps.
+    void dialectFromExtension_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("note");
+
+        QTest::newRow(".c") << QStringList{} << "a.c" << "mC" << "the dialect is mikroC, as the extension of a.c says "
+                                                                  "(--dialect chooses another)";
+        QTest::newRow(".H in capitals") << QStringList{} << "A.H" << "mC"
+                                        << "the dialect is mikroC, as the extension of A.H says (--dialect chooses "
+                                           "another)";
+        QTest::newRow(".mbas") << QStringList{} << "a.mbas" << "mB"
+                               << "the dialect is mikroBasic, as the extension of a.mbas says (--dialect chooses "
+                                  "another)";
+        QTest::newRow(".pas: the default, unsaid") << QStringList{} << "a.pas" << "mP" << "";
+        QTest::newRow("another extension: the default") << QStringList{} << "a.inc" << "mP" << "";
+        QTest::newRow("--dialect that agrees") << QStringList{"--dialect", "basic"} << "a.MBAS" << "mB" << "";
+        QTest::newRow("--dialect that contradicts") << QStringList{"--dialect", "c"} << "a.mpas" << "mC"
+                                                    << "warning: --dialect c writes mikroC into a.mpas, whose "
+                                                       "extension is mikroPascal's";
+    }
+
+    void dialectFromExtension()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QFETCH(QString, tag);
+        QFETCH(QString, note);
+        const QString target = dir_.filePath(output);
+        QFile::remove(target);
+        const Run r = run(QStringList{"--icon", "--output", target, kBmp + "size_7x5_arrow_1bpp.bmp"} + args);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains("Converted to " + tag + " array of 7 bytes"), qPrintable(r.err));
+        QCOMPARE(r.err.contains(note), true);
+        QCOMPARE(r.err.count('\n'), note.isEmpty() ? 2 : 3);
+        const QString quietTarget = dir_.filePath("quiet-" + output);
+        QFile::remove(quietTarget);
+        const Run quiet = run(QStringList{"--quiet", "--icon", "--output", quietTarget, kBmp + "size_7x5_arrow_1bpp.bmp"}
+                              + args);
+        QCOMPARE(quiet.err, note.startsWith("warning") ? QString(note).replace("a.mpas", "quiet-a.mpas") + "\n" : QString());
+    }
+
     // Several files need --output-dir; each output is named as the program
     // proposes, messages carry the file's name, and a failure leaves the
     // others converted.

@@ -20,6 +20,16 @@ namespace {
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
 
+// A table 10 rows high from 'A': A is 3 columns ("[": rows 0 to 9, then rows
+// 0 and 9 twice), B one column of rows 0 to 9.
+const QByteArray kBarsTable = "const unsigned short Bars3x10[] = {\r\n"
+                              "        0x8A, 0x02, 0x00, 0x0A, 0x06, 0x41,\r\n"
+                              "        0x04, 0x00, //   1\r\n"
+                              "        0x0B, 0x00, //   2\r\n"
+                              "        0x03, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x02,  // Code for char A\r\n"
+                              "        0x01, 0xFF, 0x03                           // Code for char B\r\n"
+                              "        };\r\n";
+
 OneBitPicture loaded(const QString& file, LoadKind kind, bool invert)
 {
     LoadResult load = loadPictureFile((kBmp + file).toStdU16String(), kind);
@@ -104,15 +114,7 @@ private slots:
     // (--quiet too).
     void sampleText()
     {
-        // A table 10 rows high from 'A': A is 3 columns ("[": rows 0 to 9,
-        // then rows 0 and 9 twice), B one column of rows 0 to 9.
-        QVERIFY(writeAll(path("bars.c"), "const unsigned short Bars3x10[] = {\r\n"
-                                         "        0x8A, 0x02, 0x00, 0x0A, 0x06, 0x41,\r\n"
-                                         "        0x04, 0x00, //   1\r\n"
-                                         "        0x0B, 0x00, //   2\r\n"
-                                         "        0x03, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x02,  // Code for char A\r\n"
-                                         "        0x01, 0xFF, 0x03                           // Code for char B\r\n"
-                                         "        };\r\n"));
+        QVERIFY(writeAll(path("bars.c"), kBarsTable));
         OneBitPicture expected(8, 10);
         for (int y = 0; y < 10; ++y) {
             expected.setInk(0, y, true);
@@ -151,6 +153,85 @@ private slots:
         QCOMPARE(array.err, QString("--text draws with a font table, not an array text (8x8 area, normal mikroPascal "
                                     "array of 8 items)\n"));
         QVERIFY(array.out.isEmpty());
+    }
+
+    // --text in the table's code page: the page the table states in its
+    // comment, or --code-page; a character the page cannot hold is named in
+    // a warning and left out, never drawn as the character of its code in
+    // another page.
+    void sampleTextCodePage()
+    {
+        // The glyphs of bars.c at E8 and E9: č and é in Windows-1250, è and é
+        // in Windows-1252.
+        const QByteArray glyphs = QByteArray(kBarsTable)
+                                      .replace("0x06, 0x41", "0x06, 0xE8")
+                                      .replace("char A", "char num 232")
+                                      .replace("char B", "char num 233");
+        QVERIFY(writeAll(path("bars1250.c"), "//Drawn by korvex-convert typeface from Bars, 10 pixels high, code page "
+                                             "1250\r\n\r\n" + glyphs));
+        QVERIFY(writeAll(path("bars.c"), kBarsTable));
+        QCOMPARE(runConvert({"show", "--text", "AB", "--screen", "8x10", "--output", path("ab.pbm"), path("bars.c")})
+                     .exitCode,
+                 0);
+        const QByteArray ab = readAll(path("ab.pbm"));
+
+        const ConvertRun stated = runConvert({"show", "--text", QString::fromUtf8("čé"), "--screen", "8x10",
+                                              "--output", path("stated.pbm"), path("bars1250.c")});
+        QCOMPARE(stated.exitCode, 0);
+        QCOMPARE(stated.err, QString("font table, 2 characters from 232 (E8 hex), variable-width up to 3 x 10; the "
+                                     "text on a 8 x 10 screen in code page 1250, as the table states\n"));
+        QCOMPARE(readAll(path("stated.pbm")), ab);
+
+        // è is E8 in Windows-1252, but the table's page has no code for it.
+        const ConvertRun outside = runConvert({"show", "-q", "--text", QString::fromUtf8("èčé"), "--screen", "8x10",
+                                               "--output", path("outside.pbm"), path("bars1250.c")});
+        QCOMPARE(outside.exitCode, 0);
+        QCOMPARE(outside.err, QString::fromUtf8("warning: code page 1250 has no code for \"è\" (U+00E8); left out\n"));
+        QCOMPARE(readAll(path("outside.pbm")), ab);
+
+        // --code-page reads the codes in another page, and says that it
+        // differs from the table's.
+        const ConvertRun given = runConvert({"show", "-q", "--text", QString::fromUtf8("èé"), "--code-page", "1252",
+                                             "--screen", "8x10", "--output", path("given.pbm"), path("bars1250.c")});
+        QCOMPARE(given.exitCode, 0);
+        QCOMPARE(given.err, QString("warning: the table states code page 1250; the text is looked up in code page "
+                                    "1252\n"));
+        QCOMPARE(readAll(path("given.pbm")), ab);
+
+        // A table without a statement is read in Windows-1252.
+        QVERIFY(writeAll(path("bars1252.c"), glyphs));
+        const ConvertRun unstated = runConvert({"show", "--text", QString::fromUtf8("èé"), "--screen", "8x10",
+                                                "--output", path("unstated.pbm"), path("bars1252.c")});
+        QCOMPARE(unstated.err, QString("font table, 2 characters from 232 (E8 hex), variable-width up to 3 x 10; the "
+                                       "text on a 8 x 10 screen\n"));
+        QCOMPARE(readAll(path("unstated.pbm")), ab);
+    }
+
+    // A table that korvex-convert typeface draws in a code page shows Czech
+    // and Russian text in it without a word.
+    void sampleTextOfTypeface_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1250") << "1250" << QString::fromUtf8("Příliš žluťoučký kůň");
+        QTest::newRow("1251") << "1251" << QString::fromUtf8("Съешь же ещё этих");
+    }
+
+    void sampleTextOfTypeface()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, text);
+        const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+        if (!QFile::exists(font))
+            QSKIP("DejaVu Sans Mono is not installed");
+        const QString table = path("dejavu" + page + ".c");
+        const ConvertRun made = runConvert({"typeface", font, "--size", "12", "--range", "32-255", "--code-page", page,
+                                            "--dialect", "c", "--output", table});
+        QCOMPARE(made.exitCode, 0);
+        const ConvertRun r = runConvert({"show", "--text", text, "--screen", "240x16", "--output", path("t.pbm"), table});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.err.contains("warning"), qPrintable(r.err));
+        QVERIFY2(r.err.endsWith("in code page " + page + ", as the table states\n"), qPrintable(r.err));
     }
 
     // On the terminal: half blocks on standard output, --invert swapped;
@@ -230,6 +311,10 @@ private slots:
                                          << "--screen takes WxH, W from 1 to 240 and H from 1 to 128, not '241x64'";
         QTest::addRow("screen of no pixels") << QStringList{"show", "--text", "A", "--screen", "128x0", "a.txt"}
                                              << "--screen takes WxH, W from 1 to 240 and H from 1 to 128, not '128x0'";
+        QTest::addRow("code page without text") << QStringList{"show", "--code-page", "1250", "a.txt"}
+                                                << "--code-page is the code page of --text";
+        QTest::addRow("unknown code page") << QStringList{"show", "--text", "A", "--code-page", "437", "a.txt"}
+                                           << "--code-page takes 1252, 1250, 1251, latin-1 or unicode, not '437'";
         QTest::addRow("text without value") << QStringList{"show", "a.txt", "--text"}
                                             << "option --text needs a value";
     }

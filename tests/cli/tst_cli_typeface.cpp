@@ -115,6 +115,39 @@ private slots:
         QVERIFY(QDir(dir.path()).entryList({"*.tmp*"}).isEmpty());
     }
 
+    // A code page named without --range asks for its codes: 32-255; without
+    // one the range stays 32-127. The dialect follows --output's extension.
+    void codePageWidensTheRange_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<int>("characters");
+
+        QTest::newRow("no code page") << QStringList{} << "const unsigned short" << 96;
+        QTest::newRow("1252 named") << QStringList{"--code-page", "1252"} << "const unsigned short" << 224;
+        QTest::newRow("1251 named") << QStringList{"--code-page", "1251"} << "const unsigned short" << 224;
+        QTest::newRow("a range given") << QStringList{"--code-page", "1250", "--range", "32-40"}
+                                       << "const unsigned short" << 9;
+        QTest::newRow("--dialect over the extension") << QStringList{"--dialect", "pascal"} << "] of byte = (" << 96;
+    }
+
+    void codePageWidensTheRange()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, declaration);
+        QFETCH(int, characters);
+        const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+        if (!QFile::exists(font))
+            QSKIP("DejaVu Sans Mono is not installed");
+        const QString output = dir.filePath("wide.c");
+        QFile::remove(output);
+        const ConvertRun r = runConvert(QStringList{"typeface", font, "--size", "10", "--output", output} + args);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains("Font table made: " + QString::number(characters) + " characters"), qPrintable(r.err));
+        QVERIFY(readAll(output).contains(declaration.toLatin1()));
+        QCOMPARE(r.err.contains("the dialect is mikroC, as the extension of wide.c says"), !args.contains("--dialect"));
+    }
+
     // A font and a request that make no table: exit 1, one clear message,
     // nothing written, the old output whole.
     void refusesBadInput_data()

@@ -91,8 +91,8 @@ private slots:
             << fixedTable('x') << "yx" << 8 << 2 << "#...#.#./#....#.." << "" << false << 7;
         QTest::newRow("above 127: the Windows-1252 code") << fixedTable(0xE9) << "é" << 3 << 2 << "#.#/.#." << ""
                                                           << false << 3;
-        QTest::newRow("a character outside Windows-1252 is missing") << fixedTable(0xE9) << "łé" << 3 << 2
-                                                                     << "#.#/.#." << "ł" << false << 3;
+        QTest::newRow("a character outside Windows-1252 is left out") << fixedTable(0xE9) << "łé" << 3 << 2
+                                                                      << "#.#/.#." << "" << false << 3;
     }
 
     void drawing()
@@ -114,6 +114,52 @@ private slots:
         QCOMPARE(sample.width, textWidth);
     }
 
+    // A code above 127 is the character of the table's code page: the
+    // same code draws è in 1252 and č in 1250, and a character that the page
+    // cannot hold is left out, never drawn as the character of its code in
+    // another page.
+    void codePages_data()
+    {
+        QTest::addColumn<KorvexFontTable>("table");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("inkRows");
+        QTest::addColumn<QString>("outsidePage");
+        QTest::addColumn<QString>("missing");
+
+        const KorvexFontTable e8 = fixedTable(0xE8); // E8 a bracket, E9 a bar
+        const QString first = "#.#...../.#......";
+        const QString second = "#......./#.......";
+        const QString both = "#.#.#.../.#..#...";
+        QTest::newRow("1252: E8 is è") << e8 << "è" << "1252" << first << "" << "";
+        QTest::newRow("1252: č is in no code") << e8 << "čé" << "1252" << second << "č" << "";
+        QTest::newRow("1250: E8 is č") << e8 << "čé" << "1250" << both << "" << "";
+        QTest::newRow("1250: è is in no code") << e8 << "èé" << "1250" << second << "è" << "";
+        QTest::newRow("1251: E8 is и") << e8 << "ий" << "1251" << both << "" << "";
+        QTest::newRow("1251: Latin letters above 127 are in no code") << e8 << "éи" << "1251" << first << "é"
+                                                                     << "";
+        QTest::newRow("latin-1: E8 is è") << e8 << "èé" << "latin-1" << both << "" << "";
+        QTest::newRow("latin-1: the euro is in no code") << e8 << "€è" << "latin-1" << first << "€" << "";
+        QTest::newRow("unicode: the code point") << fixedTable(0x10D) << "čĎ" << "unicode" << both << "" << "";
+        QTest::newRow("unicode: a code the table lacks") << fixedTable(0x10D) << "řč" << "unicode" << first << ""
+                                                         << "ř";
+        QTest::newRow("ASCII is the same in every page") << fixedTable('x') << "xy" << "1251" << both << "" << "";
+    }
+
+    void codePages()
+    {
+        QFETCH(KorvexFontTable, table);
+        QFETCH(QString, text);
+        QFETCH(QString, page);
+        QFETCH(QString, inkRows);
+        QFETCH(QString, outsidePage);
+        QFETCH(QString, missing);
+        const SampleText sample = drawSampleText(table, text.toStdString(), 8, 2, *codePageNamed(page.toStdString()));
+        QCOMPARE(QString::fromStdString(test::inkRows(sample.screen)), inkRows);
+        QCOMPARE(QString::fromStdU32String(sample.outsidePage), outsidePage);
+        QCOMPARE(QString::fromStdU32String(sample.missing), missing);
+    }
+
     void warnings()
     {
         const SampleText whole = drawSampleText(variableTable(), "AB", 10, 3);
@@ -121,11 +167,12 @@ private slots:
 
         const SampleText faulty = drawSampleText(fixedTable('x'), "x\té?ł\nx\nx", 5, 2);
         const std::vector<std::string> lines = sampleTextWarnings(faulty);
-        QCOMPARE(lines.size(), std::size_t{2});
+        QCOMPARE(lines.size(), std::size_t{3});
         QCOMPARE(QString::fromStdString(lines[0]),
-                 QString::fromUtf8("warning: the table has no glyph for U+0009, \"é\" (E9), \"?\" (3F), "
-                                   "\"ł\" (U+0142, not in Windows-1252); left out"));
+                 QString::fromUtf8("warning: code page 1252 has no code for \"ł\" (U+0142); left out"));
         QCOMPARE(QString::fromStdString(lines[1]),
+                 QString::fromUtf8("warning: the table has no glyph for U+0009, \"é\" (E9), \"?\" (3F); left out"));
+        QCOMPARE(QString::fromStdString(lines[2]),
                  QString("warning: the text (3 x 6) runs past the 5 x 2 screen and is cut off at its edge"));
     }
 

@@ -151,6 +151,40 @@ private slots:
 
     // The packed example gives the bytes of its 40 x 8 picture, and an
     // encoding with a byte-order mark reads the same.
+    // The code page a font table states in a comment line above its
+    // declaration, as korvex-convert typeface writes it; only a whole page
+    // name at a comment's end counts.
+    void statedCodePage_data()
+    {
+        QTest::addColumn<QStringList>("above");
+        QTest::addColumn<QString>("stated");
+
+        const QString drawn = "//Drawn by korvex-convert typeface from DejaVu Sans Mono, 14 pixels high";
+        QTest::newRow("none") << QStringList{drawn} << "";
+        QTest::newRow("1250") << QStringList{drawn + ", code page 1250"} << "1250";
+        QTest::newRow("mikroBasic comment") << QStringList{"'Drawn, code page 1251"} << "1251";
+        QTest::newRow("latin-1") << QStringList{drawn + ", code page latin-1"} << "latin-1";
+        QTest::newRow("unicode") << QStringList{drawn + ", code page unicode"} << "unicode";
+        QTest::newRow("an unknown page") << QStringList{drawn + ", code page 437"} << "";
+        QTest::newRow("more after the name") << QStringList{drawn + ", code page 1250 (Czech)"} << "";
+        QTest::newRow("not a comment") << QStringList{"code page 1250"} << "";
+        QTest::newRow("the first statement counts") << QStringList{"// code page 1251", "// code page 1250"} << "1251";
+    }
+
+    void statedCodePage()
+    {
+        QFETCH(QStringList, above);
+        QFETCH(QString, stated);
+        const QByteArray text = textOf(above + QStringList{"const unsigned short Bars1x8[] = {",
+                                                           "        0x81, 0x01, 0x01, 0x08,",
+                                                           "        0xFF  // Code for char  ", "        };"});
+        const ShowReading r = readShowable(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        QVERIFY2(r.shown, r.message.c_str());
+        QVERIFY(r.shown->font);
+        QCOMPARE(r.shown->statedCodePage ? QString::fromLatin1(codePageName(*r.shown->statedCodePage)) : QString(),
+                 stated);
+    }
+
     void packedExamplePicture()
     {
         const QByteArray page = QByteArray::fromHex("0000000000000000000000000000000000000000FF8181817E7E7E7E00003C180000000000000000");
