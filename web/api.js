@@ -26,10 +26,10 @@ Module.korvexApi = (function () {
 
   // The code pages of the core's list and the row of each name.
   var codePageRows = null;
-  function codePages() {
+  function codePageRowTable() {
     if (codePageRows) return codePageRows;
     codePageRows = {};
-    lines(Module._korvex_code_pages()).forEach(function (name, row) { codePageRows[name] = row; });
+    codePages().forEach(function (name, row) { codePageRows[name] = row; });
     return codePageRows;
   }
 
@@ -188,7 +188,7 @@ Module.korvexApi = (function () {
     options = options || {};
     var format = choice({ pbm: 0, png: 1 }, options.format, "format", 0);
     var hasText = options.text !== undefined && options.text !== null;
-    var codePage = choice(codePages(), options.codePage, "codePage", -1);
+    var codePage = choice(codePageRowTable(), options.codePage, "codePage", -1);
     var screen = options.screen || { width: 128, height: 64 };
     if (hasText && !(screen.width >= 1 && screen.width <= 240 && screen.height >= 1 && screen.height <= 128))
       throw new RangeError("screen takes a width from 1 to 240 and a height from 1 to 128");
