@@ -32,7 +32,7 @@ OneBitPicture pictureOf(Content content)
 
 PictureLabel labelOf(const OneBitPicture& picture, LoadKind kind)
 {
-    return PictureLabel{u"screen.bmp", picture.width(), picture.height(), kind};
+    return PictureLabel{u"screen.bmp", picture.width(), picture.height(), kind, {}};
 }
 
 void setContentLabel(benchmark::State& state) { state.SetLabel(bench::contentName(contentOf(state))); }

@@ -29,6 +29,8 @@ std::u16string decimal(std::size_t value) { return decimalText(static_cast<std::
 
 std::u16string arrayName(std::u16string_view fileName) { return identifierFrom(fileName); }
 
+std::u16string labelArrayName(const PictureLabel& label) { return arrayName(label.fileName) + label.nameSuffix; }
+
 std::u16string declarationLine(Dialect dialect, std::u16string_view name, std::size_t size)
 {
     return declarationOf(traitsOf(dialect).arrayDeclaration, name, decimal(size));
@@ -73,14 +75,14 @@ std::size_t writeNormalArray(LineList& text, const PictureLabel& label, Dialect 
                     std::span<const std::uint8_t> bytes)
 {
     const std::u16string_view title = pictureTitle(label.kind == LoadKind::Screen ? LoadKind::Screen : LoadKind::Area);
-    writeArrayText(text, dialect, title, label, arrayName(label.fileName), bytes);
+    writeArrayText(text, dialect, title, label, labelArrayName(label), bytes);
     return bytes.size();
 }
 
 std::size_t writeIconArray(LineList& text, const PictureLabel& label, Dialect dialect,
                         std::span<const std::uint8_t> bytes)
 {
-    writeArrayText(text, dialect, pictureTitle(LoadKind::Icon), label, arrayName(label.fileName), bytes);
+    writeArrayText(text, dialect, pictureTitle(LoadKind::Icon), label, labelArrayName(label), bytes);
     return bytes.size();
 }
 

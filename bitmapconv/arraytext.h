@@ -33,6 +33,7 @@ struct PictureLabel {
     int width = 0;           // pixels
     int height = 0;          // pixels
     LoadKind kind = LoadKind::Screen;
+    std::u16string nameSuffix; // follows the array's name: a frame's "_3"
 };
 
 // The array's name made from the file name: every character that is not an
@@ -41,6 +42,11 @@ struct PictureLabel {
 // "frame.bmp" gives "frame_bmp", "my logo.bmp" "my_logo_bmp", "2-arrows.bmp"
 // "_2_arrows_bmp".
 std::u16string arrayName(std::u16string_view fileName);
+
+// The name of a picture's array: arrayName(label.fileName) and the label's
+// nameSuffix; a packed array's name has kPackedNameSuffix after it.
+std::u16string labelArrayName(const PictureLabel& label);
+inline constexpr std::u16string_view kPackedNameSuffix = u"_packed";
 
 // The declaration line of an array of size items: the dialect's
 // arrayDeclaration, such as "const NAME: array [SIZE] of byte = (".

@@ -104,7 +104,7 @@ std::size_t writePackedArray(LineList& text, const PictureLabel& label, Dialect 
     const std::vector<std::uint8_t> items = encodePacked(bytes, cb);
     const std::u16string_view title = pictureTitle(label.kind == LoadKind::Screen ? LoadKind::Screen : LoadKind::Area);
     // The rows are cut every 16 items, wherever a run or an escape lies.
-    writeArrayText(text, dialect, title, label, arrayName(label.fileName) + u"_packed", items);
+    writeArrayText(text, dialect, title, label, labelArrayName(label) + std::u16string(kPackedNameSuffix), items);
     return items.size();
 }
 

@@ -33,7 +33,11 @@ enum class ArrayForm : std::uint8_t {
 // Returns the size of the array written, for conversionMessage; nothing when nothing was
 // done. Throws std::invalid_argument for a picture that its kind does not
 // accept (see acceptance()).
+// nameSuffix follows the name made from fileName (a frame's "_3"); the
+// array's name goes to arrayNameWritten when given.
 std::optional<std::size_t> convertPicture(const OneBitPicture& picture, LoadKind kind, std::u16string_view fileName,
-                                          Dialect dialect, ArrayForm form, ByteBuffer& bytes, LineList& text);
+                                          Dialect dialect, ArrayForm form, ByteBuffer& bytes, LineList& text,
+                                          std::u16string_view nameSuffix = {},
+                                          std::u16string* arrayNameWritten = nullptr);
 
 } // namespace korvex

@@ -5,7 +5,9 @@
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/pngreader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace korvex {
@@ -131,6 +133,13 @@ public:
 
     LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) override
     {
+        std::size_t count = 0;
+        return readFrames(readPart, FrameRange{0, 0}, [](std::size_t, std::uint32_t) {}, rows, count);
+    }
+
+    LoadFailure readFrames(const PartReader& readPart, FrameRange range, const FrameStart& start,
+                           const LuminanceRows& rows, std::size_t& frameCount) override
+    {
         LoadFailure result;
         std::string bytes;
         if (!readWholeFile(readPart, fileSize_, bytes, result))
@@ -141,25 +150,39 @@ public:
             result.ioReason = std::string(gifFailureText(GifFailure::Cut));
             return result;
         }
-        if (gif.failure == GifFailure::None) {
-            GifFrames frames(bytes, gif);
-            gif.failure = frames.next();
-            gif.failedFrame = 0;
-            if (gif.failure == GifFailure::None) {
-                std::vector<std::uint32_t> row(static_cast<std::size_t>(width_));
-                const std::span<const GifColour> screen = frames.screen();
-                for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
-                    for (std::size_t x = 0; x < row.size(); ++x) {
-                        const GifColour& c = screen[y * row.size() + x];
-                        row[x] = luminance8(c.red, c.green, c.blue);
-                    }
-                    rows(row);
-                }
+        if (gif.failure != GifFailure::None) {
+            result.kind = gif.failure;
+            result.reason = gifFailureReason(gif);
+            return result;
+        }
+        frameCount = gif.frames.size();
+        result.reason = frameRangeReason(range, frameCount);
+        if (!result.reason.empty())
+            return result;
+        const std::size_t last = std::min(range.last, frameCount - 1);
+        GifFrames frames(bytes, gif);
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(width_));
+        for (std::size_t number = 0; number <= last; ++number) {
+            // The frames before the range are composed, not given.
+            if (const GifFailure failure = frames.next(); failure != GifFailure::None) {
+                gif.failure = failure;
+                gif.failedFrame = static_cast<std::int64_t>(number);
+                result.kind = failure;
+                result.reason = gifFailureReason(gif);
                 return result;
             }
+            if (number < range.first)
+                continue;
+            start(number, gif.frames[number].delayMs);
+            const std::span<const GifColour> screen = frames.screen();
+            for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+                for (std::size_t x = 0; x < row.size(); ++x) {
+                    const GifColour& c = screen[y * row.size() + x];
+                    row[x] = luminance8(c.red, c.green, c.blue);
+                }
+                rows(row);
+            }
         }
-        result.kind = gif.failure;
-        result.reason = gifFailureReason(gif);
         return result;
     }
 
@@ -186,6 +209,27 @@ const struct {
 };
 
 } // namespace
+
+std::string frameRangeReason(FrameRange range, std::size_t frameCount)
+{
+    const auto plural = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); };
+    if (range.first >= frameCount || (range.last != FrameRange::kAllFrames && range.last >= frameCount))
+        return "the picture has " + plural(frameCount) + " (0 to " + std::to_string(frameCount - 1) +
+               "); frame " + std::to_string(range.first >= frameCount ? range.first : range.last) + " is not one of them";
+    return {};
+}
+
+LoadFailure PictureReader::readFrames(const PartReader& readPart, FrameRange range, const FrameStart& start,
+                                      const LuminanceRows& rows, std::size_t& frameCount)
+{
+    frameCount = 1;
+    LoadFailure result;
+    result.reason = frameRangeReason(range, frameCount);
+    if (!result.reason.empty())
+        return result;
+    start(0, 0);
+    return readRows(readPart, rows);
+}
 
 std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize, PictureSize largest)
 {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace korvex {
@@ -26,5 +27,9 @@ constexpr std::size_t kPictureHeadSize = std::max({kBmpHeadSize, kPngHeadSize, k
 // known format goes to the bitmap reader, whose reason names what the file
 // is instead.
 std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize, PictureSize largest);
+
+// Why range does not fit a picture of frameCount frames (at least 1), in one
+// line; empty when it fits.
+std::string frameRangeReason(FrameRange range, std::size_t frameCount);
 
 } // namespace korvex

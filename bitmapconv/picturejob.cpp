@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
 namespace korvex {
 namespace {
@@ -20,6 +21,38 @@ std::vector<std::string> refusalLines(const LoadResult& load)
     if (load.failure.ioReason.empty() && !load.failure.reason.empty())
         lines.push_back(load.failure.reason);
     return lines;
+}
+
+// The frames of an animation, one array each, named after the picture and
+// the frame's number, each under a comment line with the frame's delay; an
+// empty line between two arrays.
+void convertFrames(LoadResult& load, std::u16string_view name, const PictureSettings& settings, ByteBuffer& bytes,
+                   PictureJob& job)
+{
+    const std::u16string comment(commentPrefix(settings.dialect));
+    std::size_t total = 0;
+    LineList frameText;
+    for (LoadedFrame& frame : load.frames) {
+        if (settings.invert)
+            frame.picture.invert();
+        const std::u16string number = fromAscii(std::to_string(frame.number));
+        const std::optional<std::size_t> size = convertPicture(frame.picture, settings.kind, name, settings.dialect,
+                                                               settings.form, bytes, frameText, u"_" + number,
+                                                               &job.arrayNames.emplace_back());
+        if (!size) // an icon is never packed
+            return;
+        total += *size;
+        job.size = total;
+        if (!job.text.empty())
+            job.text.append(u"");
+        job.text.append(comment + u" frame " + number + u": delay " + fromAscii(std::to_string(frame.delayMs)) +
+                        u" ms");
+        for (const std::u16string& line : frameText.lines())
+            job.text.append(line);
+    }
+    job.converted = true;
+    job.done = "Converted " + std::to_string(load.frames.size()) + " frames to " +
+               utf16ToUtf8(traitsOf(settings.dialect).tag) + " arrays of " + std::to_string(total) + " bytes in all";
 }
 
 } // namespace
@@ -53,21 +86,29 @@ PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, cons
     job.messages.push_back(utf16ToUtf8(loadLine(name, load.picture.width(), load.picture.height())));
     if (load.greyNote)
         job.messages.push_back(greyNoteText(*load.greyNote, NoteReader::CommandLine));
-    if (settings.invert)
+    const bool animated = load.frameCount > 1 && !load.frames.empty();
+    if (settings.invert && !animated)
         load.picture.invert();
-    std::optional<std::size_t> size;
     try {
-        size = convertPicture(load.picture, settings.kind, name, settings.dialect, settings.form, bytes, job.text);
+        if (animated) {
+            convertFrames(load, name, settings, bytes, job);
+            return job;
+        }
+        const std::optional<std::size_t> size =
+            convertPicture(load.picture, settings.kind, name, settings.dialect, settings.form, bytes, job.text, {},
+                           &job.arrayNames.emplace_back());
+        if (!size) // an icon is never packed
+            return job;
+        job.converted = true;
+        job.size = *size;
+        job.done = utf16ToUtf8(conversionMessage(settings.dialect, *size, false));
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         job.messages.push_back(utf16ToUtf8(kApplicationErrorText));
-        return job;
+        job.converted = false;
+        job.text.clear();
     }
-    if (!size) // an icon is never packed
-        return job;
-    job.converted = true;
-    job.done = utf16ToUtf8(conversionMessage(settings.dialect, *size, false));
     return job;
 }
 

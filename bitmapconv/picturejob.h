@@ -32,8 +32,10 @@ struct PictureJob {
         // The lines to print before the text is written, UTF-8, one line each: the
     // refusal and its reason, or the load line and the grey note, if any.
     std::vector<std::string> messages;
-    LineList text;     // the array text, once converted
+    LineList text;     // the array text, once converted: one array, or one for each frame
+    std::vector<std::u16string> arrayNames; // the arrays' names in the text, in order
     std::string done;  // the line to print once the text is in place
+    std::size_t size = 0; // the bytes of its arrays together
 };
 
 // Who shows the note on a photo that became almost all ink (greyreduction.h),

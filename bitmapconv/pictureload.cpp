@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -94,12 +95,21 @@ std::string sizeReason(LoadKind kind, std::int64_t width, std::int64_t height)
 
 namespace {
 
+// What a load of frames takes: which frames, and how each is reduced.
+struct FrameLoad {
+    FrameRange range;
+    const GreyReduction& reduction;
+};
+
 // The load of a file whose first bytes are head and whose length is fileSize:
 // judged by its format's reader from these alone; the rest of the file is
 // read through readPart only for an accepted picture. The load rules judge
 // the picture as transform makes it.
+// With frames, every frame of an animation within its range is read and
+// reduced into the result's frames, the first frame's luminance kept as the
+// picture's; without it the picture is the file's first frame.
 LuminanceLoad load(std::string_view head, std::uint64_t fileSize, LoadKind kind, const PartReader& readPart,
-                   const PictureTransform& transform)
+                   const PictureTransform& transform, const FrameLoad* frames = nullptr)
 {
     const std::unique_ptr<PictureReader> reader = readPictureHead(head, fileSize, largestSource(transform));
     LuminanceLoad loaded;
@@ -128,20 +138,51 @@ LuminanceLoad load(std::string_view head, std::uint64_t fileSize, LoadKind kind,
         return loaded;
     }
 
-    TransformedLuminance rows(source, transform);
-    LoadFailure failure = reader->readRows(readPart, [&rows](std::span<const std::uint32_t> row) { rows.addRow(row); });
+    LoadFailure failure;
+    std::optional<TransformedLuminance> still;
+    if (frames != nullptr) {
+        // Each frame is reduced when the next one starts, so that only one
+        // frame's luminance is held.
+        std::optional<TransformedLuminance> rows;
+        const auto finishFrame = [&] {
+            if (!rows)
+                return;
+            std::vector<std::uint32_t> luminance = rows->finish();
+            result.frames.back().picture = reduceLuminance(static_cast<int>(judged.width),
+                                                           static_cast<int>(judged.height), luminance, frames->reduction);
+            if (result.frames.size() == 1)
+                loaded.luminance = std::move(luminance);
+        };
+        failure = reader->readFrames(
+            readPart, frames->range,
+            [&](std::size_t number, std::uint32_t delayMs) {
+                finishFrame();
+                result.frames.push_back(LoadedFrame{number, delayMs, {}});
+                rows.emplace(source, transform);
+            },
+            [&rows](std::span<const std::uint32_t> row) { rows->addRow(row); }, result.frameCount);
+        if (failure.ioReason.empty() && !failure.readerFailed() && failure.reason.empty())
+            finishFrame();
+    } else {
+        still.emplace(source, transform);
+        failure = reader->readRows(readPart, [&still](std::span<const std::uint32_t> row) { still->addRow(row); });
+    }
     if (!failure.ioReason.empty()) {
         // The file changed under us, or its reading failed.
         LuminanceLoad failed;
         failed.load.failure = std::move(failure);
         return failed;
     }
-    if (failure.readerFailed()) {
+    if (failure.readerFailed() || !failure.reason.empty()) {
+        // A damaged frame, or a range of frames the file does not have.
         result.outcome = LoadOutcome::ReadError;
         result.failure = std::move(failure);
+        result.frames.clear();
+        loaded.luminance.clear();
         return loaded;
     }
-    loaded.luminance = rows.finish();
+    if (still)
+        loaded.luminance = still->finish();
     return loaded;
 }
 
@@ -194,6 +235,42 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
                  return file.read(offset, length, bytes);
              },
              transform),
+        reduction);
+}
+
+LoadResult loadPictureFrames(std::string_view fileBytes, LoadKind kind, FrameRange range,
+                             const GreyReduction& reduction, const PictureTransform& transform)
+{
+    const FrameLoad frames{range, reduction};
+    return reduceLoaded(load(fileBytes.substr(0, kPictureHeadSize), fileBytes.size(), kind,
+                             [fileBytes](std::uint64_t offset, std::size_t length, std::string& bytes) {
+                                 bytes = offset < fileBytes.size() ? std::string(fileBytes.substr(offset, length)) : "";
+                                 return IoResult::success();
+                             },
+                             transform, &frames),
+                        reduction);
+}
+
+LoadResult loadPictureFileFrames(const std::filesystem::path& path, LoadKind kind, FrameRange range,
+                                 const GreyReduction& reduction, const PictureTransform& transform)
+{
+    FilePartReader file;
+    std::string head;
+    IoResult read = file.open(path);
+    if (read)
+        read = file.read(0, kPictureHeadSize, head);
+    if (!read) {
+        LoadResult result;
+        result.failure.ioReason = read.reason;
+        return result;
+    }
+    const FrameLoad frames{range, reduction};
+    return reduceLoaded(
+        load(head, file.size(), kind,
+             [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
+                 return file.read(offset, length, bytes);
+             },
+             transform, &frames),
         reduction);
 }
 

@@ -51,6 +51,14 @@ LoadOutcome acceptance(LoadKind kind, bool deviceDependent, std::int64_t width, 
 // UTF-8: only the command line prints it (common/messages.h).
 std::string sizeReason(LoadKind kind, std::int64_t width, std::int64_t height);
 
+// One frame of an animation, as loaded: its number in the file (from 0), its
+// delay in milliseconds as stored, and its picture.
+struct LoadedFrame {
+    std::size_t number = 0;
+    std::uint32_t delayMs = 0;
+    OneBitPicture picture;
+};
+
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::ReadError;
     // Why the file is refused: for ReadError the format's failure kind, or
@@ -66,6 +74,11 @@ struct LoadResult {
     OneBitPicture picture;
     // A photo that the pure-white rule made almost all ink (greyreduction.h).
     std::optional<GreyNote> greyNote;
+    // Filled only by the loads of frames: the frames within the range, in
+    // order (picture is then the first of them), and how many frames the
+    // file has (1 for a still picture).
+    std::vector<LoadedFrame> frames;
+    std::size_t frameCount = 1;
 
     bool accepted() const { return outcome == LoadOutcome::Accepted; }
     std::u16string_view message() const { return loadMessage(outcome); }
@@ -89,6 +102,15 @@ LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyRedu
 // ReadError with the system's reason in ioReason.
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction = {},
                            const PictureTransform& transform = {});
+
+// The same, giving every frame of an animated picture within range in
+// frames, each judged and reduced as the one picture is; a still picture
+// is one frame. A range the file's frames do not cover is refused as a read
+// error, with its reason.
+LoadResult loadPictureFrames(std::string_view fileBytes, LoadKind kind, FrameRange range,
+                             const GreyReduction& reduction = {}, const PictureTransform& transform = {});
+LoadResult loadPictureFileFrames(const std::filesystem::path& path, LoadKind kind, FrameRange range,
+                                 const GreyReduction& reduction = {}, const PictureTransform& transform = {});
 
 // A picture read and judged once, kept as luminance after the transform, so
 // that it can be reduced to one bit by any rule, as often as asked, without

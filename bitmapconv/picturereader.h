@@ -49,6 +49,18 @@ struct LoadFailure {
 using PartReader = std::function<IoResult(std::uint64_t offset, std::size_t length, std::string& bytes)>;
 
 using LuminanceRows = std::function<void(std::span<const std::uint32_t>)>;
+// Told before the rows of each frame that is given: its number in the file
+// (from 0) and its delay in milliseconds as stored.
+using FrameStart = std::function<void(std::size_t number, std::uint32_t delayMs)>;
+
+// The frames of an animation to give, by their numbers from 0, both
+// included; the last is clamped to the file's last frame only when it is
+// kAllFrames.
+struct FrameRange {
+    static constexpr std::size_t kAllFrames = static_cast<std::size_t>(-1);
+    std::size_t first = 0;
+    std::size_t last = kAllFrames;
+};
 
 // One file, judged by its format's reader from its first bytes.
 class PictureReader {
@@ -72,6 +84,13 @@ public:
     // that is not device dependent. Returns the failure; readerFailed() and ioReason are empty
     // when every row was given.
     virtual LoadFailure readRows(const PartReader& readPart, const LuminanceRows& rows) = 0;
+    // The same for every frame of an animation within range, each announced
+    // to start before its rows; how many frames the file has goes to
+    // frameCount. A still picture is frame 0 with no delay; a range that
+    // begins or ends past the file's last frame is a failure with its reason
+    // (std::monostate kind).
+    virtual LoadFailure readFrames(const PartReader& readPart, FrameRange range, const FrameStart& start,
+                                   const LuminanceRows& rows, std::size_t& frameCount);
 
 protected:
     LoadFailure failure_;

@@ -129,7 +129,7 @@ void checkFiles(const std::vector<std::string>& files, const OutputChoice& choic
         throw UsageError("no FILE given");
     if ((choice.file || choice.standardOutputNamed) && choice.dir)
         throw UsageError("--output and --output-dir cannot be used together");
-    if (files.size() > 1 && !choice.dir && (choice.file || !choice.severalToStandardOutput))
+    if (files.size() > 1 && !choice.dir && !choice.severalIntoOne && (choice.file || !choice.severalToStandardOutput))
         throw UsageError("several FILEs need --output-dir DIR");
     if (choice.file && choice.file->empty())
         throw UsageError("--output needs a file name");

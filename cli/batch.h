@@ -39,6 +39,9 @@ struct OutputChoice {
     // Several FILEs may go one after another to standard output (show draws
     // them so); otherwise they need an --output-dir.
     bool severalToStandardOutput = false;
+    // Several FILEs may also go together into one text, to --output FILE or
+    // standard output (the bitmap command's sets of pictures).
+    bool severalIntoOne = false;
 };
 
 // Takes --output / --output-dir (with their value, as "--output X" or

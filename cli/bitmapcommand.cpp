@@ -15,6 +15,7 @@
 #include "common/textcodec.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace korvex::cli {
@@ -27,7 +28,24 @@ struct BitmapOptions {
     PictureTransform transform; // --rotate, --flip, --fit
     std::optional<Dialect> dialect; // --dialect
     DialectChoice dialectChoice;    // from --dialect and --output
+    FrameRange frames;          // --frames
 };
+
+// --frames FIRST-LAST, or one frame's number.
+FrameRange parseFrames(const std::string& text)
+{
+    const auto number = [](std::string_view digits) -> std::optional<std::size_t> {
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        return static_cast<std::size_t>(std::stoul(std::string(digits)));
+    };
+    const std::size_t dash = text.find('-');
+    const auto first = number(std::string_view(text).substr(0, dash));
+    const auto last = dash == std::string::npos ? first : number(std::string_view(text).substr(dash + 1));
+    if (!first || !last || *last < *first)
+        throw UsageError("--frames takes FIRST-LAST, frame numbers from 0 with FIRST not above LAST, not '" + text + "'");
+    return {*first, *last};
+}
 
 int parseThreshold(const std::string& text)
 {
@@ -105,11 +123,10 @@ std::filesystem::path pathOf(std::u16string_view name)
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// Converts one file and sends its output.
-void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
-                ByteBuffer& bytes)
+// Loads one file and converts it, its messages into messages.
+PictureJob loadAndConvert(const InputFile& file, const BitmapOptions& options, FileMessages& messages,
+                          ByteBuffer& bytes)
 {
-    FileMessages messages(file.argument, withLabel);
     const std::filesystem::path& input = file.path;
     // A stream's bytes are read whole (up to a limit) and judged as the same
     // bytes in a file are.
@@ -119,8 +136,10 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     if (const IoResult read = readStreamInput(file, streamBytes, isStream); !read)
         load.failure.ioReason = read.reason;
     else
-        load = isStream ? loadPicture(streamBytes, *options.kind, options.settings.reduction, options.transform)
-                       : loadPictureFile(input, *options.kind, options.settings.reduction, options.transform);
+        load = isStream ? loadPictureFrames(streamBytes, *options.kind, options.frames, options.settings.reduction,
+                                            options.transform)
+                        : loadPictureFileFrames(input, *options.kind, options.frames, options.settings.reduction,
+                                                options.transform);
     std::string().swap(streamBytes);
     const std::u16string fileName =
         pictureName(options, file.standardInput() ? pathFromArgument(std::string(kStandardInputName)) : input);
@@ -130,6 +149,15 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
     // The window shows the fixed text; here follows why.
     if (!load.failure.ioReason.empty())
         messages.add(std::string_view("cannot read " + file.display() + ": " + load.failure.ioReason));
+    return job;
+}
+
+// Converts one file and sends its output.
+void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& options, OutputQueue& outputs,
+                ByteBuffer& bytes)
+{
+    FileMessages messages(file.argument, withLabel);
+    PictureJob job = loadAndConvert(file, options, messages, bytes);
     if (!job.converted) { // --packed with --icon is refused as a usage error before this
         outputs.fail(std::move(messages));
         return;
@@ -140,6 +168,81 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
                  std::move(job.done));
 }
 
+// The key under which the dialect's compiler knows an array's name.
+std::u16string nameKey(std::u16string name, Dialect dialect)
+{
+    if (traitsOf(dialect).namesIgnoreCase)
+        for (char16_t& c : name)
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+    return name;
+}
+
+// Several pictures into one text, in the order given, an empty line between
+// two of them: written only when every picture is converted and no two
+// arrays have one name in the dialect; otherwise nothing is written and each
+// picture's refusal is printed.
+int convertTogether(const std::vector<InputFile>& inputs, const BitmapOptions& options, const OutputChoice& output)
+{
+    ByteBuffer bytes{};
+    std::vector<PictureJob> jobs;
+    std::vector<FileMessages> messages;
+    std::map<std::u16string, std::size_t> namedBy; // each name's key and the file that has it
+    bool allConverted = true;
+    for (const InputFile& file : inputs) {
+        FileMessages& fileMessages = messages.emplace_back(file.argument, true);
+        PictureJob& job = jobs.emplace_back(loadAndConvert(file, options, fileMessages, bytes));
+        if (!job.converted) {
+            allConverted = false;
+            continue;
+        }
+        for (const std::u16string& name : job.arrayNames) {
+            const auto [at, added] = namedBy.emplace(nameKey(name, options.settings.dialect), jobs.size() - 1);
+            if (added)
+                continue;
+            allConverted = false;
+            job.converted = false;
+            const std::string& other = inputs[at->second].argument;
+            fileMessages.add(std::string_view(
+                "the array name " + utf16ToUtf8(name) + " is already the name of an array of " + other +
+                (traitsOf(options.settings.dialect).namesIgnoreCase
+                     ? " (" + std::string(traitsOf(options.settings.dialect).name) + " takes no account of case)"
+                     : std::string())));
+        }
+    }
+    OutputQueue outputs(output, inputs);
+    if (!allConverted) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (!jobs[i].converted)
+                messages[i].add(std::string_view("nothing was written"));
+            outputs.fail(std::move(messages[i]));
+        }
+        outputs.finish();
+        return kExitFailed;
+    }
+    FileMessages all(std::string_view(), false);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        for (const std::string& line : jobs[i].messages)
+            all.add(std::string_view(inputs[i].argument + ": " + line));
+        total += jobs[i].size;
+    }
+    const std::string done = "Converted " + std::to_string(jobs.size()) + " pictures to " +
+                             utf16ToUtf8(traitsOf(options.settings.dialect).tag) + " arrays of " +
+                             std::to_string(total) + " bytes in all";
+    addDialectNote(all, options.dialectChoice);
+    outputs.send(std::move(all), inputs.front().outputName,
+                 [&jobs](const PieceSink& put) {
+                     for (std::size_t i = 0; i < jobs.size(); ++i) {
+                         if (i > 0)
+                             put(std::string_view("\r\n"));
+                         jobs[i].text.encodeInPieces(FinalBreak::Always, put);
+                     }
+                 },
+                 done);
+    return outputs.finish() ? kExitOk : kExitFailed;
+}
+
 } // namespace
 
 std::string_view bitmapUsage()
@@ -148,9 +251,10 @@ std::string_view bitmapUsage()
            "                 [--dialect " + dialectChoices() + "] [--name NAME] [--quiet]\n"
            "                 [--threshold N | --dither floyd-steinberg|atkinson]\n"
            "                 [--rotate 90|180|270] [--flip horizontal|vertical] [--fit WxH]\n"
+           "                 [--frames FIRST-LAST]\n"
            "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
-        + wrapped("Turns .bmp, .png and .gif pictures (a GIF's first frame) into byte arrays for " + dialectNames()
+        + wrapped("Turns .bmp, .png and .gif pictures into byte arrays for " + dialectNames()
                   + ". Transparent pixels are laid over white; then only pure white is background, unless --threshold "
                     "or --dither says otherwise.")
         + "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"
@@ -166,19 +270,25 @@ std::string_view bitmapUsage()
            "                    vertical (top and bottom); give both to flip both ways\n"
            "  --fit WxH         scale it to fit W x H pixels (up to 240 x 128), keeping its\n"
            "                    aspect ratio, centred and padded with white\n"
+           "  --frames F-L      only frames F to L of an animated GIF, numbered from 0;\n"
+           "                    --frames N only frame N\n"
            "  --name NAME       the picture's name in the array text (one FILE only);\n"
            "                    without it the FILE's name, or \"stdin\" for -\n"
            "  --quiet           no messages for pictures converted without fault\n"
-           "  --output FILE     write the array text to FILE (one FILE only); - is\n"
-           "                    standard output\n"
+           "  --output FILE     write the array text to FILE; - is standard output\n"
            "  --output-dir DIR  write each array text into DIR as NAME.txt\n"
            "  -h, --help        show this help\n"
            "The picture is rotated, then flipped, then fitted, and then judged by the\n"
            "load kind at its new size. Fitting averages the luminance of the pixels each\n"
            "new pixel covers, by area, rounded down: a new pixel is pure white only where\n"
            "all it covers is pure white. A picture to fit may be up to 4096 x 4096.\n"
+           "An animated GIF gives one array per frame, as a browser shows it, named\n"
+           "NAME_0, NAME_1, ... after the frame's number, each under a comment with the\n"
+           "frame's delay in milliseconds.\n"
+           "Several FILEs without --output-dir make one text, their arrays in the order\n"
+           "given, written only when every FILE converts and no two arrays share a name.\n"
            "FILE - is standard input (at most 64 MiB from a pipe). Without --output or\n"
-           "--output-dir the one FILE's result goes to standard output.\n"
+           "--output-dir the result goes to standard output.\n"
            "No FILE is ever written over; messages go to standard error.\n";
     return usage;
 }
@@ -187,6 +297,7 @@ int runBitmapCommand(const std::vector<std::string>& args)
 {
     BitmapOptions options;
     OutputChoice output;
+    output.severalIntoOne = true;
     std::vector<std::string> files;
     readArguments(args, "bitmap", files, [&](std::size_t& i) {
         const std::string& arg = args[i];
@@ -213,6 +324,8 @@ int runBitmapCommand(const std::vector<std::string>& args)
             options.transform.rotation = parseRotation(*rotation);
         } else if (auto flip = takeValue(args, i, "--flip")) {
             addFlip(options.transform, *flip);
+        } else if (auto frames = takeValue(args, i, "--frames")) {
+            options.frames = parseFrames(*frames);
         } else if (auto fit = takeValue(args, i, "--fit")) {
             options.transform.fit = parseFit(*fit);
         } else {
@@ -234,6 +347,8 @@ int runBitmapCommand(const std::vector<std::string>& args)
         return pathOf(textFileName(pictureName(options, input)));
     });
 
+    if (inputs.size() > 1 && !output.dir)
+        return convertTogether(inputs, options, output);
     const bool withLabel = files.size() > 1;
     OutputQueue outputs(output, inputs);
     ByteBuffer bytes{};

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The packed text holds the encoder's items, whatever the dialect.
     const auto dialect = static_cast<Dialect>(size % 3);
     LineList text;
-    const PictureLabel label{u"fuzz.bmp", 8, static_cast<int>(size), LoadKind::Area};
+    const PictureLabel label{u"fuzz.bmp", 8, static_cast<int>(size), LoadKind::Area, {}};
     const std::size_t count = writePackedArray(text, label, dialect, bytes, cb);
     const auto items = korvex::fuzz::arrayItems(text, dialect);
     const std::vector<std::uint8_t> encoded = encodePacked(bytes, cb);

@@ -199,7 +199,7 @@ private slots:
 
             const Dialect dialect = dialects[length % 3];
             LineList text;
-            PictureLabel label{u"r.bmp", static_cast<int>(length), 8, LoadKind::Area};
+            PictureLabel label{u"r.bmp", static_cast<int>(length), 8, LoadKind::Area, {}};
             QCOMPARE(writePackedArray(text, label, dialect, bytes, cb), stream.size());
             const ParsedText parsed = parse(text, hexPrefix(dialect));
             QCOMPARE(parsed.declared, parsed.items.size());
@@ -306,7 +306,7 @@ private slots:
 
         const int height = static_cast<int>(bytes.size() * 8 / width);
         LineList text;
-        PictureLabel label{u"logo.bmp", width, height, LoadKind::Area};
+        PictureLabel label{u"logo.bmp", width, height, LoadKind::Area, {}};
         const std::size_t size = writePackedArray(text, label, dialect, bytes, chooseControlByte(bytes));
         QCOMPARE(linesOf(text), lines);
         QCOMPARE(QString::fromStdU16String(conversionMessage(dialect, size)), message);

@@ -4,6 +4,8 @@
 #include "tests/support/testbitmaps.h"
 #include "tests/support/bytes.h"
 
+#include "bitmapconv/onebitpicture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -43,6 +45,35 @@ QByteArray allBlackScreen()
     OneBitPicture p(128, 64);
     p.invert();
     return bytesOf(oneBitFile(p));
+}
+
+// A binary PPM (P6, maxval 255) as a picture under the pure-white rule: every
+// pixel that is not pure white is ink.
+OneBitPicture pictureOfPpm(const QByteArray& ppm)
+{
+    const QList<QByteArray> head = ppm.left(64).simplified().split(' ');
+    if (head.size() < 4 || head[0] != "P6")
+        return {};
+    const int width = head[1].toInt();
+    const int height = head[2].toInt();
+    const qsizetype start = ppm.size() - qsizetype{3} * width * height;
+    OneBitPicture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const qsizetype at = start + 3 * (qsizetype{y} * width + x);
+            picture.setInk(x, y, ppm.mid(at, 3) != QByteArray("\xFF\xFF\xFF", 3));
+        }
+    return picture;
+}
+
+// The lines of an array text from its declaration on, CR LF ends dropped.
+QList<QByteArray> arrayLines(const QByteArray& text, const QByteArray& declarationStart)
+{
+    const qsizetype at = text.indexOf(declarationStart);
+    if (at < 0)
+        return {};
+    const qsizetype end = text.indexOf(");", at);
+    return text.mid(at, end + 2 - at).split('\n');
 }
 
 } // namespace
@@ -431,8 +462,7 @@ private slots:
         QTest::newRow("dialect without value") << QStringList{"--area", frame, "--dialect"};
         QTest::newRow("unknown option") << QStringList{"--area", "--colour", frame};
         QTest::newRow("no FILE") << QStringList{"--area"};
-        QTest::newRow("two FILEs to standard output") << QStringList{"--area", frame, frame};
-        QTest::newRow("two FILEs to one --output") << QStringList{"--area", "--output", dir_.filePath("x"), frame, frame};
+        QTest::newRow("--name with two FILEs") << QStringList{"--area", "--name", "x", frame, frame};
         QTest::newRow("--output and --output-dir")
             << QStringList{"--area", "--output", dir_.filePath("x"), "--output-dir", dir_.path(), frame};
         QTest::newRow("--rotate 45") << QStringList{"--area", "--rotate", "45", frame};
@@ -442,6 +472,10 @@ private slots:
         QTest::newRow("--fit higher than any picture") << QStringList{"--area", "--fit", "8x129", frame};
         QTest::newRow("--fit of one side") << QStringList{"--area", "--fit", "64", frame};
         QTest::newRow("--fit of no pixels") << QStringList{"--area", "--fit", "0x8", frame};
+        QTest::newRow("--frames backwards") << QStringList{"--icon", "--frames", "2-1", frame};
+        QTest::newRow("--frames without a last") << QStringList{"--icon", "--frames", "1-", frame};
+        QTest::newRow("--frames negative") << QStringList{"--icon", "--frames", "-1", frame};
+        QTest::newRow("--frames of words") << QStringList{"--icon", "--frames=first-last", frame};
     }
 
     void usageErrors()
@@ -453,6 +487,230 @@ private slots:
         QVERIFY2(r.err.startsWith("korvex-convert: "), qPrintable(r.err));
         QVERIFY(r.err.contains("Try 'korvex-convert --help'"));
         QVERIFY(!QFile::exists(dir_.filePath("x")));
+    }
+
+    // Every frame of an animated GIF, one array each, holds the frame as the
+    // browser showed it when the fixture was made (NAME.N.ppm beside it).
+    void framesAsTheBrowserShowsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("disposal none") << "disposal-none" << 3;
+        QTest::newRow("disposal to background") << "disposal-background" << 5;
+        QTest::newRow("disposal to previous") << "disposal-previous" << 4;
+        QTest::newRow("previous on the first frame") << "disposal-previous-first" << 2;
+        QTest::newRow("frame outside the screen") << "frame-outside-screen" << 3;
+        QTest::newRow("frame larger than the screen") << "frame-larger-than-screen" << 3;
+        QTest::newRow("interlaced") << "interlaced-animation" << 2;
+        QTest::newRow("transparency over frames") << "transparent-over-frames" << 0;
+        QTest::newRow("local tables") << "local-tables" << 0;
+        QTest::newRow("zero delays") << "zero-delays" << 0;
+    }
+
+    void framesAsTheBrowserShowsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, frames);
+        const QString gif = kGif + "valid/" + name + ".gif";
+        if (frames == 0)
+            while (QFile::exists(kGif + "valid/" + name + "." + QString::number(frames) + ".ppm"))
+                ++frames;
+        QVERIFY(frames > 1);
+        const Run r = run({"--icon", gif});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArray base = QByteArray(name.toLatin1()).replace('-', '_') + "_gif";
+        for (int i = 0; i < frames; ++i) {
+            const QString frameFile = put(name + QString::number(i) + ".bmp",
+                                          bytesOf(oneBitFile(pictureOfPpm(readAll(kGif + "valid/" + name + "." +
+                                                                                  QString::number(i) + ".ppm")))));
+            const Run still = run({"--icon", "--name", name + ".gif", frameFile});
+            QCOMPARE(still.exitCode, 0);
+            QList<QByteArray> expected = arrayLines(still.out, "const " + base + ":");
+            QVERIFY(!expected.isEmpty());
+            expected[0].replace(base + ":", base + "_" + QByteArray::number(i) + ":");
+            QCOMPARE(arrayLines(r.out, "const " + base + "_" + QByteArray::number(i) + ":"), expected);
+        }
+        QVERIFY(!r.out.contains("const " + base + "_" + QByteArray::number(frames) + ":"));
+        QCOMPARE(r.err, name + ".gif  " + QString::number(pictureOfPpm(readAll(kGif + "valid/" + name + ".0.ppm")).width())
+                            + "x" + QString::number(pictureOfPpm(readAll(kGif + "valid/" + name + ".0.ppm")).height())
+                            + "\nConverted " + QString::number(frames) + " frames to mP arrays of "
+                            + QString::number(r.out.count("$")) + " bytes in all\n");
+    }
+
+    // The frames' names, delay comments and the dialect's comment prefix;
+    // --frames keeps the frames' own numbers; a one-frame GIF keeps its name.
+    void frameTexts_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("lines"); // the lines that begin with the comment prefix and no rule, or a declaration
+
+        const QString none = kGif + "valid/disposal-none.gif";
+        QTest::newRow("every frame")
+            << QStringList{"--icon", none}
+            << QStringList{"// frame 0: delay 100 ms", "// GLCD icon name: disposal-none.gif  16x8",
+                           "const disposal_none_gif_0: array [16] of byte = (", "// frame 1: delay 200 ms",
+                           "// GLCD icon name: disposal-none.gif  16x8",
+                           "const disposal_none_gif_1: array [16] of byte = (", "// frame 2: delay 300 ms",
+                           "// GLCD icon name: disposal-none.gif  16x8",
+                           "const disposal_none_gif_2: array [16] of byte = ("};
+        QTest::newRow("a part keeps the numbers, C")
+            << QStringList{"--icon", "--dialect", "c", "--frames", "1-2", "--name", "spin", none}
+            << QStringList{"// frame 1: delay 200 ms", "// GLCD icon name: spin  16x8",
+                           "const char spin_1 [16] = {", "// frame 2: delay 300 ms",
+                           "// GLCD icon name: spin  16x8", "const char spin_2 [16] = {"};
+        QTest::newRow("one frame of several, basic")
+            << QStringList{"--icon", "--dialect", "basic", "--frames", "2", none}
+            << QStringList{"' frame 2: delay 300 ms", "' GLCD icon name: disposal-none.gif  16x8",
+                           "const disposal_none_gif_2 as byte [16] = ("};
+        QTest::newRow("zero delays stay 0, packed area")
+            << QStringList{"--area", "--packed", "--frames", "0-1", kGif + "valid/zero-delays.gif"}
+            << QStringList{"// frame 0: delay 0 ms", "// GLCD area name: zero-delays.gif  8x8",
+                           "const zero_delays_gif_0_packed: array [4] of byte = (", "// frame 1: delay 0 ms",
+                           "// GLCD area name: zero-delays.gif  8x8",
+                           "const zero_delays_gif_1_packed: array [8] of byte = ("};
+        QTest::newRow("a still GIF keeps its name")
+            << QStringList{"--icon", "--frames", "0-0", kGif + "valid/two-colours-1-bit-table.gif"}
+            << QStringList{"// GLCD icon name: two-colours-1-bit-table.gif  10x8",
+                           "const two_colours_1_bit_table_gif: array [10] of byte = ("};
+    }
+
+    void frameTexts()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, lines);
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 0);
+        QStringList shown;
+        for (const QByteArray& line : r.out.split('\n')) {
+            const QString text = QString::fromLatin1(line).trimmed();
+            if (text.startsWith("const ") || ((text.startsWith("//") || text.startsWith("'")) && !text.contains("---")
+                                              && !text.contains("Prepared by")))
+                shown << text;
+        }
+        QCOMPARE(shown, lines);
+    }
+
+    // Frames the file does not have are refused with the reason; nothing is
+    // written.
+    void framesOutOfRange_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("past the last frame")
+            << QStringList{"--icon", "--frames", "2-3", kGif + "valid/disposal-none.gif"}
+            << "Error reading file!\nthe picture has 3 frames (0 to 2); frame 3 is not one of them\n";
+        QTest::newRow("a still picture has frame 0 only")
+            << QStringList{"--area", "--frames", "1", kBmp + "size_8x8_frame_1bpp.bmp"}
+            << "Error reading file!\nthe picture has 1 frame (0 to 0); frame 1 is not one of them\n";
+    }
+
+    void framesOutOfRange()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        const QString output = dir_.filePath("out-of-range.txt");
+        const Run r = run(args + QStringList{"--output", output});
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!QFile::exists(output));
+    }
+
+    // Several pictures without --output-dir: one text, each picture's
+    // arrays in the order given, an empty line between two pictures; to
+    // --output FILE or to standard output, the same bytes.
+    void severalIntoOneText()
+    {
+        const QString frame = dir_.filePath("frame.bmp");
+        const QString logo = dir_.filePath("logo.bmp");
+        const QString gif = kGif + "valid/disposal-none.gif";
+        const Run alone[] = {run({"--icon", frame}), run({"--icon", gif}), run({"--icon", logo})};
+        for (const Run& r : alone)
+            QCOMPARE(r.exitCode, 0);
+        const QByteArray expected = alone[0].out + "\r\n" + alone[1].out + "\r\n" + alone[2].out;
+
+        const Run toOut = run({"--icon", frame, gif, logo});
+        QCOMPARE(toOut.exitCode, 0);
+        QCOMPARE(toOut.out, expected);
+        QCOMPARE(toOut.err, frame + ": frame.bmp  8x8\n" + gif + ": disposal-none.gif  16x8\n" + logo +
+                                ": logo.bmp  40x8\nConverted 3 pictures to mP arrays of " +
+                                QString::number(8 + 3 * 16 + 40) + " bytes in all\n");
+
+        const QString target = dir_.filePath("icons.mpas");
+        const Run toFile = run({"--icon", "--output", target, frame, gif, logo});
+        QCOMPARE(toFile.exitCode, 0);
+        QVERIFY(toFile.out.isEmpty());
+        QCOMPARE(readAll(target), expected);
+    }
+
+    // Nothing is written when one picture is refused or two arrays would have
+    // one name in the dialect (mikroPascal and mikroBasic take no account of
+    // case); each refusal is named and no "Converted" line printed.
+    void severalRefusedTogether_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("refusals"); // lines of standard error that must be there
+
+        const QString frame = dir_.filePath("frame.bmp");
+        const QString upper = dir_.filePath("FRAME.bmp");
+        const QString bad = kBmp + "bad_text_file.bmp";
+        const QString cut = kGif + "damaged/cut-in-image-data.gif";
+        QTest::newRow("two refused")
+            << QStringList{"--icon", bad, frame, cut}
+            << QStringList{bad + ": Error reading file!", bad + ": nothing was written", cut + ": Error reading file!",
+                           cut + ": the file is cut short (image 1)", cut + ": nothing was written"};
+        QTest::newRow("the same name twice")
+            << QStringList{"--icon", frame, frame}
+            << QStringList{frame + ": the array name frame_bmp is already the name of an array of " + frame +
+                           " (mikroPascal takes no account of case)"};
+        QTest::newRow("names that differ in case, basic")
+            << QStringList{"--icon", "--dialect", "basic", frame, upper}
+            << QStringList{upper + ": the array name FRAME_bmp is already the name of an array of " + frame +
+                           " (mikroBasic takes no account of case)"};
+        QTest::newRow("frames clash with a picture's name")
+            << QStringList{"--icon", kGif + "valid/disposal-none.gif", dir_.filePath("Disposal-none.gif_1")}
+            << QStringList{dir_.filePath("Disposal-none.gif_1") +
+                           ": the array name Disposal_none_gif_1 is already the name of an array of " + kGif +
+                           "valid/disposal-none.gif (mikroPascal takes no account of case)"};
+    }
+
+    void severalRefusedTogether()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, refusals);
+        QVERIFY(!put("FRAME.bmp", readAll(kBmp + "size_8x8_frame_1bpp.bmp")).isEmpty());
+        QVERIFY(!put("Disposal-none.gif_1", readAll(kBmp + "size_8x8_frame_1bpp.bmp")).isEmpty());
+        const QString target = dir_.filePath("refused.mpas");
+        for (const QStringList& output : {QStringList{}, QStringList{"--output", target}}) {
+            const Run r = run(args + output);
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY(r.out.isEmpty());
+            QVERIFY(!QFile::exists(target));
+            QVERIFY2(!r.err.contains("Converted"), qPrintable(r.err));
+            const QStringList lines = r.err.split('\n');
+            for (const QString& refusal : refusals)
+                QVERIFY2(lines.contains(refusal), qPrintable(refusal + "\nnot in\n" + r.err));
+        }
+    }
+
+    // In C case matters: FRAME_bmp and frame_bmp are two names.
+    void namesThatDifferInCaseInC()
+    {
+        QVERIFY(!put("FRAME.bmp", readAll(kBmp + "size_8x8_frame_1bpp.bmp")).isEmpty());
+        const Run r = run({"--icon", "--dialect", "c", dir_.filePath("frame.bmp"), dir_.filePath("FRAME.bmp")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains("const char frame_bmp [8] = {"));
+        QVERIFY(r.out.contains("const char FRAME_bmp [8] = {"));
+    }
+
+    // An animated GIF into a folder: one file with all its frames.
+    void framesIntoFolder()
+    {
+        const QString outDir = dir_.filePath("frames-out");
+        QVERIFY(QDir().mkpath(outDir));
+        const Run r = run({"--icon", "--output-dir", outDir, kGif + "valid/disposal-none.gif", dir_.filePath("frame.bmp")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QDir(outDir).entryList(QDir::Files), (QStringList{"disposal-none.txt", "frame.txt"}));
+        QCOMPARE(readAll(outDir + "/disposal-none.txt"), run({"--icon", kGif + "valid/disposal-none.gif"}).out);
     }
 
     void fileNamedLikeAnOption()
