@@ -216,8 +216,11 @@ LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyRedu
     return reduceLoaded(loadLuminance(fileBytes, kind, transform), reduction);
 }
 
-LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
-                           const PictureTransform& transform)
+namespace {
+
+// A file on disk loaded and reduced, its frames too when frames is given.
+LoadResult loadFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
+                    const PictureTransform& transform, const FrameLoad* frames)
 {
     FilePartReader file;
     std::string head;
@@ -234,8 +237,16 @@ LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, con
              [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
                  return file.read(offset, length, bytes);
              },
-             transform),
+             transform, frames),
         reduction);
+}
+
+} // namespace
+
+LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
+                           const PictureTransform& transform)
+{
+    return loadFile(path, kind, reduction, transform, nullptr);
 }
 
 LoadResult loadPictureFrames(std::string_view fileBytes, LoadKind kind, FrameRange range,
@@ -254,24 +265,8 @@ LoadResult loadPictureFrames(std::string_view fileBytes, LoadKind kind, FrameRan
 LoadResult loadPictureFileFrames(const std::filesystem::path& path, LoadKind kind, FrameRange range,
                                  const GreyReduction& reduction, const PictureTransform& transform)
 {
-    FilePartReader file;
-    std::string head;
-    IoResult read = file.open(path);
-    if (read)
-        read = file.read(0, kPictureHeadSize, head);
-    if (!read) {
-        LoadResult result;
-        result.failure.ioReason = read.reason;
-        return result;
-    }
     const FrameLoad frames{range, reduction};
-    return reduceLoaded(
-        load(head, file.size(), kind,
-             [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
-                 return file.read(offset, length, bytes);
-             },
-             transform, &frames),
-        reduction);
+    return loadFile(path, kind, reduction, transform, &frames);
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)
