@@ -17,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -238,19 +237,19 @@ void BitmapWindow::buildMenus()
 
 void BitmapWindow::buildChoicesPanel()
 {
-    // A dock fixed below the original's client area, which keeps its size and
-    // place. Its mnemonics keep clear of the menus' letters (F, C, I, O and
+    // A dock fixed beside the original's client area, which keeps its size
+    // and place; beside rather than below, so that the window stays on a
+    // screen of 1080 rows at twice the size. Its mnemonics keep clear of the menus' letters (F, C, I, O and
     // those inside the menus).
     choicesDock_ = new QDockWidget(this);
     choicesDock_->setObjectName("choicesDock");
     choicesDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    choicesDock_->setAllowedAreas(Qt::BottomDockWidgetArea);
+    choicesDock_->setAllowedAreas(Qt::RightDockWidgetArea);
     choicesDock_->setTitleBarWidget(new QWidget(choicesDock_));
     auto* panel = new QWidget(choicesDock_);
     panel->setObjectName("choicesPanel");
     auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(7, 4, 7, 6);
-    grid->setVerticalSpacing(3);
+    grid->setContentsMargins(7, 6, 7, 6);
 
     const auto label = [panel](const char* name, const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, panel);
@@ -266,7 +265,7 @@ void BitmapWindow::buildChoicesPanel()
     greyRuleBox_->addItem("Floyd-Steinberg dither", static_cast<int>(GreyRule::FloydSteinberg));
     greyRuleBox_->addItem("Atkinson dither", static_cast<int>(GreyRule::Atkinson));
     grid->addWidget(label("greyRuleLabel", "&Grey rule:", greyRuleBox_), 0, 0);
-    grid->addWidget(greyRuleBox_, 0, 1, 1, 4);
+    grid->addWidget(greyRuleBox_, 0, 1, 1, 2);
 
     thresholdSlider_ = new QSlider(Qt::Horizontal, panel);
     thresholdSlider_->setObjectName("thresholdSlider");
@@ -276,8 +275,8 @@ void BitmapWindow::buildChoicesPanel()
     thresholdValue_->setObjectName("thresholdValue");
     thresholdValue_->setMinimumWidth(thresholdValue_->fontMetrics().horizontalAdvance("0000"));
     grid->addWidget(label("thresholdLabel", "&Threshold:", thresholdSlider_), 1, 0);
-    grid->addWidget(thresholdSlider_, 1, 1, 1, 4);
-    grid->addWidget(thresholdValue_, 1, 5);
+    grid->addWidget(thresholdSlider_, 1, 1);
+    grid->addWidget(thresholdValue_, 1, 2);
 
     fitCheck_ = new QCheckBox("Fit &within", panel);
     fitCheck_->setObjectName("fitCheck");
@@ -289,37 +288,33 @@ void BitmapWindow::buildChoicesPanel()
     fitHeightBox_->setObjectName("fitHeightBox");
     fitHeightBox_->setRange(1, kMaxPictureHeight);
     fitHeightBox_->setValue(64);
-    auto* fitRow = new QHBoxLayout;
-    fitRow->addWidget(fitCheck_);
-    fitRow->addWidget(label("fitWidthLabel", "width:", fitWidthBox_));
-    fitRow->addWidget(fitWidthBox_);
-    fitRow->addWidget(label("fitHeightLabel", "height:", fitHeightBox_));
-    fitRow->addWidget(fitHeightBox_);
-    fitRow->addStretch();
-    grid->addLayout(fitRow, 2, 0, 1, 3);
+    grid->addWidget(fitCheck_, 2, 0, 1, 3);
+    grid->addWidget(label("fitWidthLabel", "width:", fitWidthBox_), 3, 0);
+    grid->addWidget(fitWidthBox_, 3, 1, Qt::AlignLeft);
+    grid->addWidget(label("fitHeightLabel", "height:", fitHeightBox_), 4, 0);
+    grid->addWidget(fitHeightBox_, 4, 1, Qt::AlignLeft);
 
     rotateBox_ = new QComboBox(panel);
     rotateBox_->setObjectName("rotateBox");
     for (const Rotation r : {Rotation::None, Rotation::Clockwise90, Rotation::Clockwise180, Rotation::Clockwise270})
         rotateBox_->addItem(QString::fromLatin1(rotationName(r)) + QChar(0x00B0), static_cast<int>(r));
-    grid->addWidget(label("rotateLabel", "T&urn:", rotateBox_), 2, 3);
-    grid->addWidget(rotateBox_, 2, 4, 1, 2);
+    grid->addWidget(label("rotateLabel", "T&urn:", rotateBox_), 5, 0);
+    grid->addWidget(rotateBox_, 5, 1, Qt::AlignLeft);
 
     flipHorizontalCheck_ = new QCheckBox("&Horizontal", panel);
     flipHorizontalCheck_->setObjectName("flipHorizontalCheck");
     flipVerticalCheck_ = new QCheckBox("&Vertical", panel);
     flipVerticalCheck_->setObjectName("flipVerticalCheck");
-    auto* mirrorRow = new QHBoxLayout;
-    mirrorRow->addWidget(flipHorizontalCheck_);
-    mirrorRow->addWidget(flipVerticalCheck_);
-    mirrorRow->addStretch();
-    grid->addWidget(label("mirrorLabel", "Mirror:", flipHorizontalCheck_), 3, 0);
-    grid->addLayout(mirrorRow, 3, 1, 1, 5);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(label("mirrorLabel", "Mirror:", flipHorizontalCheck_), 6, 0);
+    grid->addWidget(flipHorizontalCheck_, 6, 1, 1, 2);
+    grid->addWidget(flipVerticalCheck_, 7, 1, 1, 2);
+    grid->setRowStretch(8, 1);
 
-    panel->setFixedWidth(kClientWidth);
     choicesDock_->setWidget(panel);
-    addDockWidget(Qt::BottomDockWidgetArea, choicesDock_);
+    addDockWidget(Qt::RightDockWidgetArea, choicesDock_);
+    // No handle between the client area and the dock: the window is not
+    // resized.
+    setStyleSheet("QMainWindow::separator { width: 0px; height: 0px; }");
 
     connect(greyRuleBox_, &QComboBox::currentIndexChanged, this, &BitmapWindow::takeChoices);
     connect(thresholdSlider_, &QSlider::valueChanged, this, &BitmapWindow::takeChoices);

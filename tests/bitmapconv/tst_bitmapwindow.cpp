@@ -1047,8 +1047,9 @@ private slots:
         auto* panel = windowChild<QWidget>(w, "choicesPanel");
         QVERIFY(panel->isVisible());
         QCOMPARE(w.centralWidget()->size(), QSize(484, 320)); // the original's area, unchanged
-        QVERIFY(panel->geometry().width() <= 484 + 2);
-        QVERIFY(panel->mapTo(&w, QPoint(0, 0)).y() >= w.centralWidget()->mapTo(&w, QPoint(0, 320)).y());
+        // Beside the original's area, no taller than it.
+        QVERIFY(panel->mapTo(&w, QPoint(0, 0)).x() >= w.centralWidget()->mapTo(&w, QPoint(484, 0)).x());
+        QVERIFY(panel->height() <= 320);
 
         QList<QWidget*> controls;
         for (QWidget* c : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
