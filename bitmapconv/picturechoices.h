@@ -16,6 +16,7 @@
 #include "common/fileio.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
