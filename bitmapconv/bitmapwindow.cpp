@@ -4,18 +4,29 @@
 #include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/picturejob.h"
+#include "bitmapconv/picturelimits.h"
 #include "bitmapconv/pictureload.h"
 #include "common/qt/qtglue.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QShowEvent>
+#include <QSlider>
+#include <QSpinBox>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -105,6 +116,7 @@ BitmapWindow::BitmapWindow(const SettingsPlatform& platform, qtglue::Dialogs& di
 {
     buildControls();
     buildMenus();
+    buildChoicesPanel();
     setUp();
 }
 
@@ -223,6 +235,158 @@ void BitmapWindow::buildMenus()
     });
 }
 
+void BitmapWindow::buildChoicesPanel()
+{
+    // A dock fixed beside the original's client area, which keeps its size
+    // and place; beside rather than below, so that the window stays on a
+    // screen of 1080 rows at twice the size. Its mnemonics keep clear of the menus' letters (F, C, I, O and
+    // those inside the menus).
+    choicesDock_ = new QDockWidget(this);
+    choicesDock_->setObjectName("choicesDock");
+    choicesDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    choicesDock_->setAllowedAreas(Qt::RightDockWidgetArea);
+    choicesDock_->setTitleBarWidget(new QWidget(choicesDock_));
+    auto* panel = new QWidget(choicesDock_);
+    panel->setObjectName("choicesPanel");
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(7, 6, 7, 6);
+
+    const auto label = [panel](const char* name, const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, panel);
+        l->setObjectName(name);
+        l->setBuddy(buddy);
+        return l;
+    };
+
+    greyRuleBox_ = new QComboBox(panel);
+    greyRuleBox_->setObjectName("greyRuleBox");
+    greyRuleBox_->addItem("Ink unless pure white", static_cast<int>(GreyRule::PureWhite));
+    greyRuleBox_->addItem("Threshold", static_cast<int>(GreyRule::Threshold));
+    greyRuleBox_->addItem("Floyd-Steinberg dither", static_cast<int>(GreyRule::FloydSteinberg));
+    greyRuleBox_->addItem("Atkinson dither", static_cast<int>(GreyRule::Atkinson));
+    grid->addWidget(label("greyRuleLabel", "&Grey rule:", greyRuleBox_), 0, 0);
+    grid->addWidget(greyRuleBox_, 0, 1, 1, 2);
+
+    thresholdSlider_ = new QSlider(Qt::Horizontal, panel);
+    thresholdSlider_->setObjectName("thresholdSlider");
+    thresholdSlider_->setRange(0, 255);
+    thresholdSlider_->setPageStep(16);
+    thresholdValue_ = new QLabel(panel);
+    thresholdValue_->setObjectName("thresholdValue");
+    thresholdValue_->setMinimumWidth(thresholdValue_->fontMetrics().horizontalAdvance("0000"));
+    grid->addWidget(label("thresholdLabel", "&Threshold:", thresholdSlider_), 1, 0);
+    grid->addWidget(thresholdSlider_, 1, 1);
+    grid->addWidget(thresholdValue_, 1, 2);
+
+    fitCheck_ = new QCheckBox("Fit &within", panel);
+    fitCheck_->setObjectName("fitCheck");
+    fitWidthBox_ = new QSpinBox(panel);
+    fitWidthBox_->setObjectName("fitWidthBox");
+    fitWidthBox_->setRange(1, kMaxPictureWidth);
+    fitWidthBox_->setValue(128);
+    fitHeightBox_ = new QSpinBox(panel);
+    fitHeightBox_->setObjectName("fitHeightBox");
+    fitHeightBox_->setRange(1, kMaxPictureHeight);
+    fitHeightBox_->setValue(64);
+    grid->addWidget(fitCheck_, 2, 0, 1, 3);
+    grid->addWidget(label("fitWidthLabel", "width:", fitWidthBox_), 3, 0);
+    grid->addWidget(fitWidthBox_, 3, 1, Qt::AlignLeft);
+    grid->addWidget(label("fitHeightLabel", "height:", fitHeightBox_), 4, 0);
+    grid->addWidget(fitHeightBox_, 4, 1, Qt::AlignLeft);
+
+    rotateBox_ = new QComboBox(panel);
+    rotateBox_->setObjectName("rotateBox");
+    for (const Rotation r : {Rotation::None, Rotation::Clockwise90, Rotation::Clockwise180, Rotation::Clockwise270})
+        rotateBox_->addItem(QString::fromLatin1(rotationName(r)) + QChar(0x00B0), static_cast<int>(r));
+    grid->addWidget(label("rotateLabel", "T&urn:", rotateBox_), 5, 0);
+    grid->addWidget(rotateBox_, 5, 1, Qt::AlignLeft);
+
+    flipHorizontalCheck_ = new QCheckBox("&Horizontal", panel);
+    flipHorizontalCheck_->setObjectName("flipHorizontalCheck");
+    flipVerticalCheck_ = new QCheckBox("&Vertical", panel);
+    flipVerticalCheck_->setObjectName("flipVerticalCheck");
+    grid->addWidget(label("mirrorLabel", "Mirror:", flipHorizontalCheck_), 6, 0);
+    grid->addWidget(flipHorizontalCheck_, 6, 1, 1, 2);
+    grid->addWidget(flipVerticalCheck_, 7, 1, 1, 2);
+    grid->setRowStretch(8, 1);
+
+    choicesDock_->setWidget(panel);
+    addDockWidget(Qt::RightDockWidgetArea, choicesDock_);
+    // No handle between the client area and the dock: the window is not
+    // resized.
+    setStyleSheet("QMainWindow::separator { width: 0px; height: 0px; }");
+
+    connect(greyRuleBox_, &QComboBox::currentIndexChanged, this, &BitmapWindow::takeChoices);
+    connect(thresholdSlider_, &QSlider::valueChanged, this, &BitmapWindow::takeChoices);
+    connect(fitCheck_, &QCheckBox::toggled, this, &BitmapWindow::takeChoices);
+    connect(fitWidthBox_, &QSpinBox::valueChanged, this, &BitmapWindow::takeChoices);
+    connect(fitHeightBox_, &QSpinBox::valueChanged, this, &BitmapWindow::takeChoices);
+    connect(rotateBox_, &QComboBox::currentIndexChanged, this, &BitmapWindow::takeChoices);
+    connect(flipHorizontalCheck_, &QCheckBox::toggled, this, &BitmapWindow::takeChoices);
+    connect(flipVerticalCheck_, &QCheckBox::toggled, this, &BitmapWindow::takeChoices);
+
+    setAcceptDrops(true);
+}
+
+void BitmapWindow::showChoices()
+{
+    showingChoices_ = true;
+    greyRuleBox_->setCurrentIndex(greyRuleBox_->findData(static_cast<int>(choices_.rule)));
+    thresholdSlider_->setValue(choices_.threshold);
+    fitCheck_->setChecked(choices_.fit.has_value());
+    if (choices_.fit) {
+        fitWidthBox_->setValue(static_cast<int>(choices_.fit->width));
+        fitHeightBox_->setValue(static_cast<int>(choices_.fit->height));
+    }
+    rotateBox_->setCurrentIndex(rotateBox_->findData(static_cast<int>(choices_.rotation)));
+    flipHorizontalCheck_->setChecked(choices_.flipHorizontal);
+    flipVerticalCheck_->setChecked(choices_.flipVertical);
+    showingChoices_ = false;
+    thresholdSlider_->setEnabled(choices_.rule == GreyRule::Threshold);
+    thresholdValue_->setText(QString::number(choices_.threshold));
+    fitWidthBox_->setEnabled(choices_.fit.has_value());
+    fitHeightBox_->setEnabled(choices_.fit.has_value());
+}
+
+void BitmapWindow::takeChoices()
+{
+    if (showingChoices_)
+        return;
+    PictureChoices chosen;
+    chosen.rule = static_cast<GreyRule>(greyRuleBox_->currentData().toInt());
+    chosen.threshold = thresholdSlider_->value();
+    if (fitCheck_->isChecked())
+        chosen.fit = PictureSize{fitWidthBox_->value(), fitHeightBox_->value()};
+    chosen.rotation = static_cast<Rotation>(rotateBox_->currentData().toInt());
+    chosen.flipHorizontal = flipHorizontalCheck_->isChecked();
+    chosen.flipVertical = flipVerticalCheck_->isChecked();
+    const bool changed = chosen != choices_;
+    choices_ = chosen;
+    showChoices();
+    if (changed && !pictureFile_.isEmpty()) {
+        // The array text made before no longer matches the picture.
+        conversionLabel_->clear();
+        readPicture();
+    }
+}
+
+void BitmapWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void BitmapWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // As the load command chosen last (a screen at first) would load it.
+    openPicture(urls.front().toLocalFile(), pictureFileKind_);
+}
+
 void BitmapWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -257,6 +421,14 @@ void BitmapWindow::setUp()
     convertMenu_->menuAction()->setEnabled(false);
     invertAction_->setEnabled(false);
     settings_ = korvex::loadSettings(lines_, kBitmapConverterSettings, platform_);
+    try {
+        const std::filesystem::path choicesFile = findSettingsFile(kPictureChoicesFileName, platform_);
+        if (!choicesFile.empty())
+            choices_ = readPictureChoices(choicesFile);
+    } catch (const std::exception&) {
+        choices_ = {}; // the defaults, as for a file that cannot be read
+    }
+    showChoices();
     qtglue::placeWindowFrame(*this, settings_.mainLeft, settings_.mainTop);
 }
 
@@ -270,7 +442,19 @@ void BitmapWindow::saveSettings()
 {
     // The array text gives way to the settings text; the list keeps the
     // encoding of the settings file read at start.
-    qtglue::saveSettingsOrReport(dialogs_, lines_, kBitmapConverterSettings, platform_, settings_);
+    std::filesystem::path written;
+    qtglue::saveSettingsOrReport(dialogs_, lines_, kBitmapConverterSettings, platform_, settings_, &written);
+    if (written.empty())
+        return; // reported; the choices go nowhere else
+    // The picture choices in their own file beside it.
+    IoResult saved;
+    try {
+        saved = writePictureChoices(written.parent_path() / std::filesystem::path(kPictureChoicesFileName), choices_);
+    } catch (const std::exception& e) {
+        saved = IoResult::failure(e.what());
+    }
+    if (!saved)
+        dialogs_.errorBox(nullptr, "The picture choices could not be saved.\n\n" + QString::fromStdString(saved.reason));
 }
 
 // ---- Dialect ----
@@ -294,26 +478,45 @@ void BitmapWindow::load(LoadKind kind)
     const QString chosen = dialogs_.openFile(this, request);
     if (chosen.isEmpty())
         return; // cancelled: nothing changes
+    openPicture(chosen, kind);
+}
 
+void BitmapWindow::openPicture(const QString& file, LoadKind kind)
+{
+    statusLabel_->clear();
+    conversionLabel_->clear();
+    currentFile_ = file;
+    pictureFile_ = file;
+    pictureFileKind_ = kind;
+    inverted_ = false;
+    saveArrayAction_->setEnabled(false);
     try {
-        statusLabel_->clear();
-        conversionLabel_->clear();
+        settings_.dataDir = folderOf(toU16(file));
+    } catch (const std::exception&) {
+        // the folder stays as it was
+    }
+    readPicture();
+}
+
+void BitmapWindow::readPicture()
+{
+    try {
         showGreyNote({});
-        currentFile_ = chosen;
-        settings_.dataDir = folderOf(toU16(chosen));
         convertMenu_->menuAction()->setEnabled(false);
         invertAction_->setEnabled(false);
         previewImage_->setPicture(blankPreview_.copy()); // white in its current place and size
-        saveArrayAction_->setEnabled(false);
 
-        LoadResult result = loadPictureFile(toPath(chosen), kind);
+        LoadResult result = loadPictureFile(toPath(pictureFile_), pictureFileKind_, choices_.reduction(),
+                                            choices_.transform());
         picture_ = std::move(result.picture);
         if (!result.accepted()) {
             statusLabel_->setText(toQString(result.message()));
             return;
         }
+        if (inverted_)
+            picture_.invert();
 
-        settings_.lastFile = toU16(currentFile_);
+        settings_.lastFile = toU16(pictureFile_);
         placePreview();
         drawPreview();
         statusLabel_->setText(toQString(loadLine(fileNameOf(settings_.lastFile), picture_.width(), picture_.height())));
@@ -321,8 +524,8 @@ void BitmapWindow::load(LoadKind kind)
             showGreyNote(QString::fromStdString(greyNoteText(*result.greyNote, NoteReader::Window)));
         convertMenu_->menuAction()->setEnabled(true);
         invertAction_->setEnabled(true);
-        convertPackedAction_->setEnabled(kind != LoadKind::Icon);
-        pictureKind_ = kind;
+        convertPackedAction_->setEnabled(pictureFileKind_ != LoadKind::Icon);
+        pictureKind_ = pictureFileKind_;
     } catch (const std::exception&) {
         statusLabel_->setText(toQString(loadMessage(LoadOutcome::ReadError)));
     }
@@ -360,6 +563,7 @@ void BitmapWindow::invertPicture()
 {
     try {
         picture_.invert();
+        inverted_ = !inverted_;
         drawPreview();
         conversionLabel_->clear();
     } catch (const std::exception&) {

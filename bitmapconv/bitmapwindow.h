@@ -11,6 +11,7 @@
 #include "bitmapconv/loadkind.h"
 #include "bitmapconv/onebitpicture.h"
 #include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/picturechoices.h"
 #include "bitmapconv/pixelpacking.h"
 #include "common/settings.h"
 
@@ -25,8 +26,13 @@
 
 class QAction;
 class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QDockWidget;
 class QLabel;
 class QMenu;
+class QSlider;
+class QSpinBox;
 
 namespace korvex::bitmapwindow {
 
@@ -97,8 +103,13 @@ public:
     void convertNormal();
     void convertPacked();
 
+    // Loads a picture as the load commands do once their dialog has given
+    // the file: a file named on the command line or dropped on the window.
+    void openPicture(const QString& file, LoadKind kind);
+
     // For tests: the state the window keeps.
     const SettingsValues& settings() const { return settings_; }
+    const PictureChoices& choices() const { return choices_; }
     const QString& currentFile() const { return currentFile_; }
     const OneBitPicture& workingPicture() const { return picture_; }
     const ByteBuffer& bytes() const { return bytes_; }
@@ -109,11 +120,16 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The commands, in the order in which a run meets them.
     void setUp();
     void load(LoadKind kind);
+    void readPicture();
+    void takeChoices();
+    void showChoices();
     void placePreview();
     void drawPreview();
     void invertPicture();
@@ -125,6 +141,7 @@ private:
 
     void buildControls();
     void buildMenus();
+    void buildChoicesPanel();
     void finishConversion(std::size_t size);
     void showGreyNote(const QString& note);
 
@@ -135,6 +152,12 @@ private:
     SettingsValues settings_;
     LoadKind pictureKind_ = LoadKind::Screen;
     QString currentFile_;
+    // The picture file chosen last and the kind it was loaded as: read again,
+    // through the same core, whenever a picture choice changes.
+    QString pictureFile_;
+    LoadKind pictureFileKind_ = LoadKind::Screen;
+    bool inverted_ = false; // "Invert" was chosen an odd number of times since
+    PictureChoices choices_;
     OneBitPicture picture_;
     QImage blankPreview_;
     ByteBuffer bytes_{};
@@ -164,6 +187,19 @@ private:
     QLabel* conversionLabel_ = nullptr;
     QWidget* client_ = nullptr;
     QLabel* greyNoteLabel_ = nullptr; // not one of the two status labels: their texts stay as they are
+
+    // The picture choices, in a panel of their own below the original's.
+    QDockWidget* choicesDock_ = nullptr;
+    QComboBox* greyRuleBox_ = nullptr; // one item per GreyRule, its data the rule
+    QSlider* thresholdSlider_ = nullptr;
+    QLabel* thresholdValue_ = nullptr;
+    QCheckBox* fitCheck_ = nullptr;
+    QSpinBox* fitWidthBox_ = nullptr;
+    QSpinBox* fitHeightBox_ = nullptr;
+    QComboBox* rotateBox_ = nullptr; // its data the Rotation
+    QCheckBox* flipHorizontalCheck_ = nullptr;
+    QCheckBox* flipVerticalCheck_ = nullptr;
+    bool showingChoices_ = false; // the controls are being set from choices_
 };
 
 } // namespace korvex::bitmapwindow

@@ -1,5 +1,5 @@
-// Picto2Hex: makes the application and the bitmap converter's window, and
-// runs until the window is closed.
+// Picto2Hex [FILE]: makes the application and the bitmap converter's window,
+// loads the picture named, and runs until the window is closed.
 
 #include "common/qt/dialogs.h"
 #include "bitmapconv/bitmapwindow.h"
@@ -23,5 +23,10 @@ int main(int argc, char* argv[])
     korvex::qtglue::SystemDialogs dialogs;
     korvex::bitmapwindow::BitmapWindow window(korvex::qtglue::settingsPlatform(), dialogs);
     window.show();
+    // "Picto2Hex FILE" (the desktop's "Open with") loads the file as a screen,
+    // as Load screen would.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        window.openPicture(arguments.at(1), korvex::LoadKind::Screen);
     return app.exec();
 }

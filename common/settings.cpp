@@ -265,6 +265,18 @@ bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const Setting
     }
 }
 
+fs::path findSettingsFile(std::u16string_view fileName, const SettingsPlatform& platform)
+{
+    try {
+        for (const auto& candidate : candidates({fileName, {}}, platform, programFolder(platform)))
+            if (isFile(candidate))
+                return candidate;
+    } catch (const std::exception&) {
+        // a path the platform cannot form: no file
+    }
+    return {};
+}
+
 SettingsValues loadSettings(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform)
 {
     SettingsValues values;

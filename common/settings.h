@@ -136,6 +136,11 @@ std::u16string programFolder(const SettingsPlatform& platform, PathStyle style =
 bool readSettingsFile(LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
              SettingsValues& values, std::filesystem::path* fileRead = nullptr);
 
+// The file by this name that readSettingsFile would read, looked for in the
+// same folders in the same order; empty when there is none. Files kept beside
+// the settings file are found with it.
+std::filesystem::path findSettingsFile(std::u16string_view fileName, const SettingsPlatform& platform);
+
 // The settings a window starts with: readSettingsFile from the values at
 // program start; when it gives false, lastFile is cleared and the dialect is
 // kDefaultDialect, while what was taken before the failure (the position, the

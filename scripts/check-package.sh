@@ -109,7 +109,8 @@ entries=("$share"/applications/*.desktop)
 [ ${#entries[@]} -eq 2 ] || fail "expected two desktop entries, found ${#entries[@]}"
 for entry in "${entries[@]}"; do
   out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate $entry: $out"
-  program=$(sed -n 's/^Exec=//p' "$entry")
+  # The program's name, without the file the desktop passes (%f).
+  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
   [ -x "$bin/$program" ] || fail "$entry starts $program, which the package lacks"
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -s "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"

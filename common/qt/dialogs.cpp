@@ -72,11 +72,11 @@ void saveOrReport(Dialogs& dialogs, QWidget* parent, const LineList& lines, cons
 }
 
 void saveSettingsOrReport(Dialogs& dialogs, LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
-                          const SettingsValues& values)
+                          const SettingsValues& values, std::filesystem::path* fileWritten)
 {
     IoResult written;
     try {
-        written = writeSettingsFile(lines, set, platform, values);
+        written = writeSettingsFile(lines, set, platform, values, fileWritten);
     } catch (const std::exception& e) {
         written = IoResult::failure(e.what());
     }

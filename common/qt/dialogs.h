@@ -81,6 +81,7 @@ void saveOrReport(Dialogs& dialogs, QWidget* parent, const LineList& lines, cons
 // error box of its own: "The settings could not be saved." and the reason.
 // Nothing escapes, so it may run while a window is destroyed.
 void saveSettingsOrReport(Dialogs& dialogs, LineList& lines, const SettingsFileSet& set, const SettingsPlatform& platform,
-                          const SettingsValues& values);
+                          const SettingsValues& values,
+                          std::filesystem::path* fileWritten = nullptr);
 
 } // namespace korvex::qtglue

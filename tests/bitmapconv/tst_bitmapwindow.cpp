@@ -17,7 +17,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMimeData>
+#include <QSlider>
+#include <QSpinBox>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +41,7 @@ using korvex::bitmapwindow::BitmapWindow;
 using korvex::qtglue::ScriptedDialogs;
 
 Q_DECLARE_METATYPE(korvex::Dialect)
+Q_DECLARE_METATYPE(korvex::PictureChoices)
 
 namespace {
 
@@ -43,6 +51,8 @@ const QString kFrame = kBmp + "size_8x8_frame_1bpp.bmp";
 const QString kShapes = kBmp + "size_128x64_shapes_1bpp.bmp";
 const QString kArrow = kBmp + "size_7x5_arrow_1bpp.bmp";
 const QString kText102 = kBmp + "size_102x64_text_1bpp.bmp";
+const QString kGreyText = kBmp + "size_128x128_aatext_8bpp.bmp"; // anti-aliased: many greys
+const QString kTall = kBmp + "size_16x200_topdown_24bpp.bmp";    // too tall for any load until fitted
 
 const QRgb kGreen = qRgb(192, 220, 192);
 const QRgb kWhite = qRgb(255, 255, 255);
@@ -172,6 +182,31 @@ struct Run : WindowRun<BitmapWindow> {
             .arg(b(windowChild<QAction>(*window, "invertAction")->isEnabled()))
             .arg(b(windowChild<QAction>(*window, "saveArrayAction")->isEnabled()));
     }
+
+    // Sets the picture choices through the panel's controls, one at a time,
+    // as a user would: the checkboxes by click, the rest by their values.
+    void pick(const PictureChoices& c)
+    {
+        auto* rule = windowChild<QComboBox>(*window, "greyRuleBox");
+        rule->setCurrentIndex(rule->findData(static_cast<int>(c.rule)));
+        windowChild<QSlider>(*window, "thresholdSlider")->setValue(c.threshold);
+        if (c.fit) {
+            windowChild<QSpinBox>(*window, "fitWidthBox")->setValue(static_cast<int>(c.fit->width));
+            windowChild<QSpinBox>(*window, "fitHeightBox")->setValue(static_cast<int>(c.fit->height));
+        }
+        const auto click = [this](const char* name, bool wanted) {
+            auto* box = windowChild<QCheckBox>(*window, name);
+            if (box->isChecked() != wanted)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            QCOMPARE(box->isChecked(), wanted);
+        };
+        click("fitCheck", c.fit.has_value());
+        auto* rotate = windowChild<QComboBox>(*window, "rotateBox");
+        rotate->setCurrentIndex(rotate->findData(static_cast<int>(c.rotation)));
+        click("flipHorizontalCheck", c.flipHorizontal);
+        click("flipVerticalCheck", c.flipVertical);
+    }
+    QString choicesFile() const { return path("prog/Picto2Hex-choices.ini"); }
 
     QString label1() const { return windowChild<QLabel>(*window, "statusLabel")->text(); }
     QString label2() const { return windowChild<QLabel>(*window, "conversionLabel")->text(); }
@@ -795,6 +830,271 @@ private slots:
         QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
         QTRY_VERIFY(run.label2().isEmpty());
         QVERIFY(w.workingPicture().isInk(1, 1)); // was background
+    }
+
+    // ---- Picture choices ----
+
+    // Each choice made in the panel after a load: the working picture, the
+    // preview and the clipboard are what the core makes of the file with the
+    // same choices, and the status line gives the new size.
+    void choicesFollow_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<PictureChoices>("choices");
+
+        const auto make = [](GreyRule rule, int threshold, std::optional<PictureSize> fit, Rotation rotation,
+                             bool horizontal, bool vertical) {
+            PictureChoices c;
+            c.rule = rule;
+            c.threshold = threshold;
+            c.fit = fit;
+            c.rotation = rotation;
+            c.flipHorizontal = horizontal;
+            c.flipVertical = vertical;
+            return c;
+        };
+        QTest::newRow("grey text, threshold 100")
+            << kGreyText << "screen" << make(GreyRule::Threshold, 100, {}, Rotation::None, false, false);
+        QTest::newRow("grey text, threshold 200")
+            << kGreyText << "screen" << make(GreyRule::Threshold, 200, {}, Rotation::None, false, false);
+        QTest::newRow("grey text, Floyd-Steinberg")
+            << kGreyText << "screen" << make(GreyRule::FloydSteinberg, 128, {}, Rotation::None, false, false);
+        QTest::newRow("grey text, Atkinson, turned 90")
+            << kGreyText << "screen" << make(GreyRule::Atkinson, 128, {}, Rotation::Clockwise90, false, false);
+        QTest::newRow("16x200 fitted into 240x128")
+            << kTall << "screen" << make(GreyRule::PureWhite, 128, PictureSize{240, 128}, Rotation::None, false, false);
+        QTest::newRow("16x200 fitted, turned 270, mirrored both ways, dithered")
+            << kTall << "area"
+            << make(GreyRule::FloydSteinberg, 128, PictureSize{64, 128}, Rotation::Clockwise270, true, true);
+        QTest::newRow("shapes turned 180, mirrored left to right")
+            << kShapes << "screen" << make(GreyRule::PureWhite, 128, {}, Rotation::Clockwise180, true, false);
+        QTest::newRow("arrow icon mirrored top to bottom")
+            << kArrow << "icon" << make(GreyRule::PureWhite, 128, {}, Rotation::None, false, true);
+    }
+
+    void choicesFollow()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, command);
+        QFETCH(PictureChoices, choices);
+        Run run;
+        BitmapWindow& w = run.start();
+        run.load(command, file);
+        run.pick(choices);
+        QVERIFY(w.choices() == choices);
+
+        const LoadResult core = loadPictureFile(toPath(file), kindOf(command), choices.reduction(), choices.transform());
+        QVERIFY(core.accepted());
+        QVERIFY(w.workingPicture() == core.picture);
+        const QString mismatch = previewMismatch(w, core.picture);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(run.label1(), QFileInfo(file).fileName() + QString("  %1x%2").arg(core.width).arg(core.height));
+        QCOMPARE(run.states().left(3), QString(command == "icon" ? "101" : "111"));
+
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 coreText(file, kindOf(command), Dialect::MikroPascal, ArrayForm::Normal, &core.picture));
+    }
+
+    // A slider step reads the picture again; a choice that makes the picture
+    // unfit refuses it as a load would, and the next choice can accept it
+    // again. Invert holds across choices until the next load.
+    void choicesRefuseAndInvert()
+    {
+        Run run;
+        BitmapWindow& w = run.start();
+        run.load("screen", kGreyText);
+        QCOMPARE(run.states(), QString("1110"));
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
+        QVERIFY(!run.label2().isEmpty());
+
+        auto* rule = windowChild<QComboBox>(w, "greyRuleBox");
+        auto* slider = windowChild<QSlider>(w, "thresholdSlider");
+        QVERIFY(!slider->isEnabled()); // only for the threshold rule
+        rule->setCurrentIndex(rule->findData(static_cast<int>(GreyRule::Threshold)));
+        QVERIFY(slider->isEnabled());
+        QVERIFY(run.label2().isEmpty()); // the array made before is of another picture
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(windowChild<QLabel>(w, "thresholdValue")->text(), QString("129"));
+        QVERIFY(w.workingPicture()
+                == loadPictureFile(toPath(kGreyText), LoadKind::Screen, {GreyRule::Threshold, 129}).picture);
+
+        run.choose(windowChild<QAction>(w, "invertAction"));
+        QTest::keyClick(slider, Qt::Key_Right);
+        OneBitPicture inverted = loadPictureFile(toPath(kGreyText), LoadKind::Screen, {GreyRule::Threshold, 130}).picture;
+        inverted.invert();
+        QVERIFY(w.workingPicture() == inverted);
+
+        // 16 x 200 is too tall until fitted; turned without fitting it is too
+        // wide for a screen.
+        run.load("screen", kTall);
+        QCOMPARE(run.label1(), QString("Bitmap size is too big!"));
+        QCOMPARE(run.states(), QString("0100"));
+        QTest::mouseClick(windowChild<QCheckBox>(w, "fitCheck"), Qt::LeftButton, {}, QPoint(6, 6));
+        windowChild<QSpinBox>(w, "fitWidthBox")->setValue(240);
+        windowChild<QSpinBox>(w, "fitHeightBox")->setValue(128);
+        QCOMPARE(run.label1(), QString("size_16x200_topdown_24bpp.bmp  240x128"));
+        QCOMPARE(run.states(), QString("1110"));
+        QTest::mouseClick(windowChild<QCheckBox>(w, "fitCheck"), Qt::LeftButton, {}, QPoint(6, 6));
+        auto* rotate = windowChild<QComboBox>(w, "rotateBox");
+        rotate->setCurrentIndex(rotate->findData(static_cast<int>(Rotation::Clockwise90)));
+        QCOMPARE(run.label1(), QString("Doesn't look like GLCD screen :(")); // 200 x 16
+        QCOMPARE(run.states(), QString("0100"));
+        const QString mismatch = previewMismatch(w, OneBitPicture(240, 128)); // white, as after a refusal
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The choices file: read from the current folder first, shown in the
+    // panel and applied to the first load; a value it cannot read is the
+    // default; written at the end beside Picto2Hex.ini, whose bytes are
+    // the original's eight lines.
+    void choicesAcrossRuns()
+    {
+        Run run;
+        QVERIFY(writeAll(run.path("cwd/Picto2Hex-choices.ini"),
+                         "GreyRule=atkinson\nThreshold=300\nFit=128x64\nRotate=90\nFlip=vertical\n"));
+        QVERIFY(writeAll(run.choicesFile(), "GreyRule=threshold\r\n")); // the current folder's wins
+        BitmapWindow& w = run.start();
+        PictureChoices expected;
+        expected.rule = GreyRule::Atkinson;
+        expected.fit = PictureSize{128, 64};
+        expected.rotation = Rotation::Clockwise90;
+        expected.flipVertical = true;
+        QVERIFY(w.choices() == expected);
+        QCOMPARE(windowChild<QComboBox>(w, "greyRuleBox")->currentData().toInt(), static_cast<int>(GreyRule::Atkinson));
+        QCOMPARE(windowChild<QSlider>(w, "thresholdSlider")->value(), kDefaultThreshold);
+        QVERIFY(windowChild<QCheckBox>(w, "fitCheck")->isChecked());
+        QCOMPARE(windowChild<QSpinBox>(w, "fitWidthBox")->value(), 128);
+        QCOMPARE(windowChild<QSpinBox>(w, "fitHeightBox")->value(), 64);
+        QCOMPARE(windowChild<QComboBox>(w, "rotateBox")->currentText(), QString("90") + QChar(0x00B0));
+        QVERIFY(!windowChild<QCheckBox>(w, "flipHorizontalCheck")->isChecked());
+        QVERIFY(windowChild<QCheckBox>(w, "flipVerticalCheck")->isChecked());
+
+        run.load("screen", kTall);
+        QVERIFY(w.workingPicture()
+                == loadPictureFile(toPath(kTall), LoadKind::Screen, expected.reduction(), expected.transform()).picture);
+
+        QTest::mouseClick(windowChild<QCheckBox>(w, "flipHorizontalCheck"), Qt::LeftButton, {}, QPoint(6, 6));
+        run.end();
+        QCOMPARE(readAll(run.choicesFile()),
+                 QByteArray("Picto2Hex picture choices:\r\nGreyRule=atkinson\r\nThreshold=128\r\nFit=128x64\r\n"
+                            "Rotate=90\r\nFlip=horizontal,vertical\r\n"));
+        QVERIFY(readAll(run.ini()).startsWith("Picto2Hex initial parameters:\r\n\r\nMainLeft="));
+        QVERIFY(!readAll(run.ini()).contains("GreyRule"));
+        QVERIFY(!QFile::exists(run.path("config/Picto2Hex-choices.ini")));
+    }
+
+    // A picture given by name (the command line) or dropped on the window
+    // loads as the load commands do: a screen first, then as the last load
+    // command chose.
+    void openedByNameAndDropped()
+    {
+        Run run;
+        BitmapWindow& w = run.start();
+        w.openPicture(kShapes, LoadKind::Screen);
+        QCOMPARE(run.label1(), QString("size_128x64_shapes_1bpp.bmp  128x64"));
+        QCOMPARE(w.pictureKind(), LoadKind::Screen);
+        QVERIFY(w.workingPicture() == corePicture(kShapes, LoadKind::Screen));
+        QCOMPARE(QString::fromStdU16String(w.settings().dataDir), QFileInfo(kShapes).absolutePath());
+
+        const auto drop = [&w](const QString& file) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            const QPoint at(100, 100);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&w, &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&w, &dropped);
+            return dropped.isAccepted();
+        };
+        QVERIFY(drop(kTwins + "size_8x8_frame_1bpp.png"));
+        QCOMPARE(run.label1(), QString("Doesn't look like GLCD screen :("));
+        run.load("area", kShapes);
+        QVERIFY(drop(kFrame));
+        QCOMPARE(run.label1(), QString("size_8x8_frame_1bpp.bmp  8x8"));
+        QCOMPARE(w.pictureKind(), LoadKind::Area);
+
+        QMimeData text;
+        text.setText("not a file");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QVERIFY(!enter.isAccepted());
+    }
+
+    // Every control of the panel is reached by Tab and named by a label (or
+    // its own text); no mnemonic of the panel is a letter the menus use.
+    void choicesByKeyboard()
+    {
+        Run run;
+        BitmapWindow& w = run.start();
+        QString menuLetters;
+        const auto mnemonic = [](const QString& text) {
+            const qsizetype at = text.indexOf('&');
+            return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toUpper() : QChar();
+        };
+        for (QAction* a : w.menuBar()->actions()) {
+            menuLetters += mnemonic(a->text());
+            if (a->menu())
+                for (QAction* item : a->menu()->actions())
+                    menuLetters += mnemonic(item->text());
+        }
+        QVERIFY(menuLetters.contains('F') && menuLetters.contains('B'));
+
+        auto* panel = windowChild<QWidget>(w, "choicesPanel");
+        QVERIFY(panel->isVisible());
+        QCOMPARE(w.centralWidget()->size(), QSize(484, 320)); // the original's area, unchanged
+        // Beside the original's area, no taller than it.
+        QVERIFY(panel->mapTo(&w, QPoint(0, 0)).x() >= w.centralWidget()->mapTo(&w, QPoint(484, 0)).x());
+        QVERIFY(panel->height() <= 320);
+
+        QList<QWidget*> controls;
+        for (QWidget* c : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->focusPolicy() & Qt::TabFocus)
+                controls << c;
+        QCOMPARE(controls.size(), 8);
+        QStringList panelLetters;
+        for (QLabel* l : panel->findChildren<QLabel*>()) {
+            if (l->buddy())
+                controls.removeAll(l->buddy());
+            if (!mnemonic(l->text()).isNull())
+                panelLetters << mnemonic(l->text());
+        }
+        for (QCheckBox* box : panel->findChildren<QCheckBox*>()) {
+            controls.removeAll(box);
+            panelLetters << mnemonic(box->text());
+        }
+        QVERIFY2(controls.isEmpty(), qPrintable(controls.value(0) ? controls.value(0)->objectName() : QString()));
+        for (const QString& letter : panelLetters)
+            QVERIFY2(!menuLetters.contains(letter), qPrintable(letter));
+
+        // With the threshold rule and a box chosen, Tab from the first control
+        // visits every one.
+        PictureChoices all;
+        all.rule = GreyRule::Threshold;
+        all.fit = PictureSize{128, 64};
+        run.pick(all);
+        QSet<QWidget*> reached;
+        QWidget* first = windowChild<QWidget>(w, "greyRuleBox");
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        for (int i = 0; i < 12; ++i) {
+            reached << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (const char* name : {"greyRuleBox", "thresholdSlider", "fitCheck", "fitWidthBox", "fitHeightBox", "rotateBox",
+                                 "flipHorizontalCheck", "flipVerticalCheck"})
+            QVERIFY2(reached.contains(windowChild<QWidget>(w, name)), name);
+
+        // A label's letter takes the focus to its control.
+        windowChild<QWidget>(w, "rotateBox")->setFocus();
+        QTest::keyClick(&w, Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(windowChild<QWidget>(w, "thresholdSlider")->hasFocus());
     }
 
     // Closed with "&Exit" and then from the title bar: each time the
