@@ -3,6 +3,7 @@
 #include "bitmapconv/arraytext.h"
 #include "common/messages.h"
 #include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/pictureformats.h"
 #include "bitmapconv/pictureload.h"
 #include "common/qt/qtglue.h"
 
@@ -49,8 +50,10 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QS
 
 QStringList loadDialogFilters()
 {
-    return {QStringLiteral("bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"), QStringLiteral("GIF image (*.gif)"),
-            QStringLiteral("Pictures (*.bmp *.png *.gif)")};
+    QStringList filters;
+    for (const std::string& filter : pictureFileFilters())
+        filters << QString::fromStdString(filter);
+    return filters;
 }
 
 QStringList saveDialogFilters() { return {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}; }
