@@ -35,7 +35,7 @@ deb="build-package/korvex-tools_${version}_amd64.deb"
 web_zip="build-package/korvex-web-${version}.zip"
 [ -f "$web_zip" ] || fail "$web_zip was not made"
 web_files=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$web_zip")
-for file in index.html korvex.js page.js page.css; do
+for file in index.html korvex.js korvex-typeface.js page.js page.css; do
   grep -qx "korvex-web-${version}/$file" <<<"$web_files" || fail "$web_zip lacks korvex-web-${version}/$file"
 done
 
@@ -44,7 +44,7 @@ done
 zip="build-package/korvex-convert-${version}-windows-x86_64.zip"
 [ -f "$zip" ] || fail "$zip was not made"
 zip_expected="README.txt convert-all.bat korvex-convert-typeface.exe korvex-convert.exe page/ page/index.html \
-page/korvex.js page/page.css page/page.js "
+page/korvex-typeface.js page/korvex.js page/page.css page/page.js "
 [ "$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "$zip_expected" ] ||
   fail "$zip does not hold exactly: $zip_expected"
 unzip -p "$zip" README.txt | grep -q "The FreeType Project" || fail "$zip's README lacks the FreeType credit"
