@@ -5,14 +5,11 @@
 #include "common/textcodec.h"
 #include "fontconv/fontconversion.h"
 #include "fontconv/fontrecognition.h"
-#include "fontconv/typefaceformats.h"
+#include "fontconv/freetypeface.h"
+#include "fontconv/typefacenames.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_FONT_FORMATS_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <climits>
@@ -22,69 +19,7 @@
 namespace korvex {
 namespace {
 
-// ---- FreeType's objects, released in the right order ----
-
-class FreeTypeFace {
-public:
-    FreeTypeFace() = default;
-    FreeTypeFace(const FreeTypeFace&) = delete;
-    FreeTypeFace& operator=(const FreeTypeFace&) = delete;
-    ~FreeTypeFace()
-    {
-        if (face_)
-            FT_Done_Face(face_);
-        if (library_)
-            FT_Done_FreeType(library_);
-    }
-
-    // The first face of the bytes, which must outlive this object.
-    bool open(std::string_view bytes)
-    {
-        if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<FT_Long>::max()))
-            return false;
-        if (FT_Init_FreeType(&library_) != 0) {
-            library_ = nullptr;
-            return false;
-        }
-        if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                               static_cast<FT_Long>(bytes.size()), 0, &face_)
-            != 0) {
-            face_ = nullptr;
-            return false;
-        }
-        // Only the kinds of font that every build reads (typefaceformats.h):
-        // Debian's FreeType would also open a Type 1 or WOFF font.
-        const char* format = FT_Get_Font_Format(face_);
-        if (!format || !typefaceTakes(format, bytes)) {
-            FT_Done_Face(face_);
-            face_ = nullptr;
-            return false;
-        }
-        // A font without a Unicode map (a symbol font, a BDF font in its own
-        // encoding) is read through the first map it has.
-        if (!face_->charmap && face_->num_charmaps > 0)
-            FT_Set_Charmap(face_, face_->charmaps[0]);
-        return true;
-    }
-
-    FT_Face operator->() const { return face_; }
-    FT_Face get() const { return face_; }
-
-private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-};
-
 // ---- Reading the font ----
-
-// A character's code as messages name it: "65 'A'", "256".
-std::string characterName(std::uint32_t code)
-{
-    std::string name = std::to_string(code);
-    if (code > 32 && code < 127)
-        name.append(" '").append(1, static_cast<char>(code)).append("'");
-    return name;
-}
 
 // Outlines are hinted for a one-bit display (FreeType's monochrome hinting
 // keeps stems whole at small sizes), and a glyph of the bitmap strike at the
@@ -93,9 +28,6 @@ std::string characterName(std::uint32_t code)
 // background.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
 
-// FreeType's 26.6 fixed point to whole pixels, rounded.
-std::int64_t wholePixels(FT_Pos value) { return (static_cast<std::int64_t>(value) + 32) >> 6; }
-
 FT_UInt glyphIndex(FT_Face face, std::uint32_t code)
 {
     FT_UInt index = FT_Get_Char_Index(face, code);
@@ -103,115 +35,6 @@ FT_UInt glyphIndex(FT_Face face, std::uint32_t code)
     if (index == 0 && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL)
         index = FT_Get_Char_Index(face, 0xF000 + code);
     return index;
-}
-
-// A strike's height as the cell takes it: ascent plus descent.
-std::vector<int> strikeHeights(FT_Face face)
-{
-    std::vector<int> heights;
-    for (FT_Int i = 0; i < face->num_fixed_sizes; ++i)
-        heights.push_back(face->available_sizes[i].height);
-    std::sort(heights.begin(), heights.end());
-    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-    return heights;
-}
-
-std::string joinNumbers(const std::vector<int>& numbers)
-{
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == numbers.size() ? " and " : ", ";
-        text += std::to_string(numbers[i]);
-    }
-    return text;
-}
-
-// The font's ascent and descent in font units that fill the cell: the
-// horizontal header's (hhea) where the font has one, else what FreeType
-// gives; the descent is negative.
-struct Extent {
-    std::int64_t ascent = 0;
-    std::int64_t descent = 0;
-    std::int64_t height() const { return ascent - descent; }
-};
-
-Extent fontExtent(FT_Face face)
-{
-    if (const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-        hhea && hhea->Ascender - hhea->Descender > 0)
-        return {hhea->Ascender, hhea->Descender};
-    return {face->ascender, face->descender};
-}
-
-// A whole number rounded from a / b, halves away from zero; b > 0, a >= 0.
-std::int64_t roundedQuotient(std::int64_t a, std::int64_t b) { return (2 * a + b) / (2 * b); }
-
-// The pixels per em of a scalable font for a cell of that height: the em
-// scaled as the ascent plus descent is to the cell, rounded to a whole
-// number, so that a bitmap strike of that many pixels per em can match. A
-// font without an extent fills the cell with its em.
-int pixelsPerEm(FT_Face face, int pixels)
-{
-    const Extent extent = fontExtent(face);
-    if (extent.height() <= 0 || face->units_per_EM == 0)
-        return pixels;
-    const std::int64_t ppem = roundedQuotient(static_cast<std::int64_t>(pixels) * face->units_per_EM, extent.height());
-    return static_cast<int>(std::clamp<std::int64_t>(ppem, 1, 0xFFFF)); // FreeType's largest size
-}
-
-// Rows of the cell above the baseline: a scalable font's ascent's share of
-// the cell, rounded; a bitmap font's strike's own ascent.
-std::int64_t ascentRows(FT_Face face, int pixels)
-{
-    const Extent extent = fontExtent(face);
-    if (!FT_IS_SCALABLE(face) || extent.height() <= 0)
-        return wholePixels(face->size->metrics.ascender);
-    return roundedQuotient(static_cast<std::int64_t>(pixels) * std::max<std::int64_t>(extent.ascent, 0), extent.height());
-}
-
-// The bitmap strikes of a scalable font as the sizes that select them: each
-// cell height from 1 to 255 whose pixels per em are a strike's.
-std::vector<TypefaceStrike> scalableStrikes(FT_Face face)
-{
-    std::vector<TypefaceStrike> strikes;
-    for (int pixels = 1; pixels <= kMaxTypefacePixels; ++pixels) {
-        const int ppem = pixelsPerEm(face, pixels);
-        for (FT_Int i = 0; i < face->num_fixed_sizes; ++i) {
-            if (wholePixels(face->available_sizes[i].y_ppem) == ppem) {
-                strikes.push_back({pixels, ppem});
-                break;
-            }
-        }
-    }
-    return strikes;
-}
-
-// Sets the face to the height asked for. Gives the failure, or None.
-TypefaceFailure setSize(FT_Face face, int pixels, std::string& detail)
-{
-    if (FT_IS_SCALABLE(face)) {
-        // A nominal size, so that FreeType takes a bitmap strike of exactly
-        // those pixels per em where the font has one.
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelsPerEm(face, pixels))) != 0) {
-            detail = std::to_string(pixels);
-            return TypefaceFailure::SizeNotSet;
-        }
-        return TypefaceFailure::None;
-    }
-    if (face->num_fixed_sizes <= 0)
-        return TypefaceFailure::NoStrikes;
-    for (FT_Int i = 0; i < face->num_fixed_sizes; ++i) {
-        if (face->available_sizes[i].height == pixels) {
-            if (FT_Select_Size(face, i) != 0) {
-                detail = std::to_string(pixels);
-                return TypefaceFailure::SizeNotSet;
-            }
-            return TypefaceFailure::None;
-        }
-    }
-    detail = std::to_string(pixels) + " pixel size; its sizes are " + joinNumbers(strikeHeights(face));
-    return TypefaceFailure::NoSuchSize;
 }
 
 // One character as FreeType drew it, in ink and background, placed by its
@@ -409,36 +232,6 @@ std::int64_t originColumn(const DrawnGlyph& g, std::int64_t width)
     return std::clamp<std::int64_t>(0, -inkLeft, width - 1 - inkRight);
 }
 
-std::u16string defaultName(const TypefaceCells& cells, int width)
-{
-    std::string name = cells.familyName;
-    const std::string& style = cells.styleName;
-    if (!style.empty() && style != "Regular" && style != "Book" && style != "Normal" && style != "Roman")
-        name += (name.empty() ? "" : " ") + style;
-    std::u16string result = name.empty() ? std::u16string(u"Font") : arrayNameFor(utf8ToUtf16(name));
-    return result + fromAscii(std::to_string(width) + "x" + std::to_string(cells.source.height));
-}
-
-// A comment line that says where the table came from, for the converted text.
-std::u16string originLine(const TypefaceRequest& request, const TypefaceCells& cells)
-{
-    std::string font = cells.familyName;
-    if (!cells.styleName.empty())
-        font += (font.empty() ? "" : " ") + cells.styleName;
-    std::u16string line(commentPrefix(request.dialect));
-    line += u"Drawn by korvex-convert typeface from ";
-    line += printableName(utf8ToUtf16(font.empty() ? std::string("a font without a name") : font));
-    std::string facts = ", " + std::to_string(cells.source.height) + " pixels high";
-    if (cells.scalable) {
-        facts += ", " + std::to_string(cells.pixelsPerEm) + " pixels per em";
-        if (request.threshold)
-            facts += ", ink from coverage " + std::to_string(*request.threshold);
-    }
-    if (request.last > 0x7F)
-        facts += ", code page " + std::string(codePageName(request.codePage));
-    return line + fromAscii(facts);
-}
-
 } // namespace
 
 // ---- Drawing ----
@@ -562,25 +355,6 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
     return result;
 }
 
-TypefaceSizes typefaceSizes(std::string_view fontBytes)
-{
-    TypefaceSizes sizes;
-    FreeTypeFace face;
-    if (!face.open(fontBytes)) {
-        sizes.failure = TypefaceFailure::NotAFont;
-        return sizes;
-    }
-    sizes.scalable = FT_IS_SCALABLE(face.get());
-    if (sizes.scalable) {
-        sizes.strikes = scalableStrikes(face.get());
-    } else {
-        sizes.heights = strikeHeights(face.get());
-        if (sizes.heights.empty())
-            sizes.failure = TypefaceFailure::NoStrikes;
-    }
-    return sizes;
-}
-
 // ---- The font source and its conversion ----
 
 TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& request)
@@ -633,60 +407,6 @@ std::string freetypeVersion()
     FT_Library_Version(library, &major, &minor, &patch);
     FT_Done_FreeType(library);
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
-}
-
-// ---- Messages ----
-
-std::string typefaceFailureText(TypefaceFailure failure, const std::string& detail)
-{
-    switch (failure) {
-    case TypefaceFailure::None:
-        return {};
-    case TypefaceFailure::NotAFont:
-        return "not a font of a kind that typeface reads: " + typefaceFormatList();
-    case TypefaceFailure::NoStrikes:
-        return "the font has neither outlines nor bitmap sizes";
-    case TypefaceFailure::SizeOutOfRange:
-        return "no table can be " + detail + " pixels high: the height must be 1 to 255";
-    case TypefaceFailure::NoSuchSize:
-        return "the bitmap font has no " + detail;
-    case TypefaceFailure::SizeNotSet:
-        return "FreeType cannot set the font to " + detail + " pixels";
-    case TypefaceFailure::FirstOutOfRange:
-        return "the first character must be 32 to 128, the table's offset, not " + detail;
-    case TypefaceFailure::EmptyRange:
-        return "the range " + detail + " is empty";
-    case TypefaceFailure::TooManyChars:
-        return "the range " + detail + " holds more than 256 characters";
-    case TypefaceFailure::RangePastCodePage:
-        return "the range " + detail + "; only the unicode code page goes further";
-    case TypefaceFailure::ThresholdOutOfRange:
-        return "the threshold must be 1 to 255, not " + detail;
-    case TypefaceFailure::GlyphNotDrawn:
-        return "FreeType cannot draw character " + detail;
-    case TypefaceFailure::GlyphTooWide:
-        return "character " + detail + ": a table's characters are at most 255 pixels wide";
-    case TypefaceFailure::TableNotMade:
-        return "the font table could not be made: " + detail;
-    }
-    return {};
-}
-
-std::string codeList(const std::vector<std::uint32_t>& codes)
-{
-    std::string text;
-    for (std::size_t i = 0; i < codes.size();) {
-        std::size_t j = i;
-        while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1)
-            ++j;
-        if (!text.empty())
-            text += ", ";
-        text += std::to_string(codes[i]);
-        if (j > i)
-            text += "-" + std::to_string(codes[j]);
-        i = j + 1;
-    }
-    return text;
 }
 
 } // namespace korvex

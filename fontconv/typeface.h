@@ -11,7 +11,9 @@
 
 #include "common/linelist.h"
 #include "fontconv/fontsourcewriter.h"
+#include "fontconv/typefacemessages.h"
 #include "fontconv/typefacerequest.h"
+#include "fontconv/typefacesizes.h"
 
 #include <cstdint>
 #include <string>
@@ -19,25 +21,6 @@
 #include <vector>
 
 namespace korvex {
-
-// Every way a font table can fail to be made; typefaceFailureText gives the
-// message.
-enum class TypefaceFailure {
-    None,
-    NotAFont,           // not a font of typefaceformats.h's kinds (FreeType cannot read it, or it is another kind)
-    NoStrikes,          // neither scalable nor with any bitmap size
-    SizeOutOfRange,     // the size asked for is not 1 to 255
-    NoSuchSize,         // a bitmap font without a strike of that height
-    SizeNotSet,         // FreeType refused the size
-    FirstOutOfRange,    // the first character is not 32 to 128
-    EmptyRange,         // the last character comes before the first
-    TooManyChars,       // more than 256 characters
-    RangePastCodePage,  // a code past 255 in an 8-bit code page
-    ThresholdOutOfRange,
-    GlyphNotDrawn,      // FreeType failed on one character
-    GlyphTooWide,       // a cell wider than 255 pixels
-    TableNotMade,       // the written source did not convert (never expected)
-};
 
 // What a table is made with but should be told: codes, in order.
 struct TypefaceWarnings {
@@ -86,25 +69,6 @@ struct TypefaceRendering {
 // a glyph gets an empty cell as wide as the space.
 TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceRequest& request);
 
-// A bitmap strike of a scalable font: the cell height (--size) whose pixels
-// per em select it.
-struct TypefaceStrike {
-    int pixels = 0;
-    int pixelsPerEm = 0;
-};
-
-// The sizes a font can be drawn at. A bitmap font: the heights in pixels of
-// its strikes, smallest first. A scalable font: any height from 1 to 255,
-// and the heights that take one of its bitmap strikes. Bytes that are no
-// font: failure is NotAFont.
-struct TypefaceSizes {
-    TypefaceFailure failure = TypefaceFailure::None;
-    bool scalable = false;
-    std::vector<int> heights;
-    std::vector<TypefaceStrike> strikes;
-};
-TypefaceSizes typefaceSizes(std::string_view fontBytes);
-
 struct TypefaceTable {
     TypefaceFailure failure = TypefaceFailure::None;
     std::string detail;
@@ -120,15 +84,7 @@ struct TypefaceTable {
 // The whole way from a font's bytes to the converted font source.
 TypefaceTable makeTypeface(std::string_view fontBytes, const TypefaceRequest& request);
 
-// The message of a failure, with its detail: "the font has no 14 pixel size
-// (it has 10, 13)".
-// UTF-8: only the command line prints it (common/messages.h).
-std::string typefaceFailureText(TypefaceFailure failure, const std::string& detail);
-
 // The version of the FreeType library that draws the fonts: "2.12.1".
 std::string freetypeVersion();
-
-// Codes as short text, runs joined: "127, 160-255".
-std::string codeList(const std::vector<std::uint32_t>& codes);
 
 } // namespace korvex
