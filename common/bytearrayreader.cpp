@@ -62,26 +62,6 @@ struct Declaration {
     std::size_t itemsStart = 0; // where the items begin in the line: after the opening
 };
 
-// The dialect of a declaration whose text between "const " and "=" is body
-// and whose items open with opening: of the dialects with that opening, the
-// one whose nameEnd the body holds (the longest such, so that " as byte"
-// wins over ":"), else the first in the table. Nothing when no dialect opens
-// so.
-const DialectTraits* dialectOfDeclaration(std::u16string_view body, char16_t opening)
-{
-    const DialectTraits* first = nullptr;
-    const DialectTraits* marked = nullptr;
-    for (const DialectTraits& d : kDialects) {
-        if (d.opening != opening)
-            continue;
-        if (!first)
-            first = &d;
-        if (findNoCase(body, d.nameEnd) != npos && (!marked || d.nameEnd.size() > marked->nameEnd.size()))
-            marked = &d;
-    }
-    return marked ? marked : first;
-}
-
 std::u16string_view lastWord(std::u16string_view s)
 {
     s = trim(s);

@@ -62,9 +62,8 @@ struct ByteArrayReading {
 };
 
 // Reads the first constant byte array of lines. The dialect follows from the
-// declaration: of the dialects with its opening, the one whose nameEnd it
-// holds, else the first of them in kDialects. Takes time in proportion to the
-// text.
+// declaration (dialectOfDeclaration in common/dialect.h). Takes time in
+// proportion to the text.
 ByteArrayReading readByteArray(const LineList& lines);
 
 } // namespace korvex

@@ -44,6 +44,19 @@ struct DialectTraits {
     // ---- Files and names ----
     std::string_view outputExtensions; // the extensions of its source files, lower case, a blank between two
     bool namesIgnoreCase;              // its compiler takes "Logo" and "logo" for one name
+
+    // ---- Reading back ----
+    // Text that this dialect's declarations hold between "const " and "="
+    // (case aside), by which a declaration read back is told from those of
+    // the other dialects with the same opening: the longest mark that the
+    // declaration holds decides, and one that holds no mark is the first
+    // such row's. It holds a character that no name has, so that no array's
+    // name can make a mark appear.
+    std::u16string_view declarationMark;
+    // Its font sources declare their size as "[]": the font tool writes that
+    // in no other dialect, so a font source with empty brackets is this
+    // dialect's. Exactly one row has it, and its sourceDeclaration has no SIZE.
+    bool sourceWithoutSize;
 };
 
 inline constexpr std::array<DialectTraits, 3> kDialects = {{
@@ -51,15 +64,15 @@ inline constexpr std::array<DialectTraits, 3> kDialects = {{
      u"//", u"$", u'$', u'(', u')', u";", u":", false,
      u"const NAME: array [SIZE] of byte = (", u"const NAME: array[SIZE] of byte = (",
      u"const NAME : array[SIZE] of byte = (", //
-     ".mpas .pas", true},
+     ".mpas .pas", true, u":", false},
     {Dialect::MikroBasic, "basic", "mikroBasic", u"mikro&Basic", u"mB", u"*.mbas", //
      u"'", u"$", u'$', u'(', u')', u"", u" as byte", false,
      u"const NAME as byte [SIZE] = (", u"const NAME as byte[SIZE] = (", u"const NAME as byte[SIZE] = (", //
-     ".mbas", true},
+     ".mbas", true, u" as byte", false},
     {Dialect::MikroC, "c", "mikroC", u"mikro&C", u"mC", u"*.c *.h", //
      u"//", u"0x", u'x', u'{', u'}', u";", u"[", true,
      u"const char NAME [SIZE] = {", u"const unsigned short NAME[] = {", u"const unsigned short NAME[] = {", //
-     ".c .h", false},
+     ".c .h", false, u"[", true},
 }};
 
 inline constexpr std::size_t kDialectCount = kDialects.size();
@@ -118,6 +131,53 @@ template <typename Visit> constexpr void forEachExtension(std::string_view exten
 // another extension or none.
 std::optional<Dialect> dialectOfFileName(std::string_view fileName);
 
+// ---- Reading back ----
+
+namespace dialectdetail {
+constexpr char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+// Whether text holds what, ASCII case aside.
+constexpr bool holdsNoCase(std::u16string_view text, std::u16string_view what)
+{
+    for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < what.size() && lowerAscii(text[i + k]) == lowerAscii(what[k]))
+            ++k;
+        if (k == what.size())
+            return true;
+    }
+    return false;
+}
+} // namespace dialectdetail
+
+// The dialect of a declaration whose text between "const " and "=" is body
+// and whose items open with opening (declarationMark tells how); nullptr when
+// no dialect opens so.
+constexpr const DialectTraits* dialectOfDeclaration(std::u16string_view body, char16_t opening)
+{
+    const DialectTraits* first = nullptr;
+    const DialectTraits* marked = nullptr;
+    for (const DialectTraits& d : kDialects) {
+        if (d.opening != opening)
+            continue;
+        if (!first)
+            first = &d;
+        if (dialectdetail::holdsNoCase(body, d.declarationMark)
+            && (!marked || d.declarationMark.size() > marked->declarationMark.size()))
+            marked = &d;
+    }
+    return marked ? marked : first;
+}
+
+// The one dialect whose font sources declare no size (sourceWithoutSize).
+constexpr Dialect sizelessSourceDialect()
+{
+    for (const DialectTraits& d : kDialects)
+        if (d.sourceWithoutSize)
+            return d.dialect;
+    return kDefaultDialect; // never: a static_assert below proves there is one
+}
+
 // The declaration line of form with name and size put in.
 std::u16string declarationOf(std::u16string_view form, std::u16string_view name, std::u16string_view size);
 
@@ -161,6 +221,44 @@ constexpr bool extensionsDistinct()
         });
     return ok;
 }
+
+constexpr bool isNameCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Every declaration that a row writes (its picture arrays, font tables and
+// font sources) reads back as that row, whatever its name and size: a name
+// cannot make a mark appear, and a mark that only another row's declaration
+// holds decides.
+constexpr bool declarationsReadBack()
+{
+    for (const DialectTraits& d : kDialects) {
+        if (std::all_of(d.declarationMark.begin(), d.declarationMark.end(), isNameCharacter))
+            return false;
+        for (const std::u16string_view form : {d.arrayDeclaration, d.tableDeclaration, d.sourceDeclaration}) {
+            const std::size_t equals = form.find(u'=');
+            if (!form.starts_with(u"const ") || equals == std::u16string_view::npos)
+                return false;
+            if (dialectOfDeclaration(form.substr(6, equals - 5), form.back()) != &d)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Exactly one row's font sources have empty brackets, and the column says
+// which: with two, nothing would tell their font sources apart.
+constexpr bool oneSourceWithoutSize()
+{
+    std::size_t rows = 0;
+    for (const DialectTraits& d : kDialects) {
+        if (d.sourceWithoutSize == declaresSize(d.sourceDeclaration))
+            return false;
+        rows += d.sourceWithoutSize ? 1 : 0;
+    }
+    return rows == 1;
+}
 } // namespace dialectchecks
 
 static_assert(dialectchecks::rowsInOrder(), "kDialects holds the dialects in the order of their values");
@@ -168,5 +266,11 @@ static_assert(dialectchecks::formsWellMade(),
               "every declaration names the array and ends with the opening; array texts state their size; "
               "the item marker is part of the hexadecimal prefix");
 static_assert(dialectchecks::extensionsDistinct(), "each output extension begins with \".\" and names one dialect");
+static_assert(dialectchecks::declarationsReadBack(),
+              "every declaration a dialect writes reads back as that dialect: its declarationMark, which no name can "
+              "make, tells it from every other row with the same opening");
+static_assert(dialectchecks::oneSourceWithoutSize(),
+              "exactly one dialect writes its font sources without a size (sourceWithoutSize), and its "
+              "sourceDeclaration is the one without SIZE");
 
 } // namespace korvex

@@ -141,24 +141,6 @@ bool isWarning(std::u16string_view line, const WarningRow& row)
         && equalsIgnoringAsciiCase(line.substr(row.prefix.size()), row.text);
 }
 
-// The font tool writes the size of the table between the declaration's
-// brackets in every dialect but one; empty brackets ("[]") are that one.
-constexpr std::size_t kNoRow = kDialectCount;
-constexpr std::size_t sizelessSourceRow()
-{
-    std::size_t found = kNoRow;
-    for (std::size_t row = 0; row < kDialectCount; ++row)
-        if (!declaresSize(kDialects[row].sourceDeclaration)) {
-            if (found != kNoRow)
-                return kNoRow;
-            found = row;
-        }
-    return found;
-}
-static_assert(sizelessSourceRow() != kNoRow,
-              "exactly one dialect's font sources have empty brackets; with two, a rule must tell them apart");
-constexpr Dialect kSizelessSourceDialect = kDialects[sizelessSourceRow()].dialect;
-
 // A line as a message quotes it: at most 60 characters.
 // At most the first shown code units of text, as UTF-8, and "..." when more
 // follow; a character outside the basic plane is never cut in half.
@@ -425,7 +407,7 @@ StageEnd readDeclaration(const LineList& lines, FontTableInfo& info, std::size_t
     const std::size_t o = open == npos ? 1 : open + 2;
     const std::size_t c = close == npos ? 0 : close + 1;
     if (o == c)
-        info.dialect = kSizelessSourceDialect;
+        info.dialect = sizelessSourceDialect();
     else if (o < c) {
         numberLine = declLine;
         info.tableSize = readNumber(decl.substr(o - 1, c - o));

@@ -117,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int x = 0; x < picture.width(); ++x)
                 check(picture.isInk(x, y) != (reader.colour(x, y) == kWhite), "the reduction agrees with the colours");
 
-        const auto dialect = static_cast<Dialect>(size % 3);
-        if ((size / 3) % 2 == 0) {
+        const Dialect dialect = kDialects[size % kDialectCount].dialect;
+        if ((size / kDialectCount) % 2 == 0) {
             convert(picture, kind, dialect);
         } else {
             OneBitPicture inverted = picture;

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip(bytes, static_cast<std::uint8_t>(1 + data[0] % 255));
 
     // The packed text holds the encoder's items, whatever the dialect.
-    const auto dialect = static_cast<Dialect>(size % 3);
+    const Dialect dialect = kDialects[size % kDialectCount].dialect;
     LineList text;
     const PictureLabel label{u"fuzz.bmp", 8, static_cast<int>(size), LoadKind::Area, {}};
     const std::size_t count = writePackedArray(text, label, dialect, bytes, cb);

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.pixels = data[0] % 40; // 0 asks for a height no table has
     request.first = 32 + data[1] % 97;
     request.last = request.first + data[2] % 64;
-    request.dialect = static_cast<Dialect>(data[3] % 3);
-    request.width = static_cast<TypefaceWidth>((data[3] / 3) % 3);
+    request.dialect = kDialects[data[3] % kDialectCount].dialect;
+    request.width = static_cast<TypefaceWidth>((data[3] / kDialectCount) % 3);
     if (data[1] & 0x80)
         request.threshold = 1 + (data[3] * 7) % 255;
     request.codePage = static_cast<CodePage>(data[2] / 64 % 5);

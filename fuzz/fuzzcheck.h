@@ -61,7 +61,7 @@ inline std::optional<std::vector<std::uint8_t>> arrayItems(const LineList& text,
     }
 
     const std::u16string_view prefix = hexPrefix(dialect);
-    const std::u16string_view closing = dialect == Dialect::MikroC ? u"};" : dialect == Dialect::MikroBasic ? u")" : u");";
+    const std::u16string closing = traitsOf(dialect).closing + std::u16string(traitsOf(dialect).statementEnd);
     std::vector<std::uint8_t> items;
     for (std::size_t l = kDeclaration + 1; l < text.count(); ++l) {
         const std::u16string_view row = text.line(l);

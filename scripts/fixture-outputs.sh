@@ -9,6 +9,12 @@ convert=$(realpath "$1")
 out=$2
 fixtures=${3:-$(dirname "$0")/../tests/data}
 mkdir -p "$out"
+# The dialects as the program's own usage names them ("[--dialect pascal|basic|c]").
+dialects=$("$convert" bitmap --help | sed -n 's/.*\[--dialect \([^]]*\)\].*/\1/p' | tr '|' ' ')
+if [ -z "$dialects" ]; then
+  echo "$0: korvex-convert bitmap --help names no --dialect values" >&2
+  exit 1
+fi
 for f in "$fixtures"/fonts/*; do
   case "$f" in *.md|*.tsv|*.txt) continue ;; esac
   for offset in 32 65 128; do
@@ -19,7 +25,7 @@ for f in "$fixtures"/fonts/*; do
 done
 for f in "$fixtures"/bmp/*.bmp; do
   for kind in screen area icon; do
-    for dialect in pascal basic c; do
+    for dialect in $dialects; do
       for extra in "" --packed --invert "--packed --invert"; do
         name=bmp_$(basename "$f")_${kind}_${dialect}_${extra// /}
         # shellcheck disable=SC2086

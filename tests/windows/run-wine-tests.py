@@ -15,6 +15,7 @@ for the whole round.
 """
 
 import os
+import re
 import shutil
 import signal
 import stat
@@ -54,6 +55,20 @@ def read_only(folder, name):
     path.chmod(stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
 
 
+
+
+def program_dialects(program):
+    """The --dialect values as the program's own usage names them
+    ("[--dialect pascal|basic|c]"), so that a new dialect is tested here by
+    itself."""
+    usage = subprocess.run([str(program), "bitmap", "--help"], capture_output=True, text=True, check=True).stdout
+    found = re.search(r"\[--dialect ([^\]]+)\]", usage)
+    if not found:
+        sys.exit(f"{program} bitmap --help names no --dialect values")
+    return found.group(1).split("|")
+
+
+dialects = program_dialects(linux_program)
 cases = []
 
 # Fonts: every font source at two offsets.
@@ -67,7 +82,7 @@ valid_bmps = ["size_128x64_shapes_1bpp.bmp", "pal4_12colours_128x24.bmp", "fmt32
               "rle8_128x64.bmp", "hdr12_1bpp_white_first_nearwhite_24x8.bmp"]
 for picture in valid_bmps:
     for kind in ("--screen", "--area", "--icon"):
-        for dialect in ("pascal", "basic", "c"):
+        for dialect in dialects:
             for packed in ([], ["--packed"]):
                 cases.append(case(f"bitmap {picture} {kind} {dialect} {' '.join(packed)}",
                                   ["bitmap", kind, "--dialect", dialect, *packed, "in.bmp"], {"in.bmp": BMP / picture}))
