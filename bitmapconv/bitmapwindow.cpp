@@ -5,6 +5,7 @@
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/picturejob.h"
 #include "bitmapconv/picturelimits.h"
+#include "bitmapconv/pictureformats.h"
 #include "bitmapconv/pictureload.h"
 #include "common/qt/qtglue.h"
 
@@ -62,8 +63,10 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QS
 
 QStringList loadDialogFilters()
 {
-    return {QStringLiteral("bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"), QStringLiteral("GIF image (*.gif)"),
-            QStringLiteral("Pictures (*.bmp *.png *.gif)")};
+    QStringList filters;
+    for (const std::string& filter : pictureFileFilters())
+        filters << QString::fromStdString(filter);
+    return filters;
 }
 
 QStringList saveDialogFilters() { return {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}; }

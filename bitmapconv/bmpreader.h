@@ -143,4 +143,10 @@ private:
     std::array<std::optional<Rgb>, 256> tableColours_{};
 };
 
+// The luminance of row y (0 to the height - 1, from the top) of a readable,
+// not device-dependent bitmap into row, which holds the picture's width
+// luminances (greyreduction.h). A pixel without a colour (its colour-table index lies beyond
+// the table) counts as black, as it is ink under the pure-white rule.
+void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row);
+
 } // namespace korvex

@@ -1,12 +1,11 @@
 #include "bitmapconv/bmpreason.h"
 
+#include "bitmapconv/pictureformats.h"
+
 namespace korvex {
 namespace {
 
 constexpr std::string_view kSaveUncompressed = "save it as an uncompressed .bmp";
-
-constexpr std::string_view kNoKnownSignature =
-    "this is not a .bmp, PNG or GIF picture: it begins with neither \"BM\" nor the PNG or GIF signature";
 
 // What a file that is no .bmp is, as its first bytes tell; empty when they
 // tell nothing.
@@ -50,6 +49,10 @@ std::string compressionName(std::uint32_t compression)
     }
 }
 
+// A file that no format's first bytes show: "this is not a .bmp or PNG
+// picture: it begins with neither "BM" nor the PNG signature".
+std::string notAnyPicture() { return "this is " + notAPictureText() + ": it begins with " + signaturesText(); }
+
 std::string cutShort(std::uint64_t needed, std::uint64_t fileSize)
 {
     return "the file is cut short: its headers call for " + std::to_string(needed) + " bytes, the file has "
@@ -68,8 +71,8 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
             return "this GIF picture is of a version other than 87a and 89a";
         const std::string_view kind = kindOfFile(head);
         if (!kind.empty())
-            return "this is " + std::string(kind) + ", not a .bmp, PNG or GIF picture";
-        return std::string(kNoKnownSignature);
+            return "this is " + std::string(kind) + ", " + notAPictureText();
+        return notAnyPicture();
     }
     // 14 bytes of file header; the information header's size is at byte 14.
     constexpr std::uint64_t kFileHeader = 14;
@@ -88,7 +91,7 @@ std::string bmpFailureReason(std::string_view head, std::uint64_t fileSize, BmpF
     case BmpFailure::PixelsCut:
         return cutShort(header.statedPixelOffset + header.rowStride * static_cast<std::uint64_t>(header.height), fileSize);
     case BmpFailure::NoSignature:
-        return std::string(kNoKnownSignature);
+        return notAnyPicture();
     case BmpFailure::HeaderSize:
         return "its information header is " + std::to_string(header.infoSize)
             + " bytes long; 12, or 40 and more, are read";

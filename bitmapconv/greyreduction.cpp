@@ -125,20 +125,4 @@ std::optional<GreyNote> greyNote(std::span<const std::uint32_t> luminance, const
     return GreyNote{static_cast<int>(ink * 100 / pixels), greyLevels};
 }
 
-void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row)
-{
-    if (row.size() != static_cast<std::size_t>(reader.width()))
-        throw std::invalid_argument("no such row of a readable bitmap");
-    // The colours in pieces, so that the row needs no buffer of its own size.
-    std::array<std::optional<Rgb>, 256> colours;
-    for (std::size_t x = 0; x < row.size(); x += colours.size()) {
-        const std::span piece = std::span(colours).first(std::min(colours.size(), row.size() - x));
-        reader.colours(static_cast<std::int64_t>(x), y, piece);
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            const std::optional<Rgb>& colour = piece[i];
-            row[x + i] = colour ? luminance8(colour->red, colour->green, colour->blue) : 0;
-        }
-    }
-}
-
 } // namespace korvex

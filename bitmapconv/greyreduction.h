@@ -9,7 +9,6 @@
 // pure white reaches it, since every weight is positive. Comparing whole
 // numbers keeps a threshold exact for 8-bit and 16-bit colours alike.
 
-#include "bitmapconv/bmpreader.h"
 #include "bitmapconv/onebitpicture.h"
 
 #include <cstdint>
@@ -109,11 +108,5 @@ struct GreyNote {
 // levels.
 std::optional<GreyNote> greyNote(std::span<const std::uint32_t> luminance, const OneBitPicture& picture,
                                  const GreyReduction& reduction);
-
-// The luminance of row y (0 to the height - 1, from the top) of a readable,
-// not device-dependent bitmap into row, which holds the picture's width
-// luminances. A pixel without a colour (its colour-table index lies beyond
-// the table) counts as black, as it is ink under the pure-white rule.
-void bmpLuminanceRow(const BmpReader& reader, std::int64_t y, std::span<std::uint32_t> row);
 
 } // namespace korvex

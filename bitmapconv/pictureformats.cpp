@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace korvex {
@@ -36,7 +37,7 @@ public:
             return;
         }
         if (const BmpFailure failure = readBmpHeader(head, fileSize, header_); failure != BmpFailure::None) {
-            failure_.kind = failure;
+            failure_.setKind(failure);
             failure_.reason = bmpFailureReason(head, fileSize, failure, header_);
             return;
         }
@@ -82,7 +83,7 @@ public:
     {
         const PngReader header(head, largest.width, largest.height);
         if (!header.readable()) {
-            failure_.kind = header.failure();
+            failure_.setKind(header.failure());
             failure_.reason = header.reason();
             return;
         }
@@ -103,7 +104,7 @@ public:
             return result;
         }
         if (reader.decodeLuminanceRows(rows) != PngFailure::None) {
-            result.kind = reader.failure();
+            result.setKind(reader.failure());
             result.reason = reader.reason();
         }
         return result;
@@ -123,7 +124,7 @@ public:
     {
         const GifFile header = readGifHeader(head);
         if (header.failure != GifFailure::None) {
-            failure_.kind = header.failure;
+            failure_.setKind(header.failure);
             failure_.reason = gifFailureReason(header);
             return;
         }
@@ -151,7 +152,7 @@ public:
             return result;
         }
         if (gif.failure != GifFailure::None) {
-            result.kind = gif.failure;
+            result.setKind(gif.failure);
             result.reason = gifFailureReason(gif);
             return result;
         }
@@ -167,7 +168,7 @@ public:
             if (const GifFailure failure = frames.next(); failure != GifFailure::None) {
                 gif.failure = failure;
                 gif.failedFrame = static_cast<std::int64_t>(number);
-                result.kind = failure;
+                result.setKind(failure);
                 result.reason = gifFailureReason(gif);
                 return result;
             }
@@ -190,23 +191,55 @@ private:
     std::uint64_t fileSize_;
 };
 
-// The formats, each known by its first bytes; the bitmap reader, last, takes
-// every other file.
-const struct {
-    bool (*recognises)(std::string_view head);
-    std::unique_ptr<PictureReader> (*read)(std::string_view head, std::uint64_t fileSize, PictureSize largest);
-} kFormats[] = {
-    {isPng, [](std::string_view head, std::uint64_t size, PictureSize largest) -> std::unique_ptr<PictureReader> {
-         return std::make_unique<PngPicture>(head, size, largest);
-     }},
-    {isGif, [](std::string_view head, std::uint64_t size, PictureSize) -> std::unique_ptr<PictureReader> {
-         return std::make_unique<GifPicture>(head, size);
-     }},
-    {[](std::string_view) { return true; },
-     [](std::string_view head, std::uint64_t size, PictureSize) -> std::unique_ptr<PictureReader> {
-         return std::make_unique<BmpPicture>(head, size);
-     }},
+template <typename Reader>
+std::unique_ptr<PictureReader> readerOf(std::string_view head, std::uint64_t fileSize, PictureSize largest)
+{
+    if constexpr (std::is_constructible_v<Reader, std::string_view, std::uint64_t, PictureSize>)
+        return std::make_unique<Reader>(head, fileSize, largest);
+    else
+        return std::make_unique<Reader>(head, fileSize);
+}
+
+// The bitmap reader, last, takes every file that no other row recognises:
+// its refusal names what the file is instead.
+constexpr std::array kFormats = {
+    PictureFormat{"BMP", ".bmp", "\"BM\"", "bitmap (*.bmp)", "image/bmp", {"bmp", ""}, nullptr, readerOf<BmpPicture>},
+    PictureFormat{"PNG", "PNG", "PNG", "PNG image (*.png)", "image/png", {"png", ""}, isPng,
+                  readerOf<PngPicture>},
+    PictureFormat{"GIF", "GIF", "GIF", "GIF image (*.gif)", "image/gif", {"gif", ""}, isGif, readerOf<GifPicture>},
 };
+
+// Every row but one is known by its first bytes; names and extensions are
+// there for every list a user reads.
+constexpr bool formatsWellMade()
+{
+    std::size_t takesTheRest = 0;
+    for (const PictureFormat& f : kFormats) {
+        takesTheRest += f.recognises == nullptr ? 1 : 0;
+        if (f.name.empty() || f.refusalName.empty() || f.signature.empty() || f.filterName.empty()
+            || f.mediaType.empty() || f.extensions[0].empty() || f.read == nullptr)
+            return false;
+        for (const std::string_view e : f.extensions)
+            for (const char c : e)
+                if (c < 'a' || c > 'z')
+                    return false;
+    }
+    return takesTheRest == 1;
+}
+static_assert(formatsWellMade(), "every picture format has its names, a lower-case extension and a reader; exactly "
+                                 "one row takes the files that no other row recognises");
+
+// "a, b and c"
+std::string prose(const std::vector<std::string>& items, std::string_view conjunction)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " " + std::string(conjunction) + " " : ", ";
+        text += items[i];
+    }
+    return text;
+}
 
 } // namespace
 
@@ -234,10 +267,73 @@ LoadFailure PictureReader::readFrames(const PartReader& readPart, FrameRange ran
 std::unique_ptr<PictureReader> readPictureHead(std::string_view head, std::uint64_t fileSize, PictureSize largest)
 {
     head = head.substr(0, kPictureHeadSize);
-    for (const auto& format : kFormats)
-        if (format.recognises(head))
+    const PictureFormat* rest = nullptr;
+    for (const PictureFormat& format : kFormats) {
+        if (!format.recognises)
+            rest = &format;
+        else if (format.recognises(head))
             return format.read(head, fileSize, largest);
-    return nullptr; // not reached: the last row takes every file
+    }
+    return rest->read(head, fileSize, largest); // a static_assert proves there is such a row
+}
+
+std::span<const PictureFormat> pictureFormats() { return kFormats; }
+
+std::string pictureExtensions(std::string_view conjunction)
+{
+    std::vector<std::string> extensions;
+    for (const PictureFormat& f : kFormats)
+        extensions.push_back("." + std::string(f.extensions[0]));
+    return prose(extensions, conjunction);
+}
+
+std::string notAPictureText()
+{
+    std::vector<std::string> names;
+    for (const PictureFormat& f : kFormats)
+        names.emplace_back(f.refusalName);
+    return "not a " + prose(names, "or") + " picture";
+}
+
+std::string signaturesText()
+{
+    // First bytes given as they stand ("BM") are listed alone; the named
+    // signatures go together: "the PNG or GIF signature".
+    std::vector<std::string> parts;
+    std::vector<std::string> named;
+    for (const PictureFormat& f : kFormats)
+        (f.signature.starts_with('"') ? parts : named).emplace_back(f.signature);
+    if (!named.empty())
+        parts.push_back("the " + prose(named, "or") + " signature");
+    if (parts.size() == 2)
+        return "neither " + parts[0] + " nor " + parts[1];
+    return "none of " + prose(parts, "or");
+}
+
+std::vector<std::string> pictureFileFilters()
+{
+    std::vector<std::string> filters;
+    std::string all = "Pictures (";
+    for (const PictureFormat& f : kFormats) {
+        filters.emplace_back(f.filterName);
+        for (const std::string_view e : f.extensions)
+            if (!e.empty())
+                all += (all.back() == '(' ? "*." : " *.") + std::string(e);
+    }
+    filters.push_back(all + ")");
+    return filters;
+}
+
+std::string pictureAcceptList()
+{
+    std::string accept;
+    for (const PictureFormat& f : kFormats)
+        for (const std::string_view e : f.extensions)
+            if (!e.empty())
+                accept += (accept.empty() ? "." : ",.") + std::string(e);
+    for (const PictureFormat& f : kFormats)
+        accept += "," + std::string(f.mediaType);
+    return accept;
 }
 
 } // namespace korvex

@@ -3,7 +3,6 @@
 // of the three load commands with their messages, and the reduction of an
 // accepted picture to one bit per pixel.
 
-#include "bitmapconv/bmpreader.h"
 #include "bitmapconv/greyreduction.h"
 #include "bitmapconv/loadkind.h"
 #include "bitmapconv/onebitpicture.h"

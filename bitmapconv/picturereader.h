@@ -8,26 +8,23 @@
 // read the rest of the file and give the luminance (greyreduction.h) of its
 // pixels, one row at a time, into the one GreyReducer.
 
-#include "bitmapconv/bmpreader.h"
-#include "bitmapconv/gifreader.h"
-#include "bitmapconv/pngchunks.h"
 #include "common/fileio.h"
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
-#include <variant>
+#include <typeindex>
+#include <typeinfo>
 
 namespace korvex {
 
-// Why a file could not be read: the reader's failure kind (whose type says
-// the format that judged the file) and the reason in one line. A kind of
-// std::monostate means
-// no reader failure: the file itself could not be read (ioReason), or the
-// load refused a readable picture (reason only).
+// Why a file could not be read: the reader's failure kind (a value of the
+// reader's own enum of failures, whose type says the format that judged the
+// file) and the reason in one line. Without a kind no reader failed: the
+// file itself could not be read (ioReason), or the load refused a readable
+// picture (reason only).
 struct LoadFailure {
-    std::variant<std::monostate, BmpFailure, PngFailure, GifFailure> kind;
     // The system's reason when the file itself could not be read.
     std::string ioReason;
     // Why the file is refused, in one line for the command line ("the file is
@@ -35,14 +32,25 @@ struct LoadFailure {
     // UTF-8: only the command line prints it (common/messages.h).
     std::string reason;
 
-    // The failure kind of format F's reader, F::None when it holds another.
+    // The reader's failure kind: a value of its enum F of failures.
+    template <typename F>
+    void setKind(F failure)
+    {
+        kindType_ = typeid(F);
+        kindValue_ = static_cast<int>(failure);
+    }
+    // The failure kind of the reader whose enum of failures is F, F::None
+    // when another reader failed or none did.
     template <typename F>
     F as() const
     {
-        const F* failure = std::get_if<F>(&kind);
-        return failure != nullptr ? *failure : F::None;
+        return kindType_ == typeid(F) ? static_cast<F>(kindValue_) : F::None;
     }
-    bool readerFailed() const { return !std::holds_alternative<std::monostate>(kind); }
+    bool readerFailed() const { return kindType_ != typeid(void); }
+
+private:
+    std::type_index kindType_ = typeid(void);
+    int kindValue_ = 0;
 };
 
 // Reads length bytes of the file from offset into bytes (fewer where it ends).

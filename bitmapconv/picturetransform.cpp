@@ -1,6 +1,6 @@
 #include "bitmapconv/picturetransform.h"
 
-#include "bitmapconv/pictureload.h"
+#include "bitmapconv/picturelimits.h"
 
 #include <algorithm>
 #include <charconv>

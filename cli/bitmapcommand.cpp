@@ -10,6 +10,7 @@
 #include "common/linelist.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/pictureload.h"
+#include "bitmapconv/pictureformats.h"
 #include "bitmapconv/picturejob.h"
 #include "bitmapconv/picturetransform.h"
 #include "common/textcodec.h"
@@ -254,7 +255,7 @@ std::string_view bitmapUsage()
            "                 [--frames FIRST-LAST]\n"
            "                 [--output FILE | --output-dir DIR] FILE...\n"
            "\n"
-        + wrapped("Turns .bmp, .png and .gif pictures into byte arrays for " + dialectNames()
+        + wrapped("Turns " + pictureExtensions("and") + " pictures into byte arrays for " + dialectNames()
                   + ". Transparent pixels are laid over white; then only pure white is background, unless --threshold "
                     "or --dither says otherwise.")
         + "  --screen          a whole screen (102, 128, 160 or 240 wide), page layout\n"

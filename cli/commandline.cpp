@@ -4,6 +4,8 @@
 #include "cli/commands.h"
 #include "cli/helptext.h"
 
+#include "bitmapconv/pictureformats.h"
+
 #include <array>
 
 #ifndef KORVEX_VERSION
@@ -23,7 +25,7 @@ const std::array kCommands = {
             "first code that the font's name states, else 32).",
             fontUsage, runFontCommand},
     Command{"bitmap",
-            "turns .bmp, .png and .gif pictures into byte arrays for " + dialectNames() + " (default "
+            "turns " + pictureExtensions("and") + " pictures into byte arrays for " + dialectNames() + " (default "
                 + std::string(defaultDialectValue())
                 + "): a screen or an area in page layout, normal or --packed, or an icon in column layout. Only pure "
                   "white is background, unless --threshold N (0 to 255: ink where the luminance is below N) or "
