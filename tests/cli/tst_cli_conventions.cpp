@@ -3,6 +3,7 @@
 // --help and -h print the usage asked for, --quiet leaves out the messages of
 // files converted without fault, and ./run.sh keeps the caller's folder.
 
+#include "tests/support/bdffont.h"
 #include "tests/support/convertprocess.h"
 
 #include "cli/commandline.h"
@@ -39,6 +40,32 @@ QByteArray usageOf(std::string_view command)
         if (c.name == command)
             return QByteArray(c.usage().data(), static_cast<qsizetype>(c.usage().size()));
     return "<no such command>";
+}
+
+// One successful run of each command of the table: its options and its input
+// (a file of the test's folder), and whether more than one input needs
+// --output-dir. A command of the table without a run here fails
+// everyCommandSharesTheConventions, so that a new command is checked too.
+struct CommandRun {
+    const char* name;
+    QStringList options;
+    QString input;
+    bool batchNeedsFolder;
+    bool severalInputs = true;
+};
+const CommandRun kCommandRuns[] = {
+    {"font", {}, "tiny.c", true},
+    {"bitmap", {"--icon"}, "frame.bmp", true},
+    {"show", {}, "frame.txt", false},
+    {"typeface", {"--size", "8"}, "tiny.bdf", false, false},
+};
+
+const CommandRun* runOf(std::string_view command)
+{
+    for (const CommandRun& run : kCommandRuns)
+        if (command == run.name)
+            return &run;
+    return nullptr;
 }
 
 // Runs korvex-convert in folder with input on its standard input.
@@ -93,6 +120,7 @@ private slots:
         QVERIFY(writeAll(dir.filePath("bad.c"), "no font here\r\n"));
         QVERIFY(writeAll(dir.filePath("text.bmp"), "hello\n"));
         QVERIFY(writeAll(dir.filePath("empty.bmp"), ""));
+        QVERIFY(writeAll(dir.filePath("tiny.bdf"), bdfFont(6, 2, {{33, {"#", "#", "#", "", "#"}}})));
         QVERIFY(QDir(dir.path()).mkpath("out"));
         QCOMPARE(runConvert({"bitmap", "--icon", "--output", "frame.txt", "frame.bmp"}, dir.path()).exitCode, 0);
     }
@@ -259,6 +287,72 @@ private slots:
         else
             QCOMPARE(r.out, out);
         QCOMPARE(r.exitCode, status);
+    }
+
+    // What every command of the table shares, checked for each row: -h,
+    // --help and "help NAME" print its usage; an unknown option is a usage
+    // error that names the command; "--" ends the options; --quiet leaves out
+    // the messages of a file done without fault; exit statuses 0, 1 and 2;
+    // a failed file's messages go through the common output queue, which
+    // names the file before each line.
+    void everyCommandSharesTheConventions_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const korvex::cli::Command& c : korvex::cli::commands())
+            QTest::newRow(c.name.data()) << QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size()));
+    }
+    void everyCommandSharesTheConventions()
+    {
+        QFETCH(QString, command);
+        const CommandRun* run = runOf(command.toStdString());
+        if (!run)
+            QFAIL(qPrintable("kCommandRuns has no run of the " + command + " command"));
+        const QByteArray usage = usageOf(command.toStdString());
+        const QString name = command;
+
+        for (const QStringList& help : {QStringList{name, "--help"}, QStringList{name, "-h"}, QStringList{"help", name},
+                                        QStringList{name} + run->options + QStringList{"-h", run->input}}) {
+            const ConvertRun r = runConvert(help, dir.path());
+            QVERIFY2(r.out == usage && r.err.isEmpty() && r.exitCode == 0, qPrintable(help.join(' ') + ": " + r.err));
+        }
+
+        const ConvertRun unknown = runConvert(QStringList{name} + run->options + QStringList{"--loud", run->input}, dir.path());
+        QCOMPARE(unknown.err, "korvex-convert: unknown option '--loud' for the " + name + " command\n" + kHint);
+        QVERIFY(unknown.out.isEmpty());
+        QCOMPARE(unknown.exitCode, 2);
+
+        // After "--" a name that begins with "-" is a file, not an option.
+        const ConvertRun dashed = runConvert(QStringList{name} + run->options + QStringList{"--", "-missing"}, dir.path());
+        QVERIFY2(dashed.err.contains("-missing") && !dashed.err.contains("option"), qPrintable(dashed.err));
+        QCOMPARE(dashed.exitCode, 1);
+        const ConvertRun undashed = runConvert(QStringList{name} + run->options + QStringList{"-missing"}, dir.path());
+        QCOMPARE(undashed.exitCode, 2);
+
+        const ConvertRun done = runConvert(QStringList{name} + run->options + QStringList{run->input}, dir.path());
+        QCOMPARE(done.exitCode, 0);
+        QVERIFY2(!done.err.isEmpty(), "a file done without fault is told");
+        const ConvertRun quiet = runConvert(QStringList{name} + run->options + QStringList{"--quiet", run->input}, dir.path());
+        QCOMPARE(quiet.err, QString());
+        QCOMPARE(quiet.out, done.out);
+        QCOMPARE(quiet.exitCode, 0);
+
+        // A file that cannot be read, among others where the command takes
+        // several: each of its lines names it, and the others are done.
+        QStringList failing = QStringList{name} + run->options;
+        if (run->batchNeedsFolder)
+            failing << "--output-dir" << "out";
+        if (run->severalInputs)
+            failing << run->input;
+        failing << "missing.file";
+        const ConvertRun failed = runConvert(failing, dir.path());
+        QCOMPARE(failed.exitCode, 1);
+        const QStringList lines = failed.err.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString& line : lines)
+            QVERIFY2(line.startsWith("missing.file: ") || (run->severalInputs && line.startsWith(run->input + ": ")),
+                     qPrintable(line));
+        QVERIFY2(failed.err.contains("missing.file: ") && (!run->severalInputs || failed.err.contains(run->input + ": ")),
+                 qPrintable(failed.err));
     }
 
     // A FIFO and process substitution are read as the same bytes in a file.
