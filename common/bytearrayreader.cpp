@@ -24,21 +24,6 @@ std::u16string_view trim(std::u16string_view s)
     return s;
 }
 
-// Case-insensitive search for ASCII text.
-std::size_t findNoCase(std::u16string_view s, std::u16string_view what)
-{
-    if (what.size() > s.size())
-        return npos;
-    for (std::size_t i = 0; i + what.size() <= s.size(); ++i) {
-        std::size_t k = 0;
-        while (k < what.size() && asciiLower(s[i + k]) == asciiLower(what[k]))
-            ++k;
-        if (k == what.size())
-            return i;
-    }
-    return npos;
-}
-
 // The line without its comment.
 std::u16string_view withoutComment(std::u16string_view line, std::u16string_view marker)
 {
@@ -100,7 +85,7 @@ std::optional<Declaration> readDeclaration(std::u16string_view fullLine)
     d.dialect = dialect->dialect;
     d.itemsStart = indent + at + 1;
     // The name ends where the dialect's declaration goes on, else at the "=".
-    std::size_t nameEnd = findNoCase(body, dialect->nameEnd);
+    std::size_t nameEnd = findIgnoringAsciiCase(body, dialect->nameEnd);
     if (nameEnd == npos)
         nameEnd = body.size() - 1;
     const std::u16string_view nameText = body.substr(0, nameEnd);

@@ -3,6 +3,8 @@
 // with everything that differs between them. Every other file asks this
 // table; adding a dialect is one row here (and its tests).
 
+#include "common/textchars.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -133,23 +135,6 @@ std::optional<Dialect> dialectOfFileName(std::string_view fileName);
 
 // ---- Reading back ----
 
-namespace dialectdetail {
-constexpr char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-// Whether text holds what, ASCII case aside.
-constexpr bool holdsNoCase(std::u16string_view text, std::u16string_view what)
-{
-    for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < what.size() && lowerAscii(text[i + k]) == lowerAscii(what[k]))
-            ++k;
-        if (k == what.size())
-            return true;
-    }
-    return false;
-}
-} // namespace dialectdetail
-
 // The dialect of a declaration whose text between "const " and "=" is body
 // and whose items open with opening (declarationMark tells how); nullptr when
 // no dialect opens so.
@@ -162,7 +147,7 @@ constexpr const DialectTraits* dialectOfDeclaration(std::u16string_view body, ch
             continue;
         if (!first)
             first = &d;
-        if (dialectdetail::holdsNoCase(body, d.declarationMark)
+        if (findIgnoringAsciiCase(body, d.declarationMark) != std::u16string_view::npos
             && (!marked || d.declarationMark.size() > marked->declarationMark.size()))
             marked = &d;
     }

@@ -16,6 +16,19 @@ namespace korvex {
 constexpr char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
 constexpr char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c; }
 
+// Where what first stands in text, ASCII case aside; npos when nowhere.
+constexpr std::size_t findIgnoringAsciiCase(std::u16string_view text, std::u16string_view what)
+{
+    for (std::size_t i = 0; what.size() <= text.size() && i <= text.size() - what.size(); ++i) {
+        std::size_t k = 0;
+        while (k < what.size() && asciiLower(text[i + k]) == asciiLower(what[k]))
+            ++k;
+        if (k == what.size())
+            return i;
+    }
+    return std::u16string_view::npos;
+}
+
 constexpr bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
 {
     if (a.size() != b.size())
