@@ -62,19 +62,21 @@ private slots:
         const QString convertAll = QStringLiteral("packaging/windows/convert-all.bat");
         QTest::newRow("Windows notes: formats") << windowsNotes << "turns " + q(pictureExtensions("and")) + " pictures";
         QTest::newRow("convert-all.bat: formats") << convertAll << "(" + q(pictureExtensions("and")) + ")";
+        QTest::newRow("convert-all.bat: none found") << convertAll << "no " + q(pictureExtensions("or")) + " picture";
         QString names;
-        QString globs;
         for (const PictureFormat& format : pictureFormats()) {
             for (const std::string_view extension : format.extensions) {
                 if (extension.empty())
                     continue;
-                names += (names.isEmpty() ? "" : ", ") + ("NAME." + q(std::string(extension)));
-                globs += (globs.isEmpty() ? "*." : " *.") + q(std::string(extension));
+                const QString e = q(std::string(extension));
+                names += (names.isEmpty() ? "" : ", ") + ("NAME." + e);
+                // One pattern a format, given when a picture's own name ends in it.
+                QTest::addRow("convert-all.bat: *.%s", qPrintable(e))
+                    << convertAll << "for %%F in (*." + e + ") do if /i \"%%~xF\"==\"." + e + "\"";
             }
         }
         names.replace(names.lastIndexOf(QStringLiteral(", ")), 2, QStringLiteral(" and "));
-        QTest::newRow("Windows notes: outputs") << windowsNotes << "for each " + names + ".";
-        QTest::newRow("convert-all.bat: loop") << convertAll << "for %%F in (" + globs + ") do";
+        QTest::newRow("Windows notes: outputs") << windowsNotes << "for each " + names;
         for (const PictureFormat& format : pictureFormats()) {
             for (const std::string_view extension : format.extensions) {
                 if (extension.empty())
