@@ -159,7 +159,11 @@ if [ -n "$wine_bin" ]; then
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
   # One wineserver for all the examples, and the services that Wine starts
   # with it started now, holding no pipe of an example open.
-  wineserver -p >/dev/null 2>&1 || true
+  # A server still running (wineboot's, or the last round's) would make
+  # "wineserver -p" fail and leave one that ends and starts again every few
+  # seconds; so it is let end first.
+  timeout 60 wineserver -w >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1 || true
+  wineserver -p >/dev/null 2>&1
   wine cmd /c exit >/dev/null 2>&1
   trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$scratch_root"' EXIT
   # Each example runs as the one command of a batch file, so that cmd reads

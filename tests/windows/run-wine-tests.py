@@ -11,7 +11,13 @@ relative, so that messages that name a file name it alike on both systems.
 
 DATA_DIR is the folder of the test data (bmp/ and fonts/ in it). Wine runs
 in WORK_DIR/wineprefix, made once (wineboot) and kept, with one wineserver
-for the whole round.
+for the whole round. Cases run side by side, as many at once as the machine
+has cores (KORVEX_WINE_JOBS sets another number).
+
+A run that Wine itself breaks off ("wine client error", the wineserver's
+pipe reset under a loaded machine) says nothing about the program: it is run
+again, in a fresh folder, up to twice, and counted as a failure only if
+every try breaks so.
 """
 
 import os
@@ -22,7 +28,9 @@ import stat
 import struct
 import subprocess
 import sys
+import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 linux_program, windows_program, data_dir, work_dir = (Path(a).resolve() for a in sys.argv[1:5])
@@ -284,8 +292,19 @@ if os.environ.get("KORVEX_WINE_CASES"):
 # ---- Generated inputs ----
 
 
+_generated = {}
+_generating = threading.Lock()
+
+
 def generated(kind):
-    """Bytes of a generated input, made with the Linux program."""
+    """Bytes of a generated input, made with the Linux program once a round."""
+    with _generating:
+        if kind not in _generated:
+            _generated[kind] = make_generated(kind)
+        return _generated[kind]
+
+
+def make_generated(kind):
     scratch = work_dir / "generated"
     scratch.mkdir(exist_ok=True)
     source = BMP / valid_bmps[0]
@@ -296,7 +315,7 @@ def generated(kind):
     if kind == "table:font":
         return run_linux(["font", str(font_sources[0])]).stdout
     if kind.startswith("png:"):
-        (scratch / "in.txt").write_bytes(generated("array:area"))
+        (scratch / "in.txt").write_bytes(make_generated("array:area"))
         run_linux(["show", "--output", "pic.png", "in.txt"])
         png = bytearray((scratch / "pic.png").read_bytes())
         if kind == "png:damaged":
@@ -362,6 +381,25 @@ def run(command, folder, c):
     return {"status": done.returncode, "stdout": done.stdout, "stderr": stderr, "files": folder_state(folder)}
 
 
+# What Wine writes when the run broke down around the program, not in it.
+WINE_BREAKDOWN = (b"wine client error", b"wine: could not", b"wine: failed", b"wineserver")
+
+
+def broken_by_wine(result):
+    return any(mark in result["stderr"] for mark in WINE_BREAKDOWN)
+
+
+def run_side(command, folder, c):
+    """Runs one side of a case in a fresh folder; a Windows run that Wine
+    broke off is run again, up to twice."""
+    for _ in range(3):
+        prepare_folder(folder, c)
+        result = run(command, folder, c)
+        if command[0] != "wine" or not broken_by_wine(result):
+            break
+    return result
+
+
 def windows_has_png():
     folder = work_dir / "probe"
     c = case("probe", ["bitmap", "--area", "in.png"], {"in.png": "png:valid"})
@@ -387,25 +425,36 @@ def main():
     if not (work_dir / "wineprefix" / "system.reg").exists():
         subprocess.run(["wineboot", "-i"], check=True, **quiet)
     # One wineserver for the whole round, so that each start is quick; the
-    # services that Wine starts with it hold no pipe of a case open.
-    subprocess.run(["wineserver", "-p"], **quiet)  # fails harmlessly when one runs already
+    # services that Wine starts with it hold no pipe of a case open. A server
+    # that runs already (wineboot's, or one that an earlier round left) would
+    # make "wineserver -p" fail and go on without persisting: every few
+    # seconds a new one would start and boot the prefix's services again, and
+    # a program that reached a server as it ended died with "wine client
+    # error". So the running one is let end first.
+    try:
+        subprocess.run(["wineserver", "-w"], timeout=60, **quiet)
+    except subprocess.TimeoutExpired:  # a persistent one
+        subprocess.run(["wineserver", "-k"], **quiet)
+        subprocess.run(["wineserver", "-w"], timeout=60, **quiet)
+    subprocess.run(["wineserver", "-p"], check=True, **quiet)
     subprocess.run(["wine", "cmd", "/c", "exit"], check=True, **quiet)
     try:
         with_png = windows_has_png()
-        failures = []
-        skipped = 0
-        for number, c in enumerate(cases):
-            if c["png"] and not with_png:
-                skipped += 1
-                continue
+
+        def compare(number, c):
             results = []
             for side, command in (("linux", [str(linux_program)]), ("windows", ["wine", str(windows_program)])):
                 folder = work_dir / "cases" / f"{number:03d}" / side
-                prepare_folder(folder, c)
-                results.append(run(command, folder, c))
+                results.append(run_side(command, folder, c))
             difference = first_difference(*results)
-            if difference:
-                failures.append(f"{c['name']} ({' '.join(c['args'])}): {difference}")
+            return f"{c['name']} ({' '.join(c['args'])}): {difference}" if difference else None
+
+        taken = [(number, c) for number, c in enumerate(cases) if with_png or not c["png"]]
+        skipped = len(cases) - len(taken)
+        jobs = int(os.environ.get("KORVEX_WINE_JOBS", os.cpu_count() or 1))
+        with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+            outcomes = list(pool.map(lambda numbered: compare(*numbered), taken))
+        failures = [outcome for outcome in outcomes if outcome]
         compared = len(cases) - skipped
         alike = compared - len(failures)
         failures += windows_only_checks()
