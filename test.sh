@@ -17,7 +17,9 @@
 #      command lines (tests/windows/run-wine-tests.py), and the examples of
 #      the Windows zip's README under Wine's cmd (scripts/check-examples.sh);
 #   7. the libFuzzer targets (clang), in build-fuzz/, each for 30 seconds on its
-#      corpus; set KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
+#      corpus (10 seconds in CI, which replays every seed and finding kept in
+#      fuzz/seeds/; the long runs are recorded in docs/robustness.md); set
+#      KORVEX_FUZZ_SECONDS for longer runs (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/need-packages.sh --for build run test package web windows
@@ -54,7 +56,8 @@ WINEPREFIX=$PWD/build-windows/wine-tests/wineprefix scripts/check-examples.sh --
 echo "==== Fuzz targets ($SECONDS s)" >&2
 cmake --preset fuzz
 cmake --build --preset fuzz
-fuzz_seconds=${KORVEX_FUZZ_SECONDS:-30}
+if [ "${CI:-}" = true ]; then fuzz_default=10; else fuzz_default=30; fi
+fuzz_seconds=${KORVEX_FUZZ_SECONDS:-$fuzz_default}
 if [ "$fuzz_seconds" -gt 0 ]; then
   fuzz/run.sh build-fuzz "$fuzz_seconds"
 fi
