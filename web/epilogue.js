@@ -1,4 +1,9 @@
-  var ready = createKorvexModule().then(function (module) { return module.korvexApi; });
+  var ready = unpackWasm(wasmGzip).then(function (wasm) {
+    wasmGzip = null;
+    return createKorvexModule({ wasmBinary: wasm }).then(function (module) {
+      return module.korvexApi;
+    });
+  });
   if (typeof module === "object" && module.exports) {
     module.exports = ready;
   } else {

@@ -5,7 +5,8 @@
 // Blob URL (a Worker from a file is refused on file://), one request at a
 // time; a request that takes longer than the limit ends the Worker, and the
 // next one starts a new one. Under Node it runs in the calling thread.
-/* global Module, _scriptDir, require */
+// unpackWasm comes from korvex.js's prologue (web/prologue.js).
+/* global Module, _scriptDir, require, unpackWasm */
 Module.korvexTypefaceApi = function (shared) {
   "use strict";
   var TIME_LIMIT_SECONDS = 5;
@@ -43,13 +44,6 @@ Module.korvexTypefaceApi = function (shared) {
     return part;
   }
 
-  function wasmBytes(base64) {
-    var text = atob(base64);
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    return bytes;
-  }
-
   // ---- Running a request ----
   // Under Node: the engine in this thread.
   var nodeEngine = null;
@@ -59,7 +53,7 @@ Module.korvexTypefaceApi = function (shared) {
         var folder = require("path").dirname(scriptUrl);
         var engine = new Function("require", "__dirname", "__filename", p.worker + "\nreturn korvexTypefaceEngine;")(
           require, folder, require("path").join(folder, PART_FILE));
-        return engine(new Uint8Array(require("zlib").gunzipSync(Buffer.from(p.wasmGzip, "base64"))));
+        return unpackWasm(p.wasmGzip).then(engine);
       });
       nodeEngine.catch(function () { nodeEngine = null; });
     }
@@ -70,11 +64,12 @@ Module.korvexTypefaceApi = function (shared) {
   // stopped or failed.
   var worker = null;
   var nextId = 1;
-  // The Worker, with .ready: a promise that it has made its module.
+  // The Worker, with .ready: a promise that it has made its module from the
+  // WebAssembly unpacked here.
   function startWorker(p) {
     var url = URL.createObjectURL(new Blob([p.worker], { type: "text/javascript" }));
     var w = new Worker(url);
-    w.ready = new Promise(function (resolve, reject) {
+    var compiled = new Promise(function (resolve, reject) {
       w.addEventListener("message", function started(event) {
         if (!event.data.ready && !event.data.failed) return;
         URL.revokeObjectURL(url);
@@ -83,8 +78,11 @@ Module.korvexTypefaceApi = function (shared) {
         else reject(new Error("FreeType could not be started: " + event.data.failed));
       });
     });
+    // .sent: a promise that the WebAssembly is on its way to the Worker,
+    // after which requests may follow it.
+    w.sent = unpackWasm(p.wasmGzip).then(function (wasm) { w.postMessage({ wasm: wasm }, [wasm.buffer]); });
+    w.ready = w.sent.then(function () { return compiled; });
     w.ready.catch(function () { if (worker === w) stopWorker(); });
-    w.postMessage({ wasmGzip: wasmBytes(p.wasmGzip) });
     return w;
   }
 
@@ -98,7 +96,7 @@ Module.korvexTypefaceApi = function (shared) {
       if (!worker) worker = startWorker(p);
       var w = worker;
       var id = nextId++;
-      return new Promise(function (resolve) {
+      return w.sent.then(function () { return new Promise(function (resolve) {
         var timer = null;
         var end = function (answer) {
           clearTimeout(timer);
@@ -116,7 +114,7 @@ Module.korvexTypefaceApi = function (shared) {
         w.addEventListener("message", message);
         w.addEventListener("error", error);
         w.postMessage({ id: id, request: request });
-      });
+      }); });
     });
   }
 

@@ -1,6 +1,6 @@
 // The typeface part's engine: runs the module's C functions
 // (web/typefacebindings.cpp) for one request at a time. It follows the
-// module's glue in the worker's source (web/packtypeface.js puts them
+// module's glue in the worker's source (web/pack.js puts them
 // together): in the page it runs in a Worker made from that source, where it
 // answers the page's messages; under Node the API calls it directly.
 /* global createKorvexTypefaceModule, WorkerGlobalScope */
@@ -72,18 +72,15 @@ function korvexTypefaceEngine(wasmBinary) {
   });
 }
 
-// In a Worker: the first message holds the WebAssembly, gzip-compressed;
-// every other one is a request, answered with {id, result} or {id, error}.
+// In a Worker: the first message holds the WebAssembly; every other one is a
+// request, answered with {id, result} or {id, error}.
 if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScope) {
   (function () {
     var engine = null;
     self.onmessage = function (event) {
       var data = event.data;
-      if (data.wasmGzip) {
-        var stream = new Blob([data.wasmGzip]).stream().pipeThrough(new DecompressionStream("gzip"));
-        engine = new Response(stream).arrayBuffer().then(function (wasm) {
-          return korvexTypefaceEngine(new Uint8Array(wasm));
-        });
+      if (data.wasm) {
+        engine = korvexTypefaceEngine(data.wasm);
         engine.then(function () { self.postMessage({ ready: true }); },
                     function (error) { self.postMessage({ failed: String(error && error.message || error) }); });
         return;

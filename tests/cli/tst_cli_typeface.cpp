@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,46 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(font + ": " + message), qPrintable(r.err));
         QCOMPARE(readAll(output), QByteArray("old text\r\n"));
+    }
+
+    // A TrueType collection gives its first face: the same table, sizes and
+    // messages as that face's own file. tests/support/make_ttc.py joins two
+    // fonts; each of them comes first once, so a reader fixed on one face
+    // fails.
+    void readsTheFirstFaceOfACollection_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("DejaVu Sans Mono, then Terminus")
+            << kDejaVuSansMono << kTerminus << QStringList{"--size", "16", "--code-page", "1250", "--range", "32-255"};
+        QTest::newRow("Terminus's strike, then DejaVu Sans Mono")
+            << kTerminus << kDejaVuSansMono << QStringList{"--size", "12", "--variable"};
+        QTest::newRow("Terminus's sizes, then DejaVu Sans Mono") << kTerminus << kDejaVuSansMono
+                                                                 << QStringList{"--list-sizes"};
+    }
+
+    void readsTheFirstFaceOfACollection()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, args);
+        if (!QFile::exists(first) || !QFile::exists(second))
+            QSKIP("DejaVu Sans Mono or Terminus TTF is not installed");
+        const QString collection = dir.filePath("faces.ttc");
+        QProcess join;
+        join.start(QStringLiteral("python3"),
+                   {QStringLiteral(KORVEX_SOURCE_DIR "/tests/support/make_ttc.py"), collection, first, second});
+        QVERIFY2(join.waitForFinished(60000) && join.exitStatus() == QProcess::NormalExit && join.exitCode() == 0,
+                 qPrintable(join.errorString() + QString::fromUtf8(join.readAllStandardError())));
+
+        const ConvertRun fromCollection = runConvert(QStringList{"typeface", collection} + args);
+        const ConvertRun fromFace = runConvert(QStringList{"typeface", first} + args);
+        QCOMPARE(fromCollection.exitCode, 0);
+        QCOMPARE(fromFace.exitCode, 0);
+        QCOMPARE(fromCollection.out, fromFace.out);
+        QCOMPARE(QString(fromCollection.err).replace(collection, first), fromFace.err);
+        QVERIFY(runConvert(QStringList{"typeface", second} + args).out != fromFace.out);
     }
 
     // A wrong command line: exit 2 and a hint, nothing read or written.

@@ -659,12 +659,10 @@ def main():
     sizes = {f.name: len(gzip.compress(f.read_bytes(), 9)) for f in site.iterdir() if f.is_file()}
     part = sizes.get("korvex-typeface.js", 0)
     total = sum(sizes.values()) - part
-    # The page before the typeface part was 111,573 bytes; the GIF reader then
-    # added 6.3 KB and the typeface API 3.3 KB (123,757 bytes in all), and the
-    # font reasons, the code pages of show, the frames and the kept luminance
-    # 19 KB more (142,692 bytes). The goal, within 10 % of 111,573, is not met
-    # (docs/performance.md); this bound keeps it from growing unseen.
-    check(total <= 145000, f"the first download is {total} bytes gzip-compressed, over 145,000")
+    # Within 10 % of the 111,573 bytes that the page was before the typeface
+    # part (docs/performance.md): korvex.js holds its WebAssembly
+    # gzip-compressed and page.js is minified.
+    check(total <= 122730, f"the first download is {total} bytes gzip-compressed, over 122,730")
     check(0 < part <= 300 * 1024, f"the typeface part is {part} bytes gzip-compressed, not within 300 KB")
     print(f"page usable after {figures['ready_ms']:.0f} ms (median of 5 loads from 127.0.0.1)")
     print(f"threshold on 240x128: conversion {figures['convert_ms']:.2f} ms, whole step (convert and draw) "

@@ -2,8 +2,9 @@
 // for byte: the fonts that the Linux typeface tests draw (TrueType with and
 // without bitmap strikes, X11 PCF, a Windows .fon of fonts-wine)
 // at 8, 10, 12 and 16 pixels in code pages 1250, 1251 and 1252, fixed and
-// variable; grey drawing, the dialects, a name; --list-sizes of each; and
-// damaged fonts, which give the command line's message. Run with
+// variable; grey drawing, the dialects, a name; --list-sizes of each; a
+// TrueType collection; and damaged fonts, which give the command line's
+// message. Run with
 // node --no-experimental-fetch (as api_table.js):
 //   node --no-experimental-fetch tests/web/typeface_table.js SITE_DIR KORVEX_CONVERT
 "use strict";
@@ -157,6 +158,14 @@ require(path.resolve(siteDir, "korvex.js")).then(async (korvex) => {
             commandLine(file, ["--list-sizes"]));
     await compareTable(korvex, file, bytes, { size: 16 });
   }
+  // A TrueType collection of DejaVu Sans Mono and DejaVu Sans (made by
+  // tests/support/make_ttc.py): its first face.
+  const collection = path.join(scratch, "faces.ttc");
+  const joined = spawnSync("python3", [path.join(__dirname, "..", "support", "make_ttc.py"), collection, fonts[1], fonts[0]]);
+  if (joined.status !== 0) throw new Error(`make_ttc.py failed: ${joined.error || joined.stderr}`);
+  const faces = fs.readFileSync(collection);
+  compare("faces.ttc --list-sizes", await korvex.typefaceSizes(faces, "faces.ttc"), commandLine(collection, ["--list-sizes"]));
+  await compareTable(korvex, collection, faces, { size: 16, range: "32-255", codePage: "1250" });
   fs.rmSync(scratch, { recursive: true, force: true });
   // Options the command line refuses as usage errors are refused at once.
   for (const options of [{}, { size: "8px" }, { size: 8, range: "32" }, { size: 8, range: "A-Z" }, { size: 8, codePage: "437" },

@@ -35,6 +35,8 @@ from pathlib import Path
 
 linux_program, windows_program, data_dir, work_dir = (Path(a).resolve() for a in sys.argv[1:5])
 repository = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(repository / "tests" / "support"))
+from make_ttc import ttc_of  # noqa: E402
 
 BMP = data_dir / "bmp"
 FONTS = data_dir / "fonts"
@@ -256,6 +258,10 @@ if typeface_fonts:
                       "--output", "Tabelle_ö.c"], {"Schrift_äß€.ttf": sans}))
     cases.append(case("typeface font in a folder with a space", ["typeface", "My Fonts/a b.ttf", "--size", "10"],
                       {"My Fonts/a b.ttf": sans}))
+    # A TrueType collection of the first two TrueType fonts: its first face.
+    pair = [f for f in typeface_fonts if f.suffix == ".ttf"][:2]
+    cases.append(case("typeface first face of a .ttc", ["typeface", "in.ttc", "--size", "12"],
+                      {"in.ttc": ttc_of([f.read_bytes() for f in pair])}))
     # Damaged fonts and fonts of other kinds: the same refusal everywhere.
     sans_bytes = sans.read_bytes()
     cases.append(case("typeface cut short", ["typeface", "cut.ttf", "--size", "8"], {"cut.ttf": sans_bytes[:200]}))
