@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace korvex::bitmapwindow {
 
@@ -45,7 +46,8 @@ const QRect kPreviewPanelPlace(0, 0, kClientWidth, 260);
 const QRect kStatusPanelPlace(0, 260, kClientWidth, 60);
 const QRect kStatusLabelPlace(7, 8, 470, 20);
 const QRect kConversionLabelPlace(9, 32, 470, 20);
-const QRect kNotePlace(8, kClientHeight + 4, 468, kNoteHeight - 8);
+// A note's place in the strip it is given.
+const QRect kNoteInStrip(8, 4, 468, kNoteHeight - 8);
 constexpr int kBevel = 2; // the panel's inner area begins this far from its edges
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& hint = {})
@@ -163,20 +165,32 @@ void BitmapWindow::buildControls()
     statusLabel_ = makeLabel("statusLabel", kStatusLabelPlace);
     conversionLabel_ = makeLabel("conversionLabel", kConversionLabelPlace);
 
-    greyNoteLabel_ = new QLabel(client);
-    greyNoteLabel_->setObjectName("greyNoteLabel");
-    greyNoteLabel_->setTextFormat(Qt::PlainText);
-    greyNoteLabel_->setWordWrap(true);
-    greyNoteLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    greyNoteLabel_->setGeometry(kNotePlace);
-    greyNoteLabel_->hide();
+    const auto makeNote = [client](const char* name) {
+        auto* note = new QLabel(client);
+        note->setObjectName(name);
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        note->hide();
+        return note;
+    };
+    greyNoteLabel_ = makeNote("greyNoteLabel");
+    frameNoteLabel_ = makeNote("frameNoteLabel");
 }
 
-void BitmapWindow::showGreyNote(const QString& note)
+void BitmapWindow::showNotes(const QString& greyNote, const QString& frameNote)
 {
-    greyNoteLabel_->setText(note);
-    greyNoteLabel_->setVisible(!note.isEmpty());
-    client_->setFixedSize(kClientWidth, kClientHeight + (note.isEmpty() ? 0 : kNoteHeight));
+    // Each note that has a text gets a strip below the ones before it.
+    int height = kClientHeight;
+    for (const auto& [label, text] : {std::pair{greyNoteLabel_, greyNote}, std::pair{frameNoteLabel_, frameNote}}) {
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
+        if (text.isEmpty())
+            continue;
+        label->setGeometry(kNoteInStrip.translated(0, height));
+        height += kNoteHeight;
+    }
+    client_->setFixedSize(kClientWidth, height);
 }
 
 void BitmapWindow::buildMenus()
@@ -363,14 +377,18 @@ void BitmapWindow::takeChoices()
     chosen.rotation = static_cast<Rotation>(rotateBox_->currentData().toInt());
     chosen.flipHorizontal = flipHorizontalCheck_->isChecked();
     chosen.flipVertical = flipVerticalCheck_->isChecked();
-    const bool changed = chosen != choices_;
+    const bool transformChanged = chosen.transform() != choices_.transform();
+    const bool reductionChanged = chosen.reduction() != choices_.reduction();
     choices_ = chosen;
     showChoices();
-    if (changed && !pictureFile_.isEmpty()) {
-        // The array text made before no longer matches the picture.
-        conversionLabel_->clear();
+    if (pictureFile_.isEmpty() || (!transformChanged && !reductionChanged))
+        return;
+    // The array text made before no longer matches the picture.
+    conversionLabel_->clear();
+    if (transformChanged)
         readPicture();
-    }
+    else
+        reducePicture();
 }
 
 void BitmapWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -504,13 +522,23 @@ void BitmapWindow::openPicture(const QString& file, LoadKind kind)
 void BitmapWindow::readPicture()
 {
     try {
-        showGreyNote({});
+        loaded_ = {};
+        loaded_ = loadLuminanceFile(toPath(pictureFile_), pictureFileKind_, choices_.transform());
+    } catch (const std::exception&) {
+        loaded_ = {}; // a read error
+    }
+    reducePicture();
+}
+
+void BitmapWindow::reducePicture()
+{
+    try {
+        showNotes({}, {});
         convertMenu_->menuAction()->setEnabled(false);
         invertAction_->setEnabled(false);
         previewImage_->setPicture(blankPreview_.copy()); // white in its current place and size
 
-        LoadResult result = loadPictureFile(toPath(pictureFile_), pictureFileKind_, choices_.reduction(),
-                                            choices_.transform());
+        LoadResult result = reduceLoaded(loaded_, choices_.reduction());
         picture_ = std::move(result.picture);
         if (!result.accepted()) {
             statusLabel_->setText(toQString(result.message()));
@@ -523,8 +551,14 @@ void BitmapWindow::readPicture()
         placePreview();
         drawPreview();
         statusLabel_->setText(toQString(loadLine(fileNameOf(settings_.lastFile), picture_.width(), picture_.height())));
-        if (result.greyNote)
-            showGreyNote(QString::fromStdString(greyNoteText(*result.greyNote, NoteReader::Window)));
+        QString frameNote;
+        if (result.frameCount > 1)
+            frameNote = QString("This GIF has %1 frames: the window shows and converts the first; "
+                                "korvex-convert bitmap and the page convert every frame, one array each.")
+                            .arg(result.frameCount);
+        showNotes(result.greyNote ? QString::fromStdString(greyNoteText(*result.greyNote, NoteReader::Window))
+                                  : QString(),
+                  frameNote);
         convertMenu_->menuAction()->setEnabled(true);
         invertAction_->setEnabled(true);
         convertPackedAction_->setEnabled(pictureFileKind_ != LoadKind::Icon);

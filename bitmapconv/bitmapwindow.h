@@ -12,6 +12,7 @@
 #include "bitmapconv/onebitpicture.h"
 #include "bitmapconv/pictureconversion.h"
 #include "bitmapconv/picturechoices.h"
+#include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 #include "common/settings.h"
 
@@ -41,8 +42,10 @@ inline constexpr const char* kCaption = "Picto2Hex  v 0.06";
 // The client area, which the window cannot be resized from.
 inline constexpr int kClientWidth = 484;
 inline constexpr int kClientHeight = 320;
-// A strip below the status panel for the note on a photo that came out almost
-// all ink; the client area grows by it only while the note shows.
+// Strips below the status panel, one for each note the window may give (on
+// a photo that came out almost all ink, on an animation of which only the
+// first frame is shown); the client area grows by a strip only while its
+// note shows.
 inline constexpr int kNoteHeight = 44;
 
 // The preview: a picture of W x H pixels is shown 2W x 2H, centred in the
@@ -128,6 +131,7 @@ private:
     void setUp();
     void load(LoadKind kind);
     void readPicture();
+    void reducePicture();
     void takeChoices();
     void showChoices();
     void placePreview();
@@ -143,7 +147,7 @@ private:
     void buildMenus();
     void buildChoicesPanel();
     void finishConversion(std::size_t size);
-    void showGreyNote(const QString& note);
+    void showNotes(const QString& greyNote, const QString& frameNote);
 
     SettingsPlatform platform_;
     qtglue::Dialogs& dialogs_;
@@ -153,9 +157,12 @@ private:
     LoadKind pictureKind_ = LoadKind::Screen;
     QString currentFile_;
     // The picture file chosen last and the kind it was loaded as: read again,
-    // through the same core, whenever a picture choice changes.
+    // through the same core, when the turn, mirror or fit changes.
     QString pictureFile_;
     LoadKind pictureFileKind_ = LoadKind::Screen;
+    // Its luminance as read and transformed: a change of the grey rule or the
+    // threshold reduces it again without reading the file.
+    LuminanceLoad loaded_;
     bool inverted_ = false; // "Invert" was chosen an odd number of times since
     PictureChoices choices_;
     OneBitPicture picture_;
@@ -186,7 +193,9 @@ private:
     QLabel* statusLabel_ = nullptr;
     QLabel* conversionLabel_ = nullptr;
     QWidget* client_ = nullptr;
-    QLabel* greyNoteLabel_ = nullptr; // not one of the two status labels: their texts stay as they are
+    // Not one of the two status labels: their texts stay as they are.
+    QLabel* greyNoteLabel_ = nullptr;
+    QLabel* frameNoteLabel_ = nullptr;
 
     // The picture choices, in a panel of their own below the original's.
     QDockWidget* choicesDock_ = nullptr;

@@ -14,12 +14,34 @@ constexpr std::size_t kSpare = 2;
 
 } // namespace
 
+std::string_view greyRuleName(GreyRule rule)
+{
+    switch (rule) {
+    case GreyRule::PureWhite:
+        return "white";
+    case GreyRule::Threshold:
+        return "threshold";
+    case GreyRule::FloydSteinberg:
+        return "floyd-steinberg";
+    case GreyRule::Atkinson:
+        return "atkinson";
+    }
+    return "white";
+}
+
+std::optional<GreyRule> greyRuleNamed(std::string_view name)
+{
+    for (const GreyRule rule : kGreyRules)
+        if (greyRuleName(rule) == name)
+            return rule;
+    return std::nullopt;
+}
+
 std::optional<GreyRule> ditherRuleNamed(std::string_view name)
 {
-    if (name == "floyd-steinberg")
-        return GreyRule::FloydSteinberg;
-    if (name == "atkinson")
-        return GreyRule::Atkinson;
+    const std::optional<GreyRule> rule = greyRuleNamed(name);
+    if (rule == GreyRule::FloydSteinberg || rule == GreyRule::Atkinson)
+        return rule;
     return std::nullopt;
 }
 

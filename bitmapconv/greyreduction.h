@@ -32,8 +32,16 @@ struct GreyReduction {
     friend bool operator==(const GreyReduction&, const GreyReduction&) = default;
 };
 
-// The name of a dithering rule on the command line ("floyd-steinberg",
-// "atkinson"), and back; nothing for any other name.
+inline constexpr GreyRule kGreyRules[] = {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg,
+                                          GreyRule::Atkinson};
+
+// The name of a rule where choices are written as words (the picture choices
+// file, the page): "white", "threshold", "floyd-steinberg", "atkinson"; and
+// back, nothing for any other name.
+std::string_view greyRuleName(GreyRule rule);
+std::optional<GreyRule> greyRuleNamed(std::string_view name);
+// The dithering rules among them, as --dither takes them; nothing for any
+// other name.
 std::optional<GreyRule> ditherRuleNamed(std::string_view name);
 
 constexpr std::uint32_t kWhiteLuminance = 655'350'000; // 65535 x (2126 + 7152 + 722)

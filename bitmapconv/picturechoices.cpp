@@ -44,29 +44,6 @@ std::optional<int> thresholdNamed(std::string_view text)
 
 } // namespace
 
-std::string_view greyRuleName(GreyRule rule)
-{
-    switch (rule) {
-    case GreyRule::PureWhite:
-        return "white";
-    case GreyRule::Threshold:
-        return "threshold";
-    case GreyRule::FloydSteinberg:
-        return "floyd-steinberg";
-    case GreyRule::Atkinson:
-        return "atkinson";
-    }
-    return "white";
-}
-
-std::optional<GreyRule> greyRuleNamed(std::string_view name)
-{
-    for (const GreyRule rule : {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg, GreyRule::Atkinson})
-        if (greyRuleName(rule) == name)
-            return rule;
-    return std::nullopt;
-}
-
 std::string_view rotationName(Rotation rotation)
 {
     switch (rotation) {

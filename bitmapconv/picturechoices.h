@@ -42,10 +42,7 @@ struct PictureChoices {
     friend bool operator==(const PictureChoices&, const PictureChoices&) = default;
 };
 
-// The name of a grey rule in the file ("white", "threshold",
-// "floyd-steinberg", "atkinson"), and back.
-std::string_view greyRuleName(GreyRule rule);
-std::optional<GreyRule> greyRuleNamed(std::string_view name);
+// A grey rule is written by its name (greyRuleName, greyreduction.h).
 // "0", "90", "180", "270".
 std::string_view rotationName(Rotation rotation);
 

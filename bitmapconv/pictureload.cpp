@@ -164,8 +164,11 @@ LuminanceLoad load(std::string_view head, std::uint64_t fileSize, LoadKind kind,
         if (failure.ioReason.empty() && !failure.readerFailed() && failure.reason.empty())
             finishFrame();
     } else {
+        // The first frame; the others are counted, not decoded.
         still.emplace(source, transform);
-        failure = reader->readRows(readPart, [&still](std::span<const std::uint32_t> row) { still->addRow(row); });
+        failure = reader->readFrames(
+            readPart, FrameRange{0, 0}, [](std::size_t, std::uint32_t) {},
+            [&still](std::span<const std::uint32_t> row) { still->addRow(row); }, result.frameCount);
     }
     if (!failure.ioReason.empty()) {
         // The file changed under us, or its reading failed.
@@ -218,9 +221,9 @@ LoadResult loadPicture(std::string_view fileBytes, LoadKind kind, const GreyRedu
 
 namespace {
 
-// A file on disk loaded and reduced, its frames too when frames is given.
-LoadResult loadFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
-                    const PictureTransform& transform, const FrameLoad* frames)
+// A file on disk loaded, its frames too (each reduced) when frames is given.
+LuminanceLoad loadFile(const std::filesystem::path& path, LoadKind kind, const PictureTransform& transform,
+                       const FrameLoad* frames)
 {
     FilePartReader file;
     std::string head;
@@ -228,25 +231,28 @@ LoadResult loadFile(const std::filesystem::path& path, LoadKind kind, const Grey
     if (read)
         read = file.read(0, kPictureHeadSize, head);
     if (!read) {
-        LoadResult result;
-        result.failure.ioReason = read.reason;
-        return result;
+        LuminanceLoad failed;
+        failed.load.failure.ioReason = read.reason;
+        return failed;
     }
-    return reduceLoaded(
-        load(head, file.size(), kind,
-             [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
-                 return file.read(offset, length, bytes);
-             },
-             transform, frames),
-        reduction);
+    return load(head, file.size(), kind,
+                [&file](std::uint64_t offset, std::size_t length, std::string& bytes) {
+                    return file.read(offset, length, bytes);
+                },
+                transform, frames);
 }
 
 } // namespace
 
+LuminanceLoad loadLuminanceFile(const std::filesystem::path& path, LoadKind kind, const PictureTransform& transform)
+{
+    return loadFile(path, kind, transform, nullptr);
+}
+
 LoadResult loadPictureFile(const std::filesystem::path& path, LoadKind kind, const GreyReduction& reduction,
                            const PictureTransform& transform)
 {
-    return loadFile(path, kind, reduction, transform, nullptr);
+    return reduceLoaded(loadFile(path, kind, transform, nullptr), reduction);
 }
 
 LoadResult loadPictureFrames(std::string_view fileBytes, LoadKind kind, FrameRange range,
@@ -266,7 +272,7 @@ LoadResult loadPictureFileFrames(const std::filesystem::path& path, LoadKind kin
                                  const GreyReduction& reduction, const PictureTransform& transform)
 {
     const FrameLoad frames{range, reduction};
-    return loadFile(path, kind, reduction, transform, &frames);
+    return reduceLoaded(loadFile(path, kind, transform, &frames), reduction);
 }
 
 std::u16string loadLine(std::u16string_view fileName, int width, int height)

@@ -74,9 +74,10 @@ struct LoadResult {
     // A photo that the pure-white rule made almost all ink (greyreduction.h).
     std::optional<GreyNote> greyNote;
     // Filled only by the loads of frames: the frames within the range, in
-    // order (picture is then the first of them), and how many frames the
-    // file has (1 for a still picture).
+    // order (picture is then the first of them).
     std::vector<LoadedFrame> frames;
+    // How many frames an accepted file has (1 for a still picture); a load
+    // of one picture gives the first of them.
     std::size_t frameCount = 1;
 
     bool accepted() const { return outcome == LoadOutcome::Accepted; }
@@ -124,7 +125,11 @@ struct LuminanceLoad {
 // loadPicture without the reduction.
 LuminanceLoad loadLuminance(std::string_view fileBytes, LoadKind kind, const PictureTransform& transform = {});
 
-// The load result that loadPicture gives for the same file, kind, transform
+// loadPictureFile without the reduction.
+LuminanceLoad loadLuminanceFile(const std::filesystem::path& path, LoadKind kind,
+                                const PictureTransform& transform = {});
+
+// The load result that loadPicture (or loadPictureFile) gives for the same file, kind, transform
 // and reduction.
 LoadResult reduceLoaded(const LuminanceLoad& loaded, const GreyReduction& reduction);
 

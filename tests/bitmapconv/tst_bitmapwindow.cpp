@@ -10,6 +10,7 @@
 #include "bitmapconv/picturejob.h"
 #include "bitmapconv/pictureload.h"
 #include "common/qt/qtglue.h"
+#include "tests/support/bitmapwindowdriver.h"
 #include "tests/support/files.h"
 #include "tests/support/windowrun.h"
 #include "tests/support/windowchild.h"
@@ -136,25 +137,8 @@ struct Run : WindowRun<BitmapWindow> {
     }
     QString ini() const { return path("prog/Picto2Hex.ini"); }
 
-    // Chooses a command as the user does with the mouse: the menu on the bar,
-    // then its item; a command on the bar itself is clicked there.
-    void choose(QAction* item)
-    {
-        QMenuBar* bar = window->menuBar();
-        if (bar->actions().contains(item)) {
-            QVERIFY2(item->isEnabled(), qPrintable(item->text()));
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
-            return;
-        }
-        auto* menu = qobject_cast<QMenu*>(item->parent());
-        QVERIFY(menu);
-        QVERIFY2(menu->menuAction()->isEnabled(), qPrintable(menu->title()));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QTRY_VERIFY(menu->isVisible());
-        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        QTRY_VERIFY(!menu->isVisible());
-    }
+    // Chooses a command as the user does with the mouse.
+    void choose(QAction* item) { chooseMenuItem(*window, item); }
 
     // The path answers the next file dialog; an empty path cancels it.
     void load(const QString& command, const QString& file)
@@ -183,29 +167,7 @@ struct Run : WindowRun<BitmapWindow> {
             .arg(b(windowChild<QAction>(*window, "saveArrayAction")->isEnabled()));
     }
 
-    // Sets the picture choices through the panel's controls, one at a time,
-    // as a user would: the checkboxes by click, the rest by their values.
-    void pick(const PictureChoices& c)
-    {
-        auto* rule = windowChild<QComboBox>(*window, "greyRuleBox");
-        rule->setCurrentIndex(rule->findData(static_cast<int>(c.rule)));
-        windowChild<QSlider>(*window, "thresholdSlider")->setValue(c.threshold);
-        if (c.fit) {
-            windowChild<QSpinBox>(*window, "fitWidthBox")->setValue(static_cast<int>(c.fit->width));
-            windowChild<QSpinBox>(*window, "fitHeightBox")->setValue(static_cast<int>(c.fit->height));
-        }
-        const auto click = [this](const char* name, bool wanted) {
-            auto* box = windowChild<QCheckBox>(*window, name);
-            if (box->isChecked() != wanted)
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-            QCOMPARE(box->isChecked(), wanted);
-        };
-        click("fitCheck", c.fit.has_value());
-        auto* rotate = windowChild<QComboBox>(*window, "rotateBox");
-        rotate->setCurrentIndex(rotate->findData(static_cast<int>(c.rotation)));
-        click("flipHorizontalCheck", c.flipHorizontal);
-        click("flipVerticalCheck", c.flipVertical);
-    }
+    void pick(const PictureChoices& c) { pickPictureChoices(*window, c); }
     QString choicesFile() const { return path("prog/Picto2Hex-choices.ini"); }
 
     QString label1() const { return windowChild<QLabel>(*window, "statusLabel")->text(); }
@@ -897,7 +859,78 @@ private slots:
                  coreText(file, kindOf(command), Dialect::MikroPascal, ArrayForm::Normal, &core.picture));
     }
 
-    // A slider step reads the picture again; a choice that makes the picture
+    // The grey rule and the threshold reduce the picture as it was read: the
+    // file is not read again (it may even be gone), while a turn, a mirror or
+    // a fit reads it again.
+    void ruleChangeKeepsTheRead()
+    {
+        Run run;
+        BitmapWindow& w = run.start();
+        const QString grey = run.copy(kGreyText, "pics/grey.bmp");
+        run.load("screen", grey);
+        QVERIFY(QFile::remove(grey));
+        auto* rule = windowChild<QComboBox>(w, "greyRuleBox");
+        auto* slider = windowChild<QSlider>(w, "thresholdSlider");
+        for (const GreyRule r : kGreyRules) {
+            rule->setCurrentIndex(rule->findData(static_cast<int>(r)));
+            slider->setValue(slider->value() + 9);
+            QCOMPARE(run.label1(), QString("grey.bmp  128x128"));
+            QVERIFY(w.workingPicture()
+                    == loadPictureFile(toPath(kGreyText), LoadKind::Screen, w.choices().reduction()).picture);
+            const QString mismatch = previewMismatch(w, w.workingPicture());
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
+        QTest::mouseClick(windowChild<QCheckBox>(w, "flipVerticalCheck"), Qt::LeftButton, {}, QPoint(6, 6));
+        QCOMPARE(run.label1(), QString("Error reading file!"));
+        QCOMPARE(run.states(), QString("0100"));
+        rule->setCurrentIndex(rule->findData(static_cast<int>(GreyRule::PureWhite)));
+        QCOMPARE(run.label1(), QString("Error reading file!"));
+    }
+
+    // A GIF opens as its first frame; an animation gets a note of its own
+    // that the command line and the page convert every frame, and the two
+    // status labels keep their texts.
+    void gifFirstFrame_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("three frames") << QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/valid/disposal-none.gif") << 3;
+        QTest::newRow("five frames") << QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/valid/disposal-background.gif") << 5;
+        QTest::newRow("one frame") << QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/valid/interlaced.gif") << 1;
+    }
+
+    void gifFirstFrame()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, frames);
+        Run run;
+        BitmapWindow& w = run.start();
+        run.load("icon", file);
+        const LoadResult core = loadPictureFile(toPath(file), LoadKind::Icon);
+        QVERIFY(core.accepted());
+        QCOMPARE(core.frameCount, static_cast<std::size_t>(frames));
+        QVERIFY(w.workingPicture() == core.picture);
+        QCOMPARE(run.label1(),
+                 QFileInfo(file).fileName() + QString("  %1x%2").arg(core.picture.width()).arg(core.picture.height()));
+        auto* note = windowChild<QLabel>(w, "frameNoteLabel");
+        QCOMPARE(note->isHidden(), frames == 1);
+        QCOMPARE(w.centralWidget()->size(), QSize(484, 320 + (frames > 1 ? bitmapwindow::kNoteHeight : 0)));
+        if (frames > 1) {
+            QVERIFY(note->text().startsWith(QString("This GIF has %1 frames").arg(frames)));
+            QVERIFY(note->text().contains("korvex-convert bitmap"));
+            QCOMPARE(note->geometry().top(), 324);
+        }
+        run.choose(windowChild<QAction>(w, "convertNormalAction"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 coreText(file, LoadKind::Icon, Dialect::MikroPascal, ArrayForm::Normal));
+        QCOMPARE(note->isHidden(), frames == 1);
+
+        run.load("icon", kArrow);
+        QVERIFY(note->isHidden());
+        QCOMPARE(w.centralWidget()->size(), QSize(484, 320));
+    }
+
+    // A slider step reduces the picture again; a choice that makes the picture
     // unfit refuses it as a load would, and the next choice can accept it
     // again. Invert holds across choices until the next load.
     void choicesRefuseAndInvert()

@@ -155,8 +155,12 @@ private slots:
 
     void names()
     {
-        for (const GreyRule rule : {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg, GreyRule::Atkinson})
+        for (const GreyRule rule : kGreyRules)
             QCOMPARE(greyRuleNamed(greyRuleName(rule)), std::optional<GreyRule>(rule));
+        QCOMPARE(greyRuleNamed("Threshold"), std::nullopt);
+        // --dither takes the dithers' names and no other rule's.
+        QCOMPARE(ditherRuleNamed(greyRuleName(GreyRule::PureWhite)), std::nullopt);
+        QCOMPARE(ditherRuleNamed(greyRuleName(GreyRule::Threshold)), std::nullopt);
         // The dither names are those the command line takes.
         QCOMPARE(ditherRuleNamed(greyRuleName(GreyRule::FloydSteinberg)), std::optional<GreyRule>(GreyRule::FloydSteinberg));
         QCOMPARE(ditherRuleNamed(greyRuleName(GreyRule::Atkinson)), std::optional<GreyRule>(GreyRule::Atkinson));
