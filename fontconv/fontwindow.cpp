@@ -4,15 +4,21 @@
 #include "common/qt/qtglue.h"
 #include "fontconv/fontoffset.h"
 #include "fontconv/toolbaricons.h"
+#include "show/pictureoutput.h"
+#include "show/sampletext.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
+#include <QPixmap>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -38,7 +44,7 @@ constexpr int kHintSpace = kHintHeight + 3;
 
 // Client area at start, and the smallest outer size of the window.
 constexpr int kStartWidth = 535;
-constexpr int kStartHeight = 361 + kHintSpace;
+constexpr int kStartHeight = 361 + kHintSpace + kTablePaneSpace;
 constexpr int kMinOuterWidth = 260;
 constexpr int kMinOuterHeight = 200;
 
@@ -47,7 +53,7 @@ constexpr int kToolBarHeight = 42;
 const QRect kOffsetCaptionPlace(264, 14, 70, 20);
 const QRect kOffsetFieldPlace(340, 8, 75, 27); // the field and its arrows
 constexpr int kViewTop = 48;
-constexpr int kViewBottomMargin = 55 + kHintSpace;   // the view grows with the window
+constexpr int kViewBottomMargin = 55 + kHintSpace;   // the view and the pane grow with the window
 constexpr int kStatusLeft = 8;
 constexpr int kStatusBottomMargin = 49 + kHintSpace; // the labels follow the bottom edge
 constexpr int kStatusWidth = 519;                    // and keep their width
@@ -149,10 +155,77 @@ void FontWindow::buildControls()
     hintLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(fontOffsetBox_, &QSpinBox::valueChanged, this, &FontWindow::showHint);
 
+    buildTablePane();
+
     // The offset controls stand on the tool bar's strip, right of its buttons.
     fontOffsetCaption_->raise();
     fontOffsetBox_->raise();
     setTabOrder(fontOffsetBox_, documentView_);
+    setTabOrder(documentView_, sheetView_);
+    setTabOrder(sheetView_, sampleTextEdit_);
+    setTabOrder(sampleTextEdit_, sampleView_);
+}
+
+void FontWindow::buildTablePane()
+{
+    tablePane_ = new QWidget(this);
+    tablePane_->setObjectName("tablePane");
+    auto* grid = new QGridLayout(tablePane_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+
+    const auto pictureView = [this](const char* viewName, const char* imageName, const QString& accessibleName,
+                                    QLabel*& image) {
+        auto* view = new QScrollArea(tablePane_);
+        view->setObjectName(viewName);
+        view->setAccessibleName(accessibleName);
+        view->setFocusPolicy(Qt::StrongFocus); // scrolled by the arrow keys
+        view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view->setBackgroundRole(QPalette::Base);
+        image = new QLabel(view);
+        image->setObjectName(imageName);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view->setWidget(image);
+        view->setWidgetResizable(false);
+        return view;
+    };
+    const auto caption = [this](const char* name, const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, tablePane_);
+        label->setObjectName(name);
+        label->setBuddy(buddy);
+        return label;
+    };
+
+    sheetView_ = pictureView("sheetView", "sheetImage", "The table's characters", sheetImage_);
+    sampleView_ = pictureView("sampleView", "sampleImage", "The sample text on the screen", sampleImage_);
+    const int screenSide = 2 * sampleView_->frameWidth();
+    sampleView_->setFixedWidth(kTableZoom * kSampleScreenWidth + screenSide);
+    sampleView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sampleView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    sampleTextEdit_ = new QLineEdit(QString::fromLatin1(kDefaultSampleText), tablePane_);
+    sampleTextEdit_->setObjectName("sampleTextEdit");
+    connect(sampleTextEdit_, &QLineEdit::textChanged, this, &FontWindow::drawSample);
+
+    sampleStatus_ = new QLabel(tablePane_);
+    sampleStatus_->setObjectName("sampleStatus");
+    sampleStatus_->setTextFormat(Qt::PlainText);
+    sampleStatus_->setWordWrap(true);
+    sampleStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* sampleRow = new QHBoxLayout;
+    sampleRow->setSpacing(6);
+    sampleRow->addWidget(caption("sampleCaption", "Sample te&xt:", sampleTextEdit_));
+    sampleRow->addWidget(sampleTextEdit_, 1);
+    grid->addWidget(caption("sheetCaption", "Characters of the converted table:", sheetView_), 0, 0);
+    grid->addLayout(sampleRow, 0, 1);
+    grid->addWidget(sheetView_, 1, 0, 2, 1);
+    grid->addWidget(sampleView_, 1, 1);
+    grid->addWidget(sampleStatus_, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(1, 1);
+    clearTable();
 }
 
 void FontWindow::placeControls()
@@ -162,7 +235,14 @@ void FontWindow::placeControls()
     toolBar_->setGeometry(0, 0, w, kToolBarHeight);
     fontOffsetCaption_->setGeometry(kOffsetCaptionPlace);
     fontOffsetBox_->setGeometry(kOffsetFieldPlace);
-    documentView_->setGeometry(0, kViewTop, w, std::max(0, h - kViewTop - kViewBottomMargin));
+    // The pane takes up to its height below the view, never more than half
+    // of their room, so that a short window still shows both.
+    const int room = std::max(0, h - kViewTop - kViewBottomMargin);
+    const int pane = std::min(kTablePaneHeight, std::max(0, room - 3) / 2);
+    const int view = room - pane - (pane > 0 ? 3 : 0);
+    documentView_->setGeometry(0, kViewTop, w, view);
+    tablePane_->setGeometry(0, kViewTop + view + 3, w, pane);
+    tablePane_->setVisible(pane > 0);
     statusLabel_->setGeometry(kStatusLeft, h - kStatusBottomMargin, kStatusWidth, kStatusHeight);
     hintLabel_->setGeometry(kStatusLeft, h - kHintBottomMargin, kStatusWidth, kHintHeight);
 }
@@ -214,6 +294,70 @@ void FontWindow::showDocument()
     documentView_->setTextCursor(cursor);
     documentView_->horizontalScrollBar()->setValue(0);
     documentView_->verticalScrollBar()->setValue(0);
+}
+
+void FontWindow::clearTable()
+{
+    table_.reset();
+    sheetImage_->clear();
+    sheetImage_->resize(0, 0);
+    sampleImage_->clear();
+    sampleImage_->resize(0, 0);
+    sampleStatus_->clear();
+}
+
+namespace {
+
+// A one-bit picture enlarged for the pane, ink black on white.
+QPixmap paneImage(const OneBitPicture& picture)
+{
+    const OneBitPicture big = scaled(picture, kTableZoom);
+    QImage image(big.width(), big.height(), QImage::Format_Mono);
+    image.setColor(0, qRgb(255, 255, 255));
+    image.setColor(1, qRgb(0, 0, 0));
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            image.setPixel(x, y, big.isInk(x, y) ? 1 : 0);
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+void FontWindow::showTable()
+{
+    clearTable();
+    // The table as it would be saved, read back as korvex-convert show reads
+    // a file.
+    ShowReading reading = readShowable(document_.toBytes(FinalBreak::AsRead));
+    if (!reading.shown || !reading.shown->font) {
+        sampleStatus_->setText(QString::fromStdString(reading.message));
+        return;
+    }
+    table_ = std::move(reading.shown);
+    sheetImage_->setPixmap(paneImage(table_->picture));
+    sheetImage_->adjustSize();
+    drawSample();
+}
+
+void FontWindow::drawSample()
+{
+    if (!table_)
+        return;
+    Shown sample = *table_;
+    std::vector<std::string> warnings;
+    const std::string refused = showSampleText(sample, sampleTextEdit_->text().toStdString(), kSampleScreenWidth,
+                                               kSampleScreenHeight, warnings);
+    if (!refused.empty()) {
+        sampleImage_->clear();
+        sampleStatus_->setText(QString::fromStdString(refused));
+        return;
+    }
+    sampleImage_->setPixmap(paneImage(sample.picture));
+    sampleImage_->adjustSize();
+    QStringList lines;
+    for (const std::string& warning : warnings)
+        lines << QString::fromStdString(warning);
+    sampleStatus_->setText(lines.join('\n'));
 }
 
 void FontWindow::setStatus(std::u16string_view text) { statusLabel_->setText(qtglue::labelText(text)); }
@@ -288,6 +432,7 @@ void FontWindow::openFont()
         saveAction_->setEnabled(false);
         fontOffsetBox_->setEnabled(false);
 
+        clearTable();
         sourceReason_.clear();
         sourceWarnings_.clear();
         recordsFirstCode_.reset();
@@ -347,6 +492,7 @@ void FontWindow::convert()
     }
     fontOffsetBox_->setValue(value);
     showDocument(); // selection collapsed to the start, scrolled there
+    showTable();
     qtglue::putOnClipboard(qtglue::plainText(document_));
     convertAction_->setEnabled(false);
     saveAction_->setEnabled(true);

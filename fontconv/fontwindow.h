@@ -11,6 +11,7 @@
 #include "fontconv/fonttableinfo.h"
 #include "common/linelist.h"
 #include "common/settings.h"
+#include "show/showdocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,13 +21,24 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QSpinBox;
 class QToolBar;
 
 namespace korvex::fontwindow {
 
 inline constexpr const char* kCaption = "Korvexfonts  v 0.02   by vestrel";
+
+// The pane below the text that shows the converted table: its glyph sheet
+// and a sample text drawn with its glyphs; the window is this much taller
+// than the original's (the pane and a gap of 3 pixels above it).
+inline constexpr int kTablePaneHeight = 176;
+inline constexpr int kTablePaneSpace = kTablePaneHeight + 3;
+// Sheets and samples are shown at twice their size.
+inline constexpr int kTableZoom = 2;
+inline constexpr const char* kDefaultSampleText = "Hello, World!";
 
 // The filters of both file dialogs; the first is selected when a dialog opens.
 QStringList fileDialogFilters();
@@ -63,9 +75,15 @@ private:
     void saveSettings();
 
     void buildControls();
+    void buildTablePane();
     void placeControls();
     void applyMinimumOuterSize();
     void showDocument();
+    // The pane: the table that the document holds after a conversion, or
+    // nothing.
+    void showTable();
+    void clearTable();
+    void drawSample();
     void setStatus(std::u16string_view text);
     // The hint label: why the source was refused, the first code that its
     // records state when the offset field holds another, and the warnings
@@ -96,6 +114,16 @@ private:
     QPlainTextEdit* documentView_ = nullptr;
     QLabel* statusLabel_ = nullptr; // the original's texts only
     QLabel* hintLabel_ = nullptr;
+
+    // The table pane, with the table read back as show reads it.
+    std::optional<Shown> table_;
+    QWidget* tablePane_ = nullptr;
+    QScrollArea* sheetView_ = nullptr;
+    QLabel* sheetImage_ = nullptr;
+    QLineEdit* sampleTextEdit_ = nullptr;
+    QScrollArea* sampleView_ = nullptr;
+    QLabel* sampleImage_ = nullptr;
+    QLabel* sampleStatus_ = nullptr;
 };
 
 } // namespace korvex::fontwindow

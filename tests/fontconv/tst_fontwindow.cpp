@@ -4,6 +4,7 @@
 #include "common/qt/dialogs.h"
 #include "fontconv/fontwindow.h"
 #include "common/qt/qtglue.h"
+#include "show/showdocument.h"
 #include "tests/support/files.h"
 #include "tests/support/windowrun.h"
 #include "tests/support/windowchild.h"
@@ -15,7 +16,9 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -95,6 +98,21 @@ QStringList documentLines(const FontWindow& w)
     for (const auto& line : w.document().lines())
         out << QString::fromStdU16String(line);
     return out;
+}
+
+// Where a label's picture differs from a one-bit picture shown at twice its
+// size (each pixel a 2 x 2 block, ink black on white); empty when it does not.
+QString zoomedMismatch(const QLabel* label, const OneBitPicture& picture)
+{
+    const QImage image = label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.size() != QSize(2 * picture.width(), 2 * picture.height()))
+        return QString("%1x%2, not twice %3x%4")
+            .arg(image.width()).arg(image.height()).arg(picture.width()).arg(picture.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (picture.isInk(x / 2, y / 2) ? 0u : 0xFFFFFFu))
+                return QString("pixel %1,%2").arg(x).arg(y);
+    return {};
 }
 
 // One run of the program: its folders, its dialogs and its window.
@@ -181,8 +199,9 @@ private slots:
         FontWindow& w = run.start();
         QCOMPARE(w.windowTitle(), QString("Korvexfonts  v 0.02   by vestrel"));
         QCOMPARE(w.pos(), QPoint(189, 107));
-        // The original's 535 x 361, and the hint label below the status label.
-        QCOMPARE(w.size(), QSize(535, 405));
+        // The original's 535 x 361, the hint label below the status label and
+        // the table pane below the text.
+        QCOMPARE(w.size(), QSize(535, 405 + fontwindow::kTablePaneSpace));
         QCOMPARE(run.states(), QString("1000"));
         QVERIFY(windowChild<QPlainTextEdit>(w, "documentView")->isVisible());
         QVERIFY(windowChild<QPlainTextEdit>(w, "documentView")->toPlainText().isEmpty());
@@ -215,16 +234,24 @@ private slots:
         QCOMPARE(windowChild<QToolBar>(w, "toolBar")->geometry(), QRect(0, 0, 535, 42));
         QCOMPARE(windowChild<QLabel>(w, "fontOffsetCaption")->geometry(), QRect(264, 14, 70, 20));
         QCOMPARE(windowChild<QSpinBox>(w, "fontOffsetBox")->geometry(), QRect(340, 8, 75, 27));
+        constexpr int pane = fontwindow::kTablePaneSpace;
         QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->geometry(), QRect(0, 48, 535, 258));
-        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 312, 519, 41));
-        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->geometry(), QRect(8, 356, 519, 41));
+        QCOMPARE(windowChild<QWidget>(w, "tablePane")->geometry(), QRect(0, 309, 535, fontwindow::kTablePaneHeight));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 312 + pane, 519, 41));
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->geometry(), QRect(8, 356 + pane, 519, 41));
 
         // The view grows with the window; the labels follow the bottom edge
         // and keep their width.
-        w.resize(700, 544);
+        w.resize(700, 544 + pane);
         QTRY_COMPARE(windowChild<QPlainTextEdit>(w, "documentView")->geometry(), QRect(0, 48, 700, 397));
-        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 451, 519, 41));
-        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->geometry(), QRect(8, 495, 519, 41));
+        QCOMPARE(windowChild<QWidget>(w, "tablePane")->geometry(), QRect(0, 448, 700, fontwindow::kTablePaneHeight));
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->geometry(), QRect(8, 451 + pane, 519, 41));
+        QCOMPARE(windowChild<QLabel>(w, "hintLabel")->geometry(), QRect(8, 495 + pane, 519, 41));
+        // A short window halves the room between the text and the pane.
+        w.resize(535, 405);
+        QTRY_COMPARE(windowChild<QWidget>(w, "tablePane")->height(), (258 - 3) / 2);
+        QCOMPARE(windowChild<QPlainTextEdit>(w, "documentView")->height(), 258 - 3 - (258 - 3) / 2);
+        w.resize(700, 544 + pane);
         QCOMPARE(windowChild<QToolBar>(w, "toolBar")->width(), 700);
         QCOMPARE(w.minimumSize() + (w.frameGeometry().size() - w.size()), QSize(260, 200)); // an outer size
 
@@ -531,6 +558,88 @@ private slots:
         QCOMPARE(run.states(), QString("1011"));
         QCOMPARE(documentLines(w).value(12), QString("        0x82, 0x60, 0x00, 0x05,"));
         QCOMPARE(QGuiApplication::clipboard()->text(), documentLines(w).join('\n') + '\n');
+    }
+
+    // After Convert, the pane shows the table's sheet as korvex-convert show
+    // draws the saved file, and the sample text drawn with its glyphs; it
+    // follows the text typed, warns about characters the table lacks, and
+    // is emptied by the next Open.
+    void tablePaneAfterConvert()
+    {
+        Run run;
+        FontWindow& w = run.start();
+        auto* sheet = windowChild<QLabel>(w, "sheetImage");
+        auto* sample = windowChild<QLabel>(w, "sampleImage");
+        auto* text = windowChild<QLineEdit>(w, "sampleTextEdit");
+        auto* status = windowChild<QLabel>(w, "sampleStatus");
+        QCOMPARE(text->text(), QString("Hello, World!"));
+        run.open(kFixtureFonts + "03_mC_DejaVuSansMono8x14.c");
+        QVERIFY(sheet->pixmap().isNull());
+        run.convert();
+        QCOMPARE(windowChild<QLabel>(w, "statusLabel")->text(), kConverted);
+
+        run.save(run.dir.filePath("out/dejavu.c"));
+        const ShowReading saved = readShowable(readAll(run.dir.filePath("out/dejavu.c")).toStdString());
+        QVERIFY(saved.shown && saved.shown->font);
+        QString mismatch = zoomedMismatch(sheet, saved.shown->picture);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        const auto drawn = [&saved](const QString& line, std::vector<std::string>& warnings) {
+            Shown shown = *saved.shown;
+            if (!showSampleText(shown, line.toStdString(), 128, 64, warnings).empty())
+                return OneBitPicture();
+            return shown.picture;
+        };
+        std::vector<std::string> warnings;
+        mismatch = zoomedMismatch(sample, drawn("Hello, World!", warnings));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(warnings.empty());
+        QVERIFY(status->text().isEmpty());
+
+        text->setFocus();
+        text->selectAll();
+        typeText(text, QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe2\x86\x92"));
+        warnings.clear();
+        mismatch = zoomedMismatch(sample, drawn(text->text(), warnings));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(!warnings.empty());
+        QStringList lines;
+        for (const std::string& warning : warnings)
+            lines << QString::fromStdString(warning);
+        QCOMPARE(status->text(), lines.join('\n'));
+
+        run.open(run.font("tiny3x8.mpas"));
+        QVERIFY(sheet->pixmap().isNull());
+        QVERIFY(sample->pixmap().isNull());
+        QVERIFY(status->text().isEmpty());
+    }
+
+    // The pane's controls are reached by Tab after the text and named by a
+    // label; the sample's letter is none of the tool bar's.
+    void tablePaneByKeyboard()
+    {
+        Run run;
+        FontWindow& w = run.start();
+        auto* view = windowChild<QPlainTextEdit>(w, "documentView");
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QStringList order;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, QStringList({"sheetView", "sampleTextEdit", "sampleView"}));
+        for (const char* name : {"sheetCaption", "sampleCaption"})
+            QVERIFY(windowChild<QLabel>(w, name)->buddy());
+        QVERIFY(!windowChild<QScrollArea>(w, "sheetView")->accessibleName().isEmpty());
+        QVERIFY(!windowChild<QScrollArea>(w, "sampleView")->accessibleName().isEmpty());
+        for (QLabel* label : windowChild<QWidget>(w, "tablePane")->findChildren<QLabel*>()) {
+            const qsizetype at = label->text().indexOf('&');
+            if (at >= 0)
+                QVERIFY2(!QString("OCS").contains(label->text().at(at + 1).toUpper()), qPrintable(label->text()));
+        }
+        QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(windowChild<QLineEdit>(w, "sampleTextEdit")->hasFocus());
     }
 
     // A table that gets smaller: the size report stands on the status
