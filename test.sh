@@ -4,7 +4,8 @@
 #      and the command-line examples of the README and the manual pages
 #      (scripts/check-examples.sh);
 #   2. both windows under Xvfb and openbox: where they open and what they
-#      store over three starts (tests/desktop/window_position.sh);
+#      store over three starts (tests/desktop/window_position.sh), and what
+#      they save against korvex-convert (tst_windowsendtoend);
 #   3. all tests again, built with AddressSanitizer and UndefinedBehavior-
 #      Sanitizer, in build-asan/;
 #   4. the Debian package, in build-package/, unpacked and checked
@@ -30,7 +31,7 @@ cmake --build --preset ci
 ctest --preset ci
 scripts/check-examples.sh build-ci/bin
 echo "==== Both windows under Xvfb and openbox ($SECONDS s)" >&2
-tests/desktop/window_position.sh build-ci/bin
+tests/desktop/window_position.sh build-ci/bin build-ci/tests/tst_windowsendtoend
 
 echo "==== All tests with AddressSanitizer and UndefinedBehaviorSanitizer ($SECONDS s)" >&2
 cmake --preset asan

@@ -7,37 +7,26 @@
 # the screen. The font window, which can be resized, must also keep its outer
 # size at least 260 x 200 when it is made smaller.
 #
-#     tests/desktop/window_position.sh build/bin
+# Then, given a second argument, the end-to-end test of both windows
+# (tst_windowsendtoend) runs on the same display, under the window manager.
+#
+#     tests/desktop/window_position.sh build/bin [build/tests/tst_windowsendtoend]
 set -euo pipefail
 
-bin_dir=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
-for tool in Xvfb openbox xdotool xwininfo xprop; do
+bin_dir=$(cd "${1:?usage: $0 BIN_DIR [END_TO_END_TEST]}" && pwd)
+end_to_end=${2:-}
+for tool in xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "window_position: $tool is missing" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_x_session
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A display number that no other server uses.
-display=
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "window_position: no free display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 1
+start_x_session "$work" || { echo "window_position: no X session" >&2; exit 1; }
 
 # The value of key in an ini file (CR LF lines).
 ini_value() { grep -a "^$2=" "$1" | head -n1 | cut -d= -f2 | tr -d '\r'; }
@@ -115,6 +104,17 @@ check_program() {
 
 check_program Korvex_fonts "Korvexfonts " Korvexfonts.ini
 check_program Picto2Hex "Picto2Hex " Picto2Hex.ini
+
+if [ -n "$end_to_end" ]; then
+  echo "Both windows end to end under openbox: $end_to_end"
+  if ! QT_QPA_PLATFORM=xcb "$end_to_end" >"$work/end_to_end.log" 2>&1; then
+    cat "$work/end_to_end.log" >&2
+    echo "window_position: the end-to-end test failed under openbox" >&2
+    failures=$((failures + 1))
+  else
+    grep '^Totals' "$work/end_to_end.log" || true
+  fi
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "window_position: $failures failure(s)" >&2
