@@ -1,7 +1,8 @@
 # Sourced by the scripts that show the windows on a real X server: starts
 # Xvfb on a display that no other server uses, with openbox as the window
 # manager, and exports DISPLAY. The caller removes them with stop_x_session
-# (from its EXIT trap).
+# (from its EXIT trap). The screen is 1280 x 1024 unless KORVEX_XVFB_SCREEN
+# gives another size (WxH), as a check at 200 % scaling needs.
 #
 #     . scripts/xvfb-session.sh
 #     start_x_session "$work"        # the servers' logs go into $work
@@ -19,7 +20,7 @@ start_x_session() {
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
   done
   [ -n "$display" ] || { echo "no free display" >&2; return 1; }
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 "${KORVEX_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp >"$logs/xvfb.log" 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
   for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
