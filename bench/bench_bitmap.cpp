@@ -52,6 +52,29 @@ void BM_LoadScreen(benchmark::State& state)
 }
 BENCHMARK(BM_LoadScreen)->ArgName("bpp")->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
 
+// One step of a grey rule or threshold on a large picture fitted into a full
+// screen, as the windows and the page take it: the file read, decoded and
+// fitted again (range 1: 0), or its fitted luminance kept and only reduced
+// again (1). range 0 is the rule, in the order of kGreyRules.
+void BM_GreyStepFitted(benchmark::State& state)
+{
+    const GreyRule rule = kGreyRules[static_cast<std::size_t>(state.range(0))];
+    const bool kept = state.range(1) != 0;
+    const std::string file = bench::makeBmp(2000, 1500, 24, Content::Noise);
+    PictureTransform fit;
+    fit.fit = PictureSize{kWidth, kHeight};
+    const LuminanceLoad loaded = loadLuminance(file, LoadKind::Screen, fit);
+    int threshold = 0;
+    for (auto _ : state) {
+        const GreyReduction reduction{rule, threshold};
+        threshold = (threshold + 1) % 256;
+        LoadResult result = kept ? reduceLoaded(loaded, reduction) : loadPicture(file, LoadKind::Screen, reduction, fit);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(std::string(greyRuleName(rule)) + (kept ? ", kept" : ", read again"));
+}
+BENCHMARK(BM_GreyStepFitted)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 void BM_PackPages(benchmark::State& state)
 {
     const OneBitPicture picture = pictureOf(contentOf(state));
