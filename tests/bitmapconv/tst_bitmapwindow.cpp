@@ -805,17 +805,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<PictureChoices>("choices");
 
-        const auto make = [](GreyRule rule, int threshold, std::optional<PictureSize> fit, Rotation rotation,
-                             bool horizontal, bool vertical) {
-            PictureChoices c;
-            c.rule = rule;
-            c.threshold = threshold;
-            c.fit = fit;
-            c.rotation = rotation;
-            c.flipHorizontal = horizontal;
-            c.flipVertical = vertical;
-            return c;
-        };
+        const auto make = choicesOf;
         QTest::newRow("grey text, threshold 100")
             << kGreyText << "screen" << make(GreyRule::Threshold, 100, {}, Rotation::None, false, false);
         QTest::newRow("grey text, threshold 200")

@@ -77,19 +77,6 @@ QByteArray photoPng(int width, int height, quint32 seed)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-PictureChoices choicesOf(GreyRule rule, int threshold = kDefaultThreshold, std::optional<PictureSize> fit = {},
-                         Rotation rotation = Rotation::None, bool horizontal = false, bool vertical = false)
-{
-    PictureChoices c;
-    c.rule = rule;
-    c.threshold = threshold;
-    c.fit = fit;
-    c.rotation = rotation;
-    c.flipHorizontal = horizontal;
-    c.flipVertical = vertical;
-    return c;
-}
-
 // korvex-convert bitmap's options for the same choices.
 QStringList convertOptions(const PictureChoices& c)
 {

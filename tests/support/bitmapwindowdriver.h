@@ -16,6 +16,24 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <optional>
+
+// The choices in one call, in the order of the panel.
+inline korvex::PictureChoices choicesOf(korvex::GreyRule rule, int threshold = korvex::kDefaultThreshold,
+                                        std::optional<korvex::PictureSize> fit = {},
+                                        korvex::Rotation rotation = korvex::Rotation::None, bool horizontal = false,
+                                        bool vertical = false)
+{
+    korvex::PictureChoices c;
+    c.rule = rule;
+    c.threshold = threshold;
+    c.fit = fit;
+    c.rotation = rotation;
+    c.flipHorizontal = horizontal;
+    c.flipVertical = vertical;
+    return c;
+}
+
 // The menu on the bar, then its item; a command on the bar itself is
 // clicked there.
 inline void chooseMenuItem(QMainWindow& window, QAction* item)
