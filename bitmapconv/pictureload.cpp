@@ -164,8 +164,12 @@ LuminanceLoad load(std::string_view head, std::uint64_t fileSize, LoadKind kind,
         if (failure.ioReason.empty() && !failure.readerFailed() && failure.reason.empty())
             finishFrame();
     } else {
+        // The first frame alone, and how many the file has, so that a caller
+        // knows an animation from it.
         still.emplace(source, transform);
-        failure = reader->readRows(readPart, [&still](std::span<const std::uint32_t> row) { still->addRow(row); });
+        failure = reader->readFrames(
+            readPart, FrameRange{0, 0}, [](std::size_t, std::uint32_t) {},
+            [&still](std::span<const std::uint32_t> row) { still->addRow(row); }, result.frameCount);
     }
     if (!failure.ioReason.empty()) {
         // The file changed under us, or its reading failed.

@@ -74,9 +74,10 @@ struct LoadResult {
     // A photo that the pure-white rule made almost all ink (greyreduction.h).
     std::optional<GreyNote> greyNote;
     // Filled only by the loads of frames: the frames within the range, in
-    // order (picture is then the first of them), and how many frames the
-    // file has (1 for a still picture).
+    // order (picture is then the first of them).
     std::vector<LoadedFrame> frames;
+    // How many frames the file has (1 for a still picture), for every load
+    // that reads the pixels.
     std::size_t frameCount = 1;
 
     bool accepted() const { return outcome == LoadOutcome::Accepted; }
