@@ -2,6 +2,7 @@
 
 #include "bitmapconv/arraytext.h"
 #include "common/messages.h"
+#include "common/textchars.h"
 #include "common/textcodec.h"
 
 #include <exception>
@@ -21,6 +22,18 @@ std::vector<std::string> refusalLines(const LoadResult& load)
     if (load.failure.ioReason.empty() && !load.failure.reason.empty())
         lines.push_back(load.failure.reason);
     return lines;
+}
+
+// Whether a load gives one array per frame.
+bool isAnimation(const LoadResult& load) { return load.frameCount > 1 && !load.frames.empty(); }
+
+// The key under which the dialect's compiler knows an array's name.
+std::u16string nameKey(std::u16string name, Dialect dialect)
+{
+    if (traitsOf(dialect).namesIgnoreCase)
+        for (char16_t& c : name)
+            c = asciiLower(c);
+    return name;
 }
 
 // The frames of an animation, one array each, named after the picture and
@@ -86,7 +99,7 @@ PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, cons
     job.messages.push_back(utf16ToUtf8(loadLine(name, load.picture.width(), load.picture.height())));
     if (load.greyNote)
         job.messages.push_back(greyNoteText(*load.greyNote, NoteReader::CommandLine));
-    const bool animated = load.frameCount > 1 && !load.frames.empty();
+    const bool animated = isAnimation(load);
     if (settings.invert && !animated)
         load.picture.invert();
     try {
@@ -110,6 +123,60 @@ PictureJob convertLoadedPicture(LoadResult& load, std::u16string_view name, cons
         job.text.clear();
     }
     return job;
+}
+
+std::vector<ConvertedPicture> convertedPictures(const LoadResult& load)
+{
+    std::vector<ConvertedPicture> pictures;
+    if (!isAnimation(load)) {
+        pictures.push_back({&load.picture, 0});
+        return pictures;
+    }
+    for (const LoadedFrame& frame : load.frames)
+        pictures.push_back({&frame.picture, frame.delayMs});
+    return pictures;
+}
+
+std::vector<std::string> PictureSet::add(PictureJob& job, std::string_view label)
+{
+    ++count_;
+    std::vector<std::string> lines;
+    if (job.converted) {
+        size_ += job.size;
+        for (const std::u16string& name : job.arrayNames) {
+            const auto [at, added] = namedBy_.emplace(nameKey(name, dialect_), label);
+            if (added)
+                continue;
+            job.converted = false;
+            std::string& line = lines.emplace_back("the array name ");
+            line += utf16ToUtf8(name);
+            line += " is already the name of an array of ";
+            line += at->second;
+            if (traitsOf(dialect_).namesIgnoreCase) {
+                line += " (";
+                line += traitsOf(dialect_).name;
+                line += " takes no account of case)";
+            }
+        }
+    }
+    if (!job.converted) {
+        converted_ = false;
+        lines.emplace_back("nothing was written");
+    }
+    return lines;
+}
+
+std::string PictureSet::done() const
+{
+    return "Converted " + std::to_string(count_) + " pictures to " + utf16ToUtf8(traitsOf(dialect_).tag)
+        + " arrays of " + std::to_string(size_) + " bytes in all";
+}
+
+void writeSetPart(const PictureJob& job, std::size_t place, const PieceSink& put)
+{
+    if (place > 0) // an empty line between two pictures
+        put(std::string_view("\r\n"));
+    job.text.encodeInPieces(FinalBreak::Always, put);
 }
 
 } // namespace korvex

@@ -164,7 +164,8 @@ LuminanceLoad load(std::string_view head, std::uint64_t fileSize, LoadKind kind,
         if (failure.ioReason.empty() && !failure.readerFailed() && failure.reason.empty())
             finishFrame();
     } else {
-        // The first frame; the others are counted, not decoded.
+        // The first frame alone, and how many the file has, so that a caller
+        // knows an animation from it.
         still.emplace(source, transform);
         failure = reader->readFrames(
             readPart, FrameRange{0, 0}, [](std::size_t, std::uint32_t) {},

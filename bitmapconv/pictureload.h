@@ -76,8 +76,8 @@ struct LoadResult {
     // Filled only by the loads of frames: the frames within the range, in
     // order (picture is then the first of them).
     std::vector<LoadedFrame> frames;
-    // How many frames an accepted file has (1 for a still picture); a load
-    // of one picture gives the first of them.
+    // How many frames the file has (1 for a still picture), for every load
+    // that reads the pixels.
     std::size_t frameCount = 1;
 
     bool accepted() const { return outcome == LoadOutcome::Accepted; }

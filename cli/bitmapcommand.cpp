@@ -16,7 +16,6 @@
 #include "common/textcodec.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
 
 namespace korvex::cli {
@@ -169,78 +168,39 @@ void convertOne(const InputFile& file, bool withLabel, const BitmapOptions& opti
                  std::move(job.done));
 }
 
-// The key under which the dialect's compiler knows an array's name.
-std::u16string nameKey(std::u16string name, Dialect dialect)
-{
-    if (traitsOf(dialect).namesIgnoreCase)
-        for (char16_t& c : name)
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c - u'A' + u'a');
-    return name;
-}
-
-// Several pictures into one text, in the order given, an empty line between
-// two of them: written only when every picture is converted and no two
-// arrays have one name in the dialect; otherwise nothing is written and each
-// picture's refusal is printed.
+// Several pictures into one text (PictureSet): written only when every
+// picture is converted and no two arrays have one name in the dialect;
+// otherwise nothing is written and each picture's refusal is printed.
 int convertTogether(const std::vector<InputFile>& inputs, const BitmapOptions& options, const OutputChoice& output)
 {
     ByteBuffer bytes{};
     std::vector<PictureJob> jobs;
     std::vector<FileMessages> messages;
-    std::map<std::u16string, std::size_t> namedBy; // each name's key and the file that has it
-    bool allConverted = true;
+    PictureSet set(options.settings.dialect);
     for (const InputFile& file : inputs) {
         FileMessages& fileMessages = messages.emplace_back(file.argument, true);
         PictureJob& job = jobs.emplace_back(loadAndConvert(file, options, fileMessages, bytes));
-        if (!job.converted) {
-            allConverted = false;
-            continue;
-        }
-        for (const std::u16string& name : job.arrayNames) {
-            const auto [at, added] = namedBy.emplace(nameKey(name, options.settings.dialect), jobs.size() - 1);
-            if (added)
-                continue;
-            allConverted = false;
-            job.converted = false;
-            const std::string& other = inputs[at->second].argument;
-            fileMessages.add(std::string_view(
-                "the array name " + utf16ToUtf8(name) + " is already the name of an array of " + other +
-                (traitsOf(options.settings.dialect).namesIgnoreCase
-                     ? " (" + std::string(traitsOf(options.settings.dialect).name) + " takes no account of case)"
-                     : std::string())));
-        }
+        for (const std::string& line : set.add(job, file.argument))
+            fileMessages.add(std::string_view(line));
     }
     OutputQueue outputs(output, inputs);
-    if (!allConverted) {
-        for (std::size_t i = 0; i < jobs.size(); ++i) {
-            if (!jobs[i].converted)
-                messages[i].add(std::string_view("nothing was written"));
-            outputs.fail(std::move(messages[i]));
-        }
+    if (!set.converted()) {
+        for (FileMessages& fileMessages : messages)
+            outputs.fail(std::move(fileMessages));
         outputs.finish();
         return kExitFailed;
     }
     FileMessages all(std::string_view(), false);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
+    for (std::size_t i = 0; i < jobs.size(); ++i)
         for (const std::string& line : jobs[i].messages)
             all.add(std::string_view(inputs[i].argument + ": " + line));
-        total += jobs[i].size;
-    }
-    const std::string done = "Converted " + std::to_string(jobs.size()) + " pictures to " +
-                             utf16ToUtf8(traitsOf(options.settings.dialect).tag) + " arrays of " +
-                             std::to_string(total) + " bytes in all";
     addDialectNote(all, options.dialectChoice);
     outputs.send(std::move(all), inputs.front().outputName,
                  [&jobs](const PieceSink& put) {
-                     for (std::size_t i = 0; i < jobs.size(); ++i) {
-                         if (i > 0)
-                             put(std::string_view("\r\n"));
-                         jobs[i].text.encodeInPieces(FinalBreak::Always, put);
-                     }
+                     for (std::size_t i = 0; i < jobs.size(); ++i)
+                         writeSetPart(jobs[i], i, put);
                  },
-                 done);
+                 set.done());
     return outputs.finish() ? kExitOk : kExitFailed;
 }
 

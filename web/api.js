@@ -1,6 +1,6 @@
 // The documented API (docs/web.md) over the binding's C functions. Runs
 // inside the module, so that it reaches the memory as it grows.
-/* global Module, HEAPU8, HEAP32, _malloc, _free */
+/* global Module, HEAPU8, HEAPU32, _malloc, _free */
 Module.korvexApi = (function () {
   var encoder = new TextEncoder();
   var decoder = new TextDecoder();
@@ -107,14 +107,12 @@ Module.korvexApi = (function () {
     return picked;
   }
 
-  // Reads, judges, turns, mirrors and fits a picture once; the object it
-  // gives converts it as often as asked (each change of the threshold, the
-  // dither, the inversion, the form or the dialect) without doing that again.
-  function loadPicture(bytes, fileName, options) {
-    options = options || {};
+  // The load options of a picture (kind, turn, mirror, fit), checked as
+  // korvex-convert checks its options; the binding refuses a rotation or a
+  // box out of range.
+  function loadChoice(options) {
     var kind = choice(KINDS, options.kind, "kind", -1);
     if (kind < 0) throw new RangeError("kind is needed: screen, area or icon");
-    var rotate = options.rotate === undefined || options.rotate === null ? "" : String(options.rotate);
     var flips = [].concat(options.flip === undefined || options.flip === null ? [] : options.flip);
     flips.forEach(function (flip) {
       if (flip !== "horizontal" && flip !== "vertical")
@@ -123,34 +121,109 @@ Module.korvexApi = (function () {
     var fit = "";
     if (options.fit !== undefined && options.fit !== null)
       fit = typeof options.fit === "object" ? options.fit.width + "x" + options.fit.height : String(options.fit);
-    var data = toBytes(bytes);
-    var strings = [fileName, rotate, fit].map(function (s) { return encoder.encode(String(s)); });
-    var handle = withMemory([data].concat(strings), function (at, nameAt, rotateAt, fitAt) {
-      return Module._korvex_load_picture(at, data.length, nameAt, kind, rotateAt,
-                                         flips.indexOf("horizontal") >= 0 ? 1 : 0,
-                                         flips.indexOf("vertical") >= 0 ? 1 : 0, fitAt);
+    return {
+      kind: kind,
+      rotate: options.rotate === undefined || options.rotate === null ? "" : String(options.rotate),
+      horizontal: flips.indexOf("horizontal") >= 0 ? 1 : 0,
+      vertical: flips.indexOf("vertical") >= 0 ? 1 : 0,
+      fit: fit
+    };
+  }
+
+  function transformRefused(load) {
+    return new RangeError("rotate takes 90, 180 or 270; fit takes WxH up to 240x128 (" + load.rotate + ", " +
+                          load.fit + ")");
+  }
+
+  // The size of a picture in a PBM file's header ("P4\nW H\n").
+  function pbmSize(bytes) {
+    var field = String.fromCharCode.apply(null, bytes.subarray(0, 20)).split(/\s+/);
+    return { width: Number(field[1]), height: Number(field[2]), header: field[0].length + field[1].length +
+             field[2].length + 3 };
+  }
+
+  // The last result's pictures: for each file, its arrays' names, delays
+  // and pictures (PBM files), in the order of the text.
+  function arrayPictures(names) {
+    var pictures = names.map(function (name) { return { fileName: name, arrays: [] }; });
+    var at = Module._korvex_array_pictures();
+    var table = Module._korvex_array_table() >> 2;
+    lines(Module._korvex_arrays()).forEach(function (name, i) {
+      var size = pbmSize(HEAPU8.subarray(at, at + 20));
+      var end = at + size.header + ((size.width + 7) >> 3) * size.height;
+      pictures[HEAPU32[table + 2 * i]].arrays.push({ name: name, delay: HEAPU32[table + 2 * i + 1],
+                                                     picture: HEAPU8.slice(at, end) });
+      at = end;
     });
-    if (handle < 0)
-      throw new RangeError("rotate takes 90, 180 or 270; fit takes WxH up to 240x128 (" + rotate + ", " + fit + ")");
+    return pictures;
+  }
+
+  // Converts the pictures ([{bytes, fileName}]) as korvex-convert bitmap
+  // converts its FILEs, one at a time.
+  function convertSet(pictures, load, reduction, options) {
+    var strings = [load.rotate, load.fit].map(function (s) { return encoder.encode(s); });
+    var begun = withMemory(strings, function (rotateAt, fitAt) {
+      return Module._korvex_pictures_begin(pictures.length > 1 ? 1 : 0, load.kind, rotateAt, load.horizontal,
+                                           load.vertical, fitAt, options.packed ? 1 : 0, options.invert ? 1 : 0,
+                                           reduction.dialect, reduction.rule, reduction.threshold);
+    });
+    if (begun < 0) throw transformRefused(load);
+    var names = [];
+    pictures.every(function (picture) {
+      var data = toBytes(picture.bytes);
+      var name = String(picture.fileName);
+      names.push(name);
+      return withMemory([data, encoder.encode(name)], function (at, nameAt) {
+        return Module._korvex_pictures_add(at, data.length, nameAt);
+      });
+    });
+    var r = result(Module._korvex_pictures_finish());
+    r.status = lines(Module._korvex_status());
+    if (r.ok) r.pictures = arrayPictures(names);
+    return r;
+  }
+
+  // Reads, judges, turns, mirrors and fits a picture once; the object it
+  // gives converts it as often as asked (each change of the threshold, the
+  // dither, the inversion, the form or the dialect) without doing that again.
+  // An animation is read again for each conversion, every frame of it.
+  function loadPicture(bytes, fileName, options) {
+    options = options || {};
+    var load = loadChoice(options);
+    var data = toBytes(bytes);
+    var strings = [fileName, load.rotate, load.fit].map(function (s) { return encoder.encode(String(s)); });
+    var handle = withMemory([data].concat(strings), function (at, nameAt, rotateAt, fitAt) {
+      return Module._korvex_load_picture(at, data.length, nameAt, load.kind, rotateAt, load.horizontal,
+                                         load.vertical, fitAt);
+    });
+    if (handle < 0) throw transformRefused(load);
+    var animation = Module._korvex_loaded_frames(handle) > 1 ? [{ bytes: data.slice(), fileName: fileName }] : null;
     return Object.freeze({
       convert: function (more) {
         more = more || {};
         if (handle === 0) throw new Error("the picture was freed");
-        var c = reductionChoice(more, kind);
-        var r = result(Module._korvex_convert_loaded(handle, more.packed ? 1 : 0, more.invert ? 1 : 0, c.dialect,
-                                                     c.rule, c.threshold));
-        r.status = lines(Module._korvex_status());
+        var c = reductionChoice(more, load.kind);
+        var r;
+        if (animation) {
+          r = convertSet(animation, load, c, more);
+        } else {
+          r = result(Module._korvex_convert_loaded(handle, more.packed ? 1 : 0, more.invert ? 1 : 0, c.dialect,
+                                                   c.rule, c.threshold));
+          r.status = lines(Module._korvex_status());
+          if (r.ok) r.pictures = arrayPictures([String(fileName)]);
+        }
         if (r.ok) {
-          r.width = Module._korvex_width();
-          r.height = Module._korvex_height();
-          var at = Module._korvex_picture();
-          r.picture = HEAPU8.slice(at, at + Module._korvex_picture_size());
+          r.picture = r.pictures[0].arrays[0].picture;
+          var size = pbmSize(r.picture);
+          r.width = size.width;
+          r.height = size.height;
         }
         return r;
       },
       free: function () {
         if (handle !== 0) Module._korvex_free_loaded(handle);
         handle = 0;
+        animation = null;
       }
     });
   }
@@ -165,6 +238,19 @@ Module.korvexApi = (function () {
     } finally {
       loaded.free();
     }
+  }
+
+  // Several pictures into one text, as korvex-convert bitmap with several
+  // FILEs: a promise of the result; a usage error rejects it.
+  function convertPictures(pictures, options) {
+    return new Promise(function (resolve) {
+      options = options || {};
+      var load = loadChoice(options);
+      var reduction = reductionChoice(options, load.kind);
+      if (!Array.isArray(pictures) || pictures.length === 0)
+        throw new RangeError("pictures takes an array of one or more {bytes, fileName}");
+      resolve(convertSet(pictures, load, reduction, options));
+    });
   }
 
   function convertFont(bytes, fileName, options) {
@@ -231,6 +317,7 @@ Module.korvexApi = (function () {
 
   return Object.freeze({
     convertPicture: convertPicture,
+    convertPictures: convertPictures,
     loadPicture: loadPicture,
     convertFont: convertFont,
     show: show,

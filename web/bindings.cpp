@@ -37,9 +37,14 @@ struct Result {
     std::string output;
     std::string messages; // each line ends in "\n", as on standard error
     std::string status;   // the window's status line for a font source; the page's status for a picture
-    std::string picture;  // the converted picture as a PBM, for the preview
-    int width = 0;
+    int width = 0; // of show's picture
     int height = 0;
+    // Each array's picture, as a PBM file, one after another; for each, the
+    // picture's place among the files and the frame's delay, and a line with
+    // the array's name.
+    std::string arrayPictures;
+    std::vector<std::uint32_t> arrayTable;
+    std::string arrays;
 };
 
 Result result;
@@ -55,6 +60,20 @@ struct LoadedPicture {
 
 std::map<int, LoadedPicture> loadedPictures;
 int nextHandle = 1;
+
+// Pictures converted one at a time into one text, as korvex-convert bitmap
+// converts its FILEs; the result's messages and arrays grow as each is added.
+struct PagePictures {
+    PictureSettings settings;
+    PictureTransform transform;
+    bool several = false; // several files: their lines are labelled, their texts joined
+    std::uint32_t count = 0;
+    PictureSet set{kDefaultDialect};
+    std::string done;
+};
+
+PagePictures pagePictures;
+ByteBuffer conversionBytes{};
 
 void addLine(std::string& text, std::string_view line)
 {
@@ -78,6 +97,79 @@ void outOfMemory(std::string_view name)
     addLine(result.messages, "not enough memory to convert " + std::string(name));
 }
 
+// The transform of korvex_load_picture's arguments; none for a rotation or a
+// box that korvex-convert refuses as a usage error.
+std::optional<PictureTransform> transformOf(const char* rotate, int flipHorizontal, int flipVertical, const char* fit)
+{
+    PictureTransform transform;
+    transform.flipHorizontal = flipHorizontal != 0;
+    transform.flipVertical = flipVertical != 0;
+    if (*rotate != '\0') {
+        const auto rotation = rotationNamed(rotate);
+        if (!rotation)
+            return std::nullopt;
+        transform.rotation = *rotation;
+    }
+    if (*fit != '\0') {
+        transform.fit = boxNamed(fit, kMaxPictureWidth, kMaxPictureHeight);
+        if (!transform.fit)
+            return std::nullopt;
+    }
+    return transform;
+}
+
+// The settings of korvex_convert_loaded's arguments.
+PictureSettings settingsOf(LoadKind kind, int packed, int invert, int dialect, int rule, int threshold)
+{
+    PictureSettings settings;
+    settings.kind = kind;
+    settings.form = packed != 0 ? ArrayForm::Packed : ArrayForm::Normal;
+    settings.invert = invert != 0;
+    settings.dialect = dialect >= 0 && static_cast<std::size_t>(dialect) < kDialectCount
+        ? dialectFromStored(static_cast<std::uint8_t>(dialect))
+        : kDefaultDialect;
+    static constexpr GreyRule kRules[] = {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg,
+                                          GreyRule::Atkinson};
+    settings.reduction = {kRules[rule >= 0 && rule < 4 ? rule : 0], threshold};
+    return settings;
+}
+
+// A message line after label, and the page's status line.
+void addPictureLine(std::string_view label, std::string_view line, std::string_view statusLine)
+{
+    result.messages += label;
+    addLine(result.messages, line);
+    result.status += label;
+    addLine(result.status, statusLine);
+}
+
+// Converts a loaded picture into the result: its message lines, each after
+// label (the note on a photo in the status points to the page's own
+// controls), its text, and its arrays' pictures for the preview, at place
+// among the files.
+PictureJob convertForPage(LoadResult& load, std::u16string_view name, const PictureSettings& settings,
+                          std::uint32_t place, std::string_view label)
+{
+    PictureJob job = convertLoadedPicture(load, name, settings, conversionBytes);
+    std::string note;
+    if (load.greyNote)
+        note = greyNoteText(*load.greyNote, NoteReader::CommandLine);
+    for (const std::string& line : job.messages)
+        addPictureLine(label, line, !note.empty() && line == note ? greyNoteText(*load.greyNote, NoteReader::Page)
+                                                                  : line);
+    if (!job.converted)
+        return job;
+    writeSetPart(job, place, [](std::string_view piece) { result.output += piece; });
+    std::size_t i = 0;
+    for (const ConvertedPicture& picture : convertedPictures(load)) {
+        result.arrayPictures += toPbm(*picture.picture);
+        result.arrayTable.push_back(place);
+        result.arrayTable.push_back(picture.delayMs);
+        result.arrays += utf16ToUtf8(job.arrayNames[i++]);
+        result.arrays += '\n';
+    }
+    return job;
+}
 } // namespace
 
 extern "C" {
@@ -130,25 +222,14 @@ EMSCRIPTEN_KEEPALIVE int korvex_load_picture(const char* bytes, std::size_t size
                                              const char* rotate, int flipHorizontal, int flipVertical,
                                              const char* fit)
 {
-    PictureTransform transform;
-    transform.flipHorizontal = flipHorizontal != 0;
-    transform.flipVertical = flipVertical != 0;
-    if (*rotate != '\0') {
-        const auto rotation = rotationNamed(rotate);
-        if (!rotation)
-            return -1;
-        transform.rotation = *rotation;
-    }
-    if (*fit != '\0') {
-        transform.fit = boxNamed(fit, kMaxPictureWidth, kMaxPictureHeight);
-        if (!transform.fit)
-            return -1;
-    }
+    const std::optional<PictureTransform> transform = transformOf(rotate, flipHorizontal, flipVertical, fit);
+    if (!transform)
+        return -1;
     LoadedPicture loaded;
     loaded.name = utf8ToUtf16(name);
     loaded.kind = static_cast<LoadKind>(kind);
     try {
-        loaded.luminance = loadLuminance(bytesAt(bytes, size), loaded.kind, transform);
+        loaded.luminance = loadLuminance(bytesAt(bytes, size), loaded.kind, *transform);
     } catch (const std::bad_alloc&) {
         loaded.luminance = {};
         loaded.outOfMemory = true;
@@ -156,6 +237,14 @@ EMSCRIPTEN_KEEPALIVE int korvex_load_picture(const char* bytes, std::size_t size
     const int handle = nextHandle++;
     loadedPictures[handle] = std::move(loaded);
     return handle;
+}
+
+// How many frames the kept picture's file has: an animation is converted by
+// korvex_pictures_add, which reads every frame.
+EMSCRIPTEN_KEEPALIVE int korvex_loaded_frames(int handle)
+{
+    const auto found = loadedPictures.find(handle);
+    return found == loadedPictures.end() ? 0 : static_cast<int>(found->second.luminance.load.frameCount);
 }
 
 EMSCRIPTEN_KEEPALIVE void korvex_free_loaded(int handle) { loadedPictures.erase(handle); }
@@ -177,43 +266,80 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_loaded(int handle, int packed, int inver
         result.status = result.messages;
         return 0;
     }
-    PictureSettings settings;
-    settings.kind = loaded.kind;
-    settings.form = packed != 0 ? ArrayForm::Packed : ArrayForm::Normal;
-    settings.invert = invert != 0;
-    settings.dialect = dialect >= 0 && static_cast<std::size_t>(dialect) < kDialectCount
-        ? dialectFromStored(static_cast<std::uint8_t>(dialect))
-        : kDefaultDialect;
-    static constexpr GreyRule kRules[] = {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg,
-                                          GreyRule::Atkinson};
-    settings.reduction = {kRules[rule >= 0 && rule < 4 ? rule : 0], threshold};
+    const PictureSettings settings = settingsOf(loaded.kind, packed, invert, dialect, rule, threshold);
     try {
         LoadResult load = reduceLoaded(loaded.luminance, settings.reduction);
-        static ByteBuffer buffer{};
-        PictureJob job = convertLoadedPicture(load, loaded.name, settings, buffer);
-        // The page's status words the grey note for the page's own controls.
-        const std::string commandLineNote =
-            load.greyNote ? greyNoteText(*load.greyNote, NoteReader::CommandLine) : std::string();
-        for (const std::string& line : job.messages) {
-            addLine(result.messages, line);
-            addLine(result.status, load.greyNote && line == commandLineNote
-                                       ? greyNoteText(*load.greyNote, NoteReader::Page)
-                                       : line);
-        }
+        const PictureJob job = convertForPage(load, loaded.name, settings, 0, {});
         if (job.converted) {
-            result.output = job.text.toBytes(FinalBreak::Always);
-            result.picture = toPbm(load.picture);
-            addLine(result.messages, job.done);
-            addLine(result.status, job.done);
+            addPictureLine({}, job.done, job.done);
             result.ok = true;
-            result.width = static_cast<int>(load.width);
-            result.height = static_cast<int>(load.height);
         }
     } catch (const std::bad_alloc&) {
         outOfMemory(name);
         result.status = result.messages;
     }
     return result.ok ? 1 : 0;
+}
+
+// Begins the conversion of pictures, converted with these options (as
+// korvex_load_picture and korvex_convert_loaded take them) as each is added;
+// several: more than one will be added. -1 for a rotation or a box that
+// korvex-convert refuses as a usage error.
+EMSCRIPTEN_KEEPALIVE int korvex_pictures_begin(int several, int kind, const char* rotate, int flipHorizontal,
+                                               int flipVertical, const char* fit, int packed, int invert,
+                                               int dialect, int rule, int threshold)
+{
+    result = {};
+    const std::optional<PictureTransform> transform = transformOf(rotate, flipHorizontal, flipVertical, fit);
+    if (!transform)
+        return -1;
+    PagePictures& pictures = pagePictures;
+    pictures.several = several != 0;
+    pictures.count = 0;
+    pictures.transform = *transform;
+    pictures.settings = settingsOf(static_cast<LoadKind>(kind), packed, invert, dialect, rule, threshold);
+    pictures.set = PictureSet(pictures.settings.dialect);
+    return 0;
+}
+
+// Reads and converts the next picture, every frame of an animation; its
+// bytes are not kept. 0 once memory has run out.
+EMSCRIPTEN_KEEPALIVE int korvex_pictures_add(const char* bytes, std::size_t size, const char* name)
+{
+    PagePictures& pictures = pagePictures;
+    const std::string label = pictures.several ? std::string(name) + ": " : std::string();
+    try {
+        LoadResult load = loadPictureFrames(bytesAt(bytes, size), pictures.settings.kind, FrameRange{},
+                                            pictures.settings.reduction, pictures.transform);
+        PictureJob job = convertForPage(load, utf8ToUtf16(name), pictures.settings, pictures.count++, label);
+        pictures.done = std::move(job.done);
+        if (pictures.several) {
+            for (const std::string& line : pictures.set.add(job, name))
+                addPictureLine(label, line, line);
+            pictures.done = pictures.set.done();
+        }
+        result.ok = pictures.several ? pictures.set.converted() : job.converted;
+    } catch (const std::bad_alloc&) {
+        outOfMemory(name);
+        result.status = result.messages;
+        return 0;
+    }
+    return 1;
+}
+
+// The pictures' result: one picture as korvex-convert converts one FILE,
+// several as it converts several into one text, all or nothing.
+EMSCRIPTEN_KEEPALIVE int korvex_pictures_finish()
+{
+    if (!result.ok) {
+        result.output.clear();
+        result.arrayPictures.clear();
+        result.arrayTable.clear();
+        result.arrays.clear();
+        return 0;
+    }
+    addPictureLine({}, pagePictures.done, pagePictures.done);
+    return 1;
 }
 
 // offset: the font offset, or 0 for the command line's default: the code
@@ -285,9 +411,10 @@ EMSCRIPTEN_KEEPALIVE const char* korvex_output() { return result.output.data(); 
 EMSCRIPTEN_KEEPALIVE std::size_t korvex_output_size() { return result.output.size(); }
 EMSCRIPTEN_KEEPALIVE const char* korvex_messages() { return result.messages.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* korvex_status() { return result.status.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* korvex_picture() { return result.picture.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t korvex_picture_size() { return result.picture.size(); }
 EMSCRIPTEN_KEEPALIVE int korvex_width() { return result.width; }
 EMSCRIPTEN_KEEPALIVE int korvex_height() { return result.height; }
+EMSCRIPTEN_KEEPALIVE const char* korvex_arrays() { return result.arrays.c_str(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* korvex_array_table() { return result.arrayTable.data(); }
+EMSCRIPTEN_KEEPALIVE const char* korvex_array_pictures() { return result.arrayPictures.data(); }
 
 } // extern "C"

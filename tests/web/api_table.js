@@ -74,7 +74,7 @@ function compareShow(name, korvex, text, options) {
   return cli.output;
 }
 
-require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
+require(path.resolve(siteDir, "korvex.js")).then(async (korvex) => {
   const pictures = filesIn(dataDir, /\.(bmp|png)$/i);
   const fonts = filesIn(dataDir, /\.(c|h|cpp|pas|mpas|bas|mbas)$/i).filter((f) => path.basename(path.dirname(f)) === "fonts");
   if (pictures.length === 0 || fonts.length === 0) {
@@ -171,6 +171,76 @@ require(path.resolve(siteDir, "korvex.js")).then((korvex) => {
       console.log(`FAIL ${what}: ${thrown} thrown, not a RangeError`);
     }
   }
+  // Several pictures into one text, and an animated GIF, as korvex-convert
+  // bitmap converts the same files given by name in their folder; the
+  // result's pictures are the ones show draws from each array of the text.
+  const frame = "bmp/size_8x8_frame_1bpp.bmp";
+  const sets = [ // what, options, the same as arguments, the files as [source, name]
+    ["two pictures", { kind: "icon", dialect: "c" }, ["--icon", "--dialect", "c"],
+     [[frame, "frame.bmp"], ["bmp/size_102x64_text_1bpp.bmp", "text.bmp"]]],
+    ["an animated GIF", { kind: "icon", invert: true }, ["--icon", "--invert"],
+     [["gif/valid/disposal-background.gif", "spinner.gif"]]],
+    ["a GIF, a bitmap and a PNG", { kind: "area", dialect: "basic", threshold: 128, fit: "32x16" },
+     ["--area", "--dialect", "basic", "--threshold", "128", "--fit", "32x16"],
+     [["gif/valid/transparent-over-frames.gif", "walk.gif"], [frame, "frame.bmp"],
+      ["png/valid/size_128x64_shapes_1bpp.png", "shapes.png"]]],
+    ["names that differ in case", { kind: "icon", dialect: "basic" }, ["--icon", "--dialect", "basic"],
+     [[frame, "frame.bmp"], [frame, "FRAME.bmp"]]],
+    ["a refused one", { kind: "icon" }, ["--icon"],
+     [["gif/valid/zero-delays.gif", "zero.gif"], ["bmp/bad_text_file.bmp", "text.bmp"],
+      ["gif/damaged/cut-in-image-data.gif", "cut.gif"]]]];
+  const setFolder = fs.mkdtempSync(path.join(os.tmpdir(), "korvex-web-set-"));
+  const setRows = sets.map(([what, options, args, files]) => {
+    const names = files.map(([, name]) => name);
+    const pictures = files.map(([source, name]) => {
+      fs.copyFileSync(path.join(dataDir, source), path.join(setFolder, name));
+      return { bytes: fs.readFileSync(path.join(dataDir, source)), fileName: name };
+    });
+    const run = spawnSync(path.resolve(convertProgram), ["bitmap", ...args, ...names], { cwd: setFolder });
+    const text = run.stderr.toString("utf8").replace(/\n$/, "");
+    const cli = { ok: run.status === 0, output: run.stdout, messages: text === "" ? [] : text.split("\n"),
+                  status: run.status };
+    return korvex.convertPictures(pictures, options).then((web) => {
+      const row = `convertPictures, ${what}: ${args.join(" ")} ${names.join(" ")}`;
+      compare(row, web, cli);
+      if (!web.ok) return;
+      // Each array's picture is what show draws from that array's text.
+      const arrays = Buffer.from(web.output).toString("latin1").split(/\r\n\r\n(?=\/\/|')/);
+      const shown = [].concat(...web.pictures.map((p) => p.arrays));
+      if (shown.length !== arrays.length || web.pictures.map((p) => p.fileName).join() !== names.join())
+        console.log(`FAIL ${row}: ${shown.length} pictures for ${arrays.length} arrays`), ++failures;
+      shown.forEach((array, i) => {
+        const pbm = compareShow(`${row}, array ${array.name}`, korvex, Buffer.from(arrays[i], "latin1"));
+        if (!Buffer.from(array.picture).equals(pbm) || !new RegExp(`const (char )?${array.name}\\b`).test(arrays[i]))
+          console.log(`FAIL ${row}: the picture of ${array.name} is not the one show draws`), ++failures;
+      });
+    });
+  });
+  // One animated GIF through convertPicture and loadPicture: every frame,
+  // as korvex-convert converts it, and again with other options.
+  const animated = path.join(dataDir, "gif/valid/disposal-previous.gif");
+  const loadedGif = korvex.loadPicture(fs.readFileSync(animated), "disposal-previous.gif", { kind: "icon" });
+  for (const [more, args] of [[{}, []], [{ dialect: "c", invert: true }, ["--dialect", "c", "--invert"]]])
+    compare(`loadPicture of an animated GIF, ${args.join(" ")}`, loadedGif.convert(more),
+            commandLine(["bitmap", "--icon", ...args, animated]));
+  loadedGif.free();
+  compare("convertPicture of an animated GIF", korvex.convertPicture(fs.readFileSync(animated), "disposal-previous.gif",
+                                                                    { kind: "screen" }),
+          commandLine(["bitmap", "--screen", animated]));
+  // Usage errors reject the promise with a RangeError.
+  for (const [what, pictures, options] of [["no pictures", [], { kind: "icon" }],
+                                           ["a packed icon", [{ bytes: anyPicture, fileName: "x.bmp" }], { kind: "icon", packed: true }],
+                                           ["a fit of 500x64", [{ bytes: anyPicture, fileName: "x.bmp" }], { kind: "area", fit: "500x64" }]])
+    setRows.push(korvex.convertPictures(pictures, options).then(() => "nothing", (e) => e.constructor.name).then((thrown) => {
+      ++rows;
+      if (thrown !== "RangeError") {
+        ++failures;
+        console.log(`FAIL convertPictures with ${what}: ${thrown} thrown, not a RangeError`);
+      }
+    }));
+  await Promise.all(setRows);
+  fs.rmSync(setFolder, { recursive: true, force: true });
+
   for (const file of fonts) {
     const bytes = fs.readFileSync(file);
     const name = path.basename(file);

@@ -399,6 +399,8 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
         check(text_of(driver, "picture-status").startswith("again.bmp  102x64"),
               f"{label}: the same file chosen again after it changed is read again")
 
+    exercise_several(driver, program, data, downloads, label)
+
     # Font: the status after opening, the conversion at an offset, the sheet.
     driver.find_element(By.ID, "tab-font").click()
     font = sorted(Path(data).rglob("03_mC_*.c"))[0]
@@ -523,6 +525,84 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     check(any(u.endswith("korvex.js") for u in urls), f"{label}: the network log saw the page's requests")
     figures["round_s"] = time.perf_counter() - start
     return figures
+
+
+def exercise_several(driver, program, data, downloads, label):
+    """An animated GIF and several pictures opened together: one text, the
+    same as korvex-convert's for the same files in the same order, a
+    thumbnail for each array, the animation playing in the preview until
+    paused, one Download for all, and a refused picture clearing it all."""
+    Select(driver.find_element(By.ID, "picture-kind")).select_by_value("icon")
+    Select(driver.find_element(By.ID, "picture-grey")).select_by_value("white")
+    sources = [("gif/valid/disposal-background.gif", "spinner.gif"), ("bmp/size_8x8_frame_1bpp.bmp", "frame.bmp"),
+               ("gif/valid/still-87a.gif", "still.gif"), ("bmp/bad_text_file.bmp", "bad.bmp")]
+    with tempfile.TemporaryDirectory() as scratch:
+        files = []
+        for source, name in sources:
+            shutil.copyfile(Path(data, source), Path(scratch, name))
+            files.append(Path(scratch, name))
+
+        def convert(*names):
+            run = subprocess.run([program, "bitmap", "--icon", *names], capture_output=True, check=False, cwd=scratch)
+            return run.stdout, run.stderr.decode("utf-8").rstrip("\n").split("\n")
+
+        def thumbnails():
+            return driver.execute_script(
+                "const s = document.getElementById('picture-strip'); return s.hidden ? 0 : s.children.length")
+
+        # The animated GIF alone: a thumbnail per frame, the preview plays.
+        out, messages = convert("spinner.gif")
+        driver.find_element(By.ID, "picture-file").send_keys(str(files[0]))
+        WebDriverWait(driver, 10).until(lambda d: value_of(d, "picture-output") == page_text(out))
+        check(text_of(driver, "picture-status") == "\n".join(messages), f"{label}: spinner.gif's status is its messages")
+        check(thumbnails() == out.count(b"frame "), f"{label}: a thumbnail for each of the GIF's frames")
+        pause = driver.find_element(By.ID, "picture-pause")
+        check(pause.is_displayed() and pause.text == "Pause", f"{label}: an animation has a Pause button")
+        seen = set()
+        for _ in range(30):
+            seen.add(driver.find_element(By.ID, "picture-frame").text)
+            time.sleep(0.05)
+        check(len(seen) >= 2, f"{label}: the animation plays in the preview ({seen})")
+        pause.send_keys(" ")  # the keyboard reaches it
+        still = driver.find_element(By.ID, "picture-frame").text
+        time.sleep(0.4)
+        check(pause.text == "Play" and driver.find_element(By.ID, "picture-frame").text == still,
+              f"{label}: Pause stops the animation on {still}")
+        pause.click()
+
+        # Several pictures, the GIF among them: one text and one Download.
+        out, messages = convert("frame.bmp", "spinner.gif", "still.gif")
+        driver.find_element(By.ID, "picture-file").send_keys("\n".join(str(f) for f in (files[1], files[0], files[2])))
+        try:
+            WebDriverWait(driver, 10).until(lambda d: value_of(d, "picture-output") == page_text(out))
+        except Exception:
+            pass
+        what = f"{label}: frame.bmp spinner.gif still.gif"
+        check(value_of(driver, "picture-output") == page_text(out), f"{what}: the text is korvex-convert's")
+        check(text_of(driver, "picture-status") == "\n".join(messages), f"{what}: the status is its messages")
+        check(thumbnails() == 1 + out.count(b"frame ") + 1, f"{what}: a thumbnail for each picture and frame")
+        driver.find_element(By.ID, "picture-download").click()
+        saved = wait_download(downloads, "pictures.txt")
+        check(saved is not None and saved.read_bytes() == out, f"{what}: Download saves pictures.txt")
+
+        # A refused picture among them: nothing, and its name in the status.
+        _, messages = convert("frame.bmp", "bad.bmp")
+        drop = [files[1], files[3]]
+        driver.execute_script("""
+            const transfer = new DataTransfer();
+            arguments[0].forEach(([bytes, name]) =>
+              transfer.items.add(new File([Uint8Array.from(atob(bytes), c => c.charCodeAt(0))], name)));
+            const pane = document.getElementById('picture-pane');
+            for (const type of ['dragover', 'drop'])
+              pane.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        """, [[base64.b64encode(f.read_bytes()).decode("ascii"), f.name] for f in drop])
+        WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status") == "\n".join(messages))
+        check(value_of(driver, "picture-output") == "" and thumbnails() == 0
+              and driver.execute_script("return document.getElementById('picture-canvas').width") == 0
+              and not driver.find_element(By.ID, "picture-download").is_enabled()
+              and "bad.bmp: nothing was written" in messages,
+              f"{label}: a refused picture among those dropped leaves no text, thumbnail, preview or Download")
+    Select(driver.find_element(By.ID, "picture-kind")).select_by_value("screen")
 
 
 TYPEFACE = Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")

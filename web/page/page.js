@@ -49,19 +49,22 @@
 
   // A file chooser that reads its file again when the same file is chosen
   // again (it may have changed on the disk), and a pane that takes a dropped
-  // file as its chooser does.
-  function takeFiles(input, pane, open) {
+  // file as its chooser does. With several, open takes every file, in order.
+  function takeFiles(input, pane, open, several) {
+    function take(files) {
+      if (files.length) open(several ? Array.prototype.slice.call(files) : files[0]);
+    }
     input.addEventListener("change", function () {
-      var chosen = input.files[0];
+      var chosen = Array.prototype.slice.call(input.files);
       input.value = ""; // the same file chosen again is a change again
-      if (chosen) open(chosen);
+      take(chosen);
     });
     pane.addEventListener("dragover", function (event) { event.preventDefault(); pane.classList.add("dropping"); });
     pane.addEventListener("dragleave", function () { pane.classList.remove("dropping"); });
     pane.addEventListener("drop", function (event) {
       event.preventDefault();
       pane.classList.remove("dropping");
-      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+      take(event.dataTransfer.files);
     });
   }
 
@@ -141,6 +144,16 @@
     canvas.style.height = "0";
   }
 
+  // A thumbnail's zoom: small pictures larger, none above 64 pixels high
+  // where a whole-number zoom allows.
+  function thumbnailZoom(pbm) {
+    return Math.max(1, Math.min(4, Math.floor(64 / Math.max(1, parsePbm(pbm).height))));
+  }
+
+  // How long a frame stays: its delay, and 100 ms for a delay of 10 ms or
+  // less, as browsers show such a GIF.
+  function frameTime(delay) { return delay > 10 ? delay : 100; }
+
   function setupPicture(korvex) {
     var file = $("picture-file");
     var kind = $("picture-kind");
@@ -153,6 +166,10 @@
     var zoom = $("picture-zoom");
     var status = $("picture-status");
     var canvas = $("picture-canvas");
+    var strip = $("picture-strip");
+    var animation = $("picture-animation");
+    var pauseButton = $("picture-pause");
+    var frameOutput = $("picture-frame");
     var output = $("picture-output");
     var copyButton = $("picture-copy");
     var downloadButton = $("picture-download");
@@ -162,10 +179,15 @@
     var fit = $("picture-fit");
     var fitWidth = $("picture-fit-width");
     var fitHeight = $("picture-fit-height");
-    var opened = null; // {bytes, name}
-    var loaded = null; // opened, read and fitted once by korvex.loadPicture with loadedWith's choices
+    var opened = null; // [{bytes, name}], in the order chosen
+    var loaded = null; // one picture opened, read and fitted once by korvex.loadPicture with loadedWith's choices
     var loadedWith = "";
+    var asked = 0; // the newest conversion of several pictures; an older one's result is dropped
     var result = null;
+    var arrays = []; // the result's arrays in the order of the text: {picture, name, delay, pbm}
+    var shown = 0; // the array in the preview
+    var playing = !(window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches);
+    var timer = 0;
 
     korvex.dialects.forEach(function (d) {
       var option = document.createElement("option");
@@ -213,12 +235,96 @@
       loadedWith = "";
     }
 
+    // The frames of the array in the preview: every array of its picture
+    // when that is an animation.
+    function framesOfShown() {
+      var picture = arrays.length ? arrays[shown].picture : -1;
+      return arrays.filter(function (a) { return a.picture === picture; });
+    }
+
+    function stopTimer() {
+      clearTimeout(timer);
+      timer = 0;
+    }
+
+    // Shows the array at index in the preview and marks its thumbnail; an
+    // animation that plays shows its next frame after this one's delay.
+    function showArray(index) {
+      stopTimer();
+      shown = index;
+      strip.querySelectorAll("button").forEach(function (b, i) {
+        b.setAttribute("aria-current", i === index ? "true" : "false");
+      });
+      if (!arrays.length) {
+        clearCanvas(canvas);
+        animation.hidden = true;
+        return;
+      }
+      var array = arrays[index];
+      drawPicture(canvas, array.pbm, Number(zoom.value));
+      var frames = framesOfShown();
+      animation.hidden = frames.length < 2;
+      if (frames.length < 2) return;
+      var at = frames.indexOf(array);
+      pauseButton.textContent = playing ? "Pause" : "Play";
+      frameOutput.value = array.name + ": frame " + (at + 1) + " of " + frames.length + ", " + array.delay + " ms";
+      if (playing) {
+        var next = arrays.indexOf(frames[(at + 1) % frames.length]);
+        timer = setTimeout(function () { showArray(next); }, frameTime(array.delay));
+      }
+    }
+
+    // The thumbnails, one for each array, when there is more than one.
+    function fillStrip() {
+      strip.textContent = "";
+      strip.hidden = arrays.length < 2;
+      if (strip.hidden) return;
+      arrays.forEach(function (array, i) {
+        var item = document.createElement("li");
+        var button = document.createElement("button");
+        button.type = "button";
+        var thumbnail = document.createElement("canvas");
+        drawPicture(thumbnail, array.pbm, thumbnailZoom(array.pbm));
+        thumbnail.style.width = thumbnail.style.height = "";
+        var name = document.createElement("span");
+        name.textContent = array.name;
+        button.append(thumbnail, name);
+        button.addEventListener("click", function () {
+          shown = i;
+          // A frame chosen stays in the preview.
+          if (framesOfShown().length > 1) playing = false;
+          showArray(i);
+        });
+        item.appendChild(button);
+        strip.appendChild(item);
+      });
+    }
+
+    function showResult(made) {
+      result = made;
+      setStatus(status, made.status);
+      output.value = made.ok ? decodeText(made.output) : "";
+      copyButton.disabled = downloadButton.disabled = !made.ok;
+      arrays = [];
+      if (made.ok)
+        made.pictures.forEach(function (picture, p) {
+          picture.arrays.forEach(function (a) {
+            arrays.push({ picture: p, name: a.name, delay: a.delay, pbm: a.picture });
+          });
+        });
+      fillStrip();
+      showArray(shown < arrays.length ? shown : 0);
+    }
+
     // A refusal leaves no result of an earlier choice behind.
     function clearResult() {
+      ++asked;
       result = null;
+      arrays = [];
       output.value = "";
       copyButton.disabled = downloadButton.disabled = true;
-      clearCanvas(canvas);
+      fillStrip();
+      showArray(0);
     }
 
     function fitValid() {
@@ -228,11 +334,6 @@
     function showControls() {
       form.disabled = kind.value === "icon";
       fitWidth.disabled = fitHeight.disabled = !fit.checked;
-    }
-
-    function redraw() {
-      if (result && result.ok) drawPicture(canvas, result.picture, Number(zoom.value));
-      else clearCanvas(canvas);
     }
 
     function convert() {
@@ -245,37 +346,54 @@
         return;
       }
       var choice = loadOptions();
+      if (opened.length > 1) {
+        // Several pictures: one text, all or nothing, as korvex-convert makes it.
+        var mine = ++asked;
+        korvex.convertPictures(opened.map(function (o) { return { bytes: o.bytes, fileName: o.name }; }),
+                               Object.assign(choice, convertOptions())).then(function (made) {
+          if (mine === asked) showResult(made);
+        }, function (error) {
+          if (mine !== asked) return;
+          clearResult();
+          setStatus(status, [error.message]);
+        });
+        return;
+      }
       var key = JSON.stringify(choice);
       if (!loaded || key !== loadedWith) {
         forgetLoaded();
-        loaded = korvex.loadPicture(opened.bytes, opened.name, choice);
+        loaded = korvex.loadPicture(opened[0].bytes, opened[0].name, choice);
         loadedWith = key;
       }
-      result = loaded.convert(convertOptions());
-      setStatus(status, result.status);
-      output.value = result.ok ? decodeText(result.output) : "";
-      copyButton.disabled = downloadButton.disabled = !result.ok;
-      redraw();
+      ++asked;
+      showResult(loaded.convert(convertOptions()));
     }
 
-    // The array text's name, as korvex-convert --output-dir names it.
-    function outputName() { return opened.name.replace(/\.[^.]*$/, "") + ".txt"; }
+    // The array text's name: as korvex-convert --output-dir names one
+    // picture's; several pictures make pictures.txt.
+    function outputName() {
+      return opened.length === 1 ? opened[0].name.replace(/\.[^.]*$/, "") + ".txt" : "pictures.txt";
+    }
 
     function open(chosen) {
-      var name = chosen.name;
-      readFile(chosen).then(function (bytes) {
+      Promise.all(chosen.map(function (one) {
+        return readFile(one).then(function (bytes) { return { bytes: bytes, name: one.name }; }, function (error) {
+          throw new Error("cannot read " + one.name + ": " + error.message);
+        });
+      })).then(function (files) {
         forgetLoaded();
-        opened = { bytes: bytes, name: name };
+        opened = files;
+        shown = 0;
         convert();
       }, function (error) {
         forgetLoaded();
         opened = null;
         clearResult();
-        setStatus(status, ["cannot read " + name + ": " + error.message]);
+        setStatus(status, [error.message]);
       });
     }
 
-    takeFiles(file, $("picture-pane"), open);
+    takeFiles(file, $("picture-pane"), open, true);
     kind.addEventListener("change", function () { remember("kind", kind.value); convert(); });
     dialect.addEventListener("change", function () { remember("dialect", dialect.value); convert(); });
     form.addEventListener("change", convert);
@@ -294,7 +412,11 @@
       }
       convert();
     });
-    zoom.addEventListener("change", function () { remember("zoom", Number(zoom.value)); redraw(); });
+    zoom.addEventListener("change", function () { remember("zoom", Number(zoom.value)); showArray(shown); });
+    pauseButton.addEventListener("click", function () {
+      playing = !playing;
+      showArray(shown);
+    });
     copyButton.addEventListener("click", function () { copy(decodeText(result.output), output, status); });
     downloadButton.addEventListener("click", function () { download(result.output, outputName(), "text/plain"); });
     showControls();
