@@ -54,7 +54,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString page = QStringLiteral("web/page/index.html");
         QTest::newRow("page: accept") << page << "accept=\"" + q(pictureAcceptList()) + "\"";
-        QTest::newRow("page: label") << page << "Picture (" + q(pictureExtensions("or")) + ")";
+        QTest::newRow("page: label") << page << "Pictures (" + q(pictureExtensions("or")) + ")";
         QTest::newRow("README: refusal") << "README.md" << q(notAPictureText());
         for (const std::string& filter : pictureFileFilters())
             QTest::addRow("README: %s", filter.c_str()) << "README.md" << "\"" + q(filter) + "\"";
