@@ -1,12 +1,14 @@
 // The bitmap converter's steps on a full 240 x 128 screen: reading and
 // preparing the file, page packing, the normal and the packed text, icon
-// packing, and the whole way from file bytes to the bytes of the text file.
+// packing, and the whole way from file bytes to the bytes of the text file;
+// an animated GIF of 100 screens of 128 x 64 from its bytes to its text.
 
 #include "bench/benchdata.h"
 
 #include "bitmapconv/arraytext.h"
 #include "bitmapconv/packedtext.h"
 #include "bitmapconv/pictureconversion.h"
+#include "bitmapconv/picturejob.h"
 #include "bitmapconv/pictureload.h"
 #include "bitmapconv/pixelpacking.h"
 
@@ -178,5 +180,32 @@ BENCHMARK(BM_ScreenToFileBytes)
     ->ArgsProduct({{static_cast<int>(Content::White), static_cast<int>(Content::Black), static_cast<int>(Content::Noise)},
                    {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// korvex-convert bitmap --screen of an animation in memory: the GIF's
+// frames decoded and composed, each judged and reduced, and one array text
+// for each frame, encoded to the bytes of the file.
+void BM_AnimatedGifToFileBytes(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    const std::string gif = bench::makeAnimatedGif(128, 64, frames);
+    PictureSettings settings;
+    settings.kind = LoadKind::Screen;
+    ByteBuffer bytes{};
+    std::size_t written = 0;
+    for (auto _ : state) {
+        LoadResult load = loadPictureFrames(gif, LoadKind::Screen, FrameRange{});
+        PictureJob job = convertLoadedPicture(load, u"animation.gif", settings, bytes);
+        if (!job.converted || load.frames.size() != static_cast<std::size_t>(frames)) {
+            state.SkipWithError("the animation was not converted frame by frame");
+            break;
+        }
+        const std::string text = job.text.toBytes(FinalBreak::Always);
+        written = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetLabel(std::to_string(frames) + " frames of 128 x 64, " + std::to_string(gif.size()) + " bytes of GIF, "
+                   + std::to_string(written) + " bytes of text");
+}
+BENCHMARK(BM_AnimatedGifToFileBytes)->ArgName("frames")->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace

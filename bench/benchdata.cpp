@@ -1,5 +1,10 @@
 #include "bench/benchdata.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "tests/support/testbitmaps.h"
 
 #include <stdexcept>
@@ -143,6 +148,109 @@ std::string makeFontSource(const FontShape& shape)
         out.append("\r\n");
     }
     line(mikroC ? "        };" : "        );");
+    return out;
+}
+
+namespace {
+
+void putWord(std::string& out, int value)
+{
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+// GIF's LZW: codes of 3 to 12 bits, least significant bit first, in
+// sub-blocks of at most 255 bytes.
+std::string lzwBlocks(const std::vector<std::uint8_t>& pixels, int minimumCodeSize)
+{
+    const int clear = 1 << minimumCodeSize;
+    const int end = clear + 1;
+    std::map<std::pair<int, int>, int> table;
+    int next = end + 1;
+    int width = minimumCodeSize + 1;
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    const auto put = [&](int code) {
+        bits |= static_cast<std::uint32_t>(code) << bitCount;
+        bitCount += width;
+        while (bitCount >= 8) {
+            bytes.push_back(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    put(clear);
+    int prefix = pixels.front();
+    for (std::size_t i = 1; i < pixels.size(); ++i) {
+        const int pixel = pixels[i];
+        if (const auto found = table.find({prefix, pixel}); found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix);
+        if (next == 4096) {
+            put(clear);
+            table.clear();
+            next = end + 1;
+            width = minimumCodeSize + 1;
+        } else {
+            table[{prefix, pixel}] = next++;
+            // The decoder widens its codes once its table reaches the next power of two.
+            if (next > (1 << width) && width < 12)
+                ++width;
+        }
+        prefix = pixel;
+    }
+    put(prefix);
+    put(end);
+    if (bitCount > 0)
+        bytes.push_back(static_cast<char>(bits & 0xFF));
+    std::string blocks;
+    for (std::size_t at = 0; at < bytes.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, bytes.size() - at);
+        blocks.push_back(static_cast<char>(n));
+        blocks.append(bytes, at, n);
+    }
+    blocks.push_back('\0');
+    return blocks;
+}
+
+} // namespace
+
+std::string makeAnimatedGif(int width, int height, int frames)
+{
+    std::string out = "GIF89a";
+    putWord(out, width);
+    putWord(out, height);
+    out += std::string("\x80\x00\x00", 3);                 // a global table of 2 colours
+    out += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);    // black, white
+    out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
+    const int radius = std::max(2, height / 6);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int f = 0; f < frames; ++f) {
+        const int cx = f * width / frames;
+        const int cy = radius + (f * (height - 2 * radius)) / frames;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool line = y % 8 == 0 || x % 16 == 0 || x == width - 1 || y == height - 1;
+                const bool disc = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                    = line || disc ? 0 : 1;
+            }
+        out += std::string("\x21\xF9\x04\x04", 4); // graphic control: disposal none
+        putWord(out, 10);                              // 10 hundredths of a second
+        out += std::string("\x00\x00", 2);
+        out.push_back(',');
+        putWord(out, 0);
+        putWord(out, 0);
+        putWord(out, width);
+        putWord(out, height);
+        out.push_back('\0');
+        out.push_back('\x02'); // LZW minimum code size
+        out += lzwBlocks(pixels, 2);
+    }
+    out.push_back(';');
     return out;
 }
 

@@ -25,6 +25,13 @@ const char* contentName(Content content);
 // (a colour table of black and white), 8 (256 greys) or 24 (no table).
 std::string makeBmp(int width, int height, int bitsPerPixel, Content content, std::uint32_t seed = 1);
 
+// An animated GIF 89a of frames frames, each the whole width x height screen
+// in two colours (black and white, a global table), a delay of 100 ms and no
+// disposal: a filled disc moving along a diagonal over a frame of lines,
+// LZW-coded as an encoder of such files codes them (a table of up to 4,096
+// codes, cleared when full).
+std::string makeAnimatedGif(int width, int height, int frames);
+
 struct FontShape {
     int chars = 256;
     int width = 32;  // pixel columns

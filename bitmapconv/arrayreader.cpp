@@ -88,12 +88,12 @@ PictureArrayReading refuse(PictureArrayFailure failure, std::string message)
     return reading;
 }
 
-// The last line before line end that holds " GLCD screen name: ",
+// The last line from line begin to line end (exclusive) that holds " GLCD screen name: ",
 // " GLCD area name: " or " GLCD icon name: " and ends in two spaces and
 // WxH. Nothing when there is none.
-std::optional<PictureComment> findPictureComment(const LineList& lines, std::size_t end)
+std::optional<PictureComment> findPictureComment(const LineList& lines, std::size_t begin, std::size_t end)
 {
-    for (std::size_t l = std::min(end, lines.count()); l > 0; --l)
+    for (std::size_t l = std::min(end, lines.count()); l > begin; --l)
         if (auto comment = readComment(lines.line(l - 1)))
             return comment;
     return std::nullopt;
@@ -101,9 +101,9 @@ std::optional<PictureComment> findPictureComment(const LineList& lines, std::siz
 
 } // namespace
 
-PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySource& source)
+PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySource& source, std::size_t commentFrom)
 {
-    const auto comment = findPictureComment(lines, source.declarationLine);
+    const auto comment = findPictureComment(lines, commentFrom, source.declarationLine);
     if (!comment)
         return refuse(PictureArrayFailure::NoComment,
                       "no comment line naming the picture and its size (\"GLCD area name: NAME  WxH\")");

@@ -54,8 +54,11 @@ struct PictureArrayReading {
     std::string message; // why it was refused, one line
 };
 
-// Reads the picture of an array text that readByteArray has read.
-PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySource& source);
+// Reads the picture of an array text that readByteArray has read. Its comment
+// line is looked for from line commentFrom (counted from 0) to the
+// declaration: in a text of several arrays, below the array before it.
+PictureArrayReading readPictureArray(const LineList& lines, const ByteArraySource& source,
+                                     std::size_t commentFrom = 0);
 
 // "8x8 area, normal mikroPascal array of 8 items" (the dialect's name), for
 // messages.

@@ -46,6 +46,7 @@ struct ShowOptions {
     std::optional<std::string> text; // --text: a sample text instead of the sheet
     std::optional<CodePage> codePage; // --code-page: the text's page, else the table's
     std::optional<PictureSize> screen;
+    std::string arrayName; // --array: the one array to draw, else all
 };
 
 std::string lowerCase(std::string s)
@@ -120,7 +121,7 @@ void showOne(const InputFile& file, bool withLabel, const ShowOptions& options, 
         return;
     }
     const int fileColumns = options.columns.value_or(kSheetColumns);
-    ShowReading reading = readShowable(bytes, fileColumns);
+    ShowReading reading = readShowable(bytes, fileColumns, options.arrayName);
     std::string().swap(bytes);
     if (!reading.shown) {
         messages.add(std::string_view(reading.message));
@@ -166,8 +167,12 @@ void showOne(const InputFile& file, bool withLabel, const ShowOptions& options, 
             drawing = (first ? "==> " : "\n==> ") + file.argument + " <==\n";
         drawing += toHalfBlocks(shown.picture, options.invert);
     }
+    // A carriage return starts a message line: one for each array drawn.
+    std::string done = shown.description;
+    for (const std::string& place : shown.places)
+        done += '\r' + place;
     outputs.send(std::move(messages), file.outputName,
-                 [&drawing](const PieceSink& put) { put(drawing); }, shown.description);
+                 [&drawing](const PieceSink& put) { put(drawing); }, std::move(done));
 }
 
 } // namespace
@@ -176,11 +181,14 @@ std::string_view showUsage()
 {
     return "Usage: korvex-convert show [--output NAME.png|NAME.pbm [--scale N]] [--invert]\n"
            "                 [--columns N] [--text TEXT [--screen WxH] [--code-page PAGE]]\n"
-           "                 [--quiet] FILE...\n"
+           "                 [--array NAME] [--quiet] FILE...\n"
            "\n"
            "Draws what korvex-convert writes: an array text of the bitmap command (normal,\n"
            "packed or icon, any dialect) as its picture, a font table of the font command\n"
-           "as a sheet of its characters, each under its code in hexadecimal.\n"
+           "as a sheet of its characters, each under its code in hexadecimal. A text of\n"
+           "several arrays (several pictures, the frames of a GIF) is drawn one array\n"
+           "under another, in order, 8 blank rows apart, left-aligned; a message line\n"
+           "for each array gives its name, its top row in the drawing and its size.\n"
            "\n"
            "  --output NAME  write the picture to NAME: a PNG for .png, a raw PBM (P4,\n"
            "                 1 = ink) for .pbm; one FILE only\n"
@@ -204,6 +212,10 @@ std::string_view showUsage()
            "                 (korvex-convert typeface writes it there), else 1252;\n"
            "                 a character the page cannot hold is left out, with a\n"
            "                 warning\n"
+           "  --array NAME   draw only the array named NAME (without regard to case in\n"
+           "                 mikroPascal and mikroBasic, as their compilers compare\n"
+           "                 names); a name the text lacks is refused with the names\n"
+           "                 it has\n"
            "  -q, --quiet    no message for a file shown (warnings stay)\n"
            "  -h, --help     show this help\n"
            "\n"
@@ -235,6 +247,10 @@ int runShowCommand(const std::vector<std::string>& args)
             ++i;
         } else if (auto columns = takeValue(args, i, "--columns")) {
             options.columns = parseCount("--columns", *columns, 256);
+        } else if (auto name = takeValue(args, i, "--array")) {
+            if (name->empty())
+                throw UsageError("--array needs the name of an array");
+            options.arrayName = *name;
         } else if (auto text = takeValue(args, i, "--text")) {
             options.text = *text;
         } else if (auto page = takeValue(args, i, "--code-page")) {

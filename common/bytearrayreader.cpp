@@ -145,12 +145,12 @@ std::string byteArrayMessage(const ByteArrayFailureDetail& f)
     return {};
 }
 
-ByteArrayReading readByteArray(const LineList& lines)
+ByteArrayReading readByteArray(const LineList& lines, std::size_t firstLine)
 {
     ByteArrayReading reading;
     ByteArrayFailureDetail& failure = reading.failure;
 
-    std::size_t first = 0;
+    std::size_t first = firstLine;
     std::optional<Declaration> declaration;
     for (; first < lines.count() && !declaration; ++first)
         declaration = readDeclaration(lines.line(first));
@@ -189,6 +189,7 @@ ByteArrayReading readByteArray(const LineList& lines)
                 ++i;
             } else if (ch == closing) {
                 closed = true;
+                array.closingLine = l;
                 break;
             } else if (!expectItem && ch == u',') {
                 expectItem = true;

@@ -53,6 +53,7 @@ struct ByteArraySource {
     std::u16string name;                    // the array's name in the declaration
     std::optional<std::size_t> declaredSize; // the number between "[" and "]", when there is one
     std::size_t declarationLine = 0;        // counted from 0
+    std::size_t closingLine = 0;            // the line of the closing, counted from 0
     std::vector<std::uint8_t> items;
 };
 
@@ -61,9 +62,11 @@ struct ByteArrayReading {
     ByteArrayFailureDetail failure;
 };
 
-// Reads the first constant byte array of lines. The dialect follows from the
-// declaration (dialectOfDeclaration in common/dialect.h). Takes time in
-// proportion to the text.
-ByteArrayReading readByteArray(const LineList& lines);
+// Reads the first constant byte array of lines whose declaration is on line
+// firstLine (counted from 0) or below; the next one of a text of several
+// starts on the line after the closingLine of the one before. The dialect
+// follows from the declaration (dialectOfDeclaration in common/dialect.h).
+// Takes time in proportion to the text read.
+ByteArrayReading readByteArray(const LineList& lines, std::size_t firstLine = 0);
 
 } // namespace korvex

@@ -45,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "the sheet has the size of its layout");
         return 0;
     }
+    check(!shown.arrays.empty(), "an array text draws its arrays");
+    if (shown.arrays.size() > 1) {
+        check(shown.places.size() == shown.arrays.size(), "a place for each of several arrays");
+        for (const PlacedArray& placed : shown.arrays) {
+            const OneBitPicture& p = placed.array.picture;
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 0; x < p.width(); ++x)
+                    check(picture.isInk(x, placed.top + y) == p.isInk(x, y), "each array drawn at its place");
+        }
+        return 0;
+    }
     // Written again as the bitmap converter writes it, the picture reads the same.
     const PictureArray& array = *shown.array;
     check(array.picture == picture, "the picture shown is the picture read");

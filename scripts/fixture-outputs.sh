@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs korvex-convert on every file of the test data (tests/data) with every
-# option that changes
-# its output, and keeps each output and its messages in OUTDIR. Comparing two
+# option that changes its output, draws every array text and font table it
+# wrote back with show, and keeps each output and its messages in OUTDIR. Comparing two
 # such folders (diff -r) shows whether a change altered any byte.
 #   scripts/fixture-outputs.sh build/bin/korvex-convert /tmp/outputs-before
 set -uo pipefail
@@ -37,3 +37,11 @@ for f in "$fixtures"/bmp/*.bmp; do
 done
 # The PNG files, valid and damaged, with each kind and each way of reducing grey.
 "$(dirname "$0")/png-outputs.sh" "$convert" "$out" "$fixtures"/png/valid "$fixtures"/png/damaged
+# Each array text and font table written above, drawn back by show (the
+# terminal's half blocks and the message line).
+for f in "$out"/bmp_*.out "$out"/valid_*.out "$out"/font_*.out; do
+  [ -s "$f" ] || continue
+  name=show_$(basename "$f" .out)
+  "$convert" show "$f" >"$out/$name.out" 2>"$out/$name.err"
+  echo "status $?" >>"$out/$name.err"
+done

@@ -278,11 +278,15 @@ Module.korvexApi = (function () {
     var screen = options.screen || { width: 128, height: 64 };
     if (hasText && !(screen.width >= 1 && screen.width <= 240 && screen.height >= 1 && screen.height <= 128))
       throw new RangeError("screen takes a width from 1 to 240 and a height from 1 to 128");
+    var hasArray = options.array !== undefined && options.array !== null;
+    if (hasArray && String(options.array) === "")
+      throw new RangeError("array takes the name of an array");
     var data = toBytes(bytes);
     var text = encoder.encode(hasText ? String(options.text) : "");
-    return withMemory([data, text], function (at, textAt) {
+    var arrayName = encoder.encode(hasArray ? String(options.array) : "");
+    return withMemory([data, text, arrayName], function (at, textAt, arrayAt) {
       var r = result(Module._korvex_show(at, data.length, format, hasText ? textAt : 0,
-                                         screen.width | 0, screen.height | 0, codePage));
+                                         screen.width | 0, screen.height | 0, codePage, hasArray ? arrayAt : 0));
       if (r.ok) {
         r.width = Module._korvex_width();
         r.height = Module._korvex_height();

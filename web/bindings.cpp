@@ -370,13 +370,15 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size
 
 // format: 0 PBM, 1 PNG; text: a sample text to draw with a font table's
 // glyphs on a screen of width x height, or null for the sheet; codePage: the
-// text's page, its row of kCodePages, or -1 for the page the table states.
+// text's page, its row of kCodePages, or -1 for the page the table states;
+// arrayName: the one array of a text of several to draw, or null for all.
 EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int format, const char* text, int width,
-                                     int height, int codePage)
+                                     int height, int codePage, const char* arrayName)
 {
     result = {};
     try {
-        ShowReading reading = readShowable(bytesAt(bytes, size), kSheetColumns);
+        ShowReading reading = readShowable(bytesAt(bytes, size), kSheetColumns,
+                                           arrayName != nullptr ? std::string_view(arrayName) : std::string_view());
         if (!reading.shown) {
             addLine(result.messages, reading.message);
             return 0;
@@ -398,6 +400,7 @@ EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int fo
         result.width = picture.width();
         result.height = picture.height();
         addLine(result.messages, reading.shown->description);
+        addLines(result.messages, reading.shown->places);
         result.ok = true;
     } catch (const std::bad_alloc&) {
         outOfMemory("the text");

@@ -4,7 +4,9 @@
 #include "tests/support/convertprocess.h"
 
 #include "bitmapconv/pictureload.h"
+#include "common/dialect.h"
 #include "show/pictureoutput.h"
+#include "show/showdocument.h"
 #include "tests/support/bytes.h"
 #include "tests/support/referencepbm.h"
 
@@ -19,6 +21,8 @@ namespace {
 
 const QString kBmp = QStringLiteral(KORVEX_TEST_DATA_DIR "/bmp/");
 const QString kFonts = QStringLiteral(KORVEX_TEST_DATA_DIR "/fonts/");
+// 3 frames of 16 x 8.
+const QString kAnimation = QStringLiteral(KORVEX_TEST_DATA_DIR "/gif/valid/disposal-none.gif");
 
 // A table 10 rows high from 'A': A is 3 columns ("[": rows 0 to 9, then rows
 // 0 and 9 twice), B one column of rows 0 to 9.
@@ -269,6 +273,71 @@ private slots:
                  qPrintable(r.err));
     }
 
+    // The frames of an animation in one text, in each dialect: drawn one
+    // under another, each where its message line says, or the one --array
+    // names (without regard to case where the dialect's compiler ignores it).
+    void severalArrays_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("drawn"); // the array --array draws, or empty when refused
+        for (const DialectTraits& d : kDialects) {
+            const QString value = QString::fromLatin1(d.optionName);
+            QTest::addRow("%s, all", d.optionName.data()) << value << QString() << QString();
+            QTest::addRow("%s, --array hit", d.optionName.data()) << value << "disposal_none_gif_1" << "1";
+            QTest::addRow("%s, --array in other case", d.optionName.data())
+                << value << "DISPOSAL_None_gif_2" << (d.namesIgnoreCase ? "2" : "");
+            QTest::addRow("%s, --array miss", d.optionName.data()) << value << "disposal_none_gif" << "";
+        }
+    }
+
+    void severalArrays()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(QString, name);
+        QFETCH(QString, drawn);
+        const DialectTraits* traits = nullptr;
+        for (const DialectTraits& d : kDialects)
+            traits = QString::fromLatin1(d.optionName) == dialect ? &d : traits;
+        QVERIFY(traits);
+        const QString all = path("frames-" + dialect + ".txt");
+        QCOMPARE(runConvert({"bitmap", "--icon", "--dialect", dialect, kAnimation, "--output", all}).exitCode, 0);
+        // Each frame alone, written and drawn as a still picture is.
+        QList<QByteArray> frames;
+        for (int i = 0; i < 3; ++i) {
+            const QString one = path("frame" + QString::number(i) + ".txt");
+            QCOMPARE(runConvert({"bitmap", "--icon", "--dialect", dialect, "--frames", QString::number(i), kAnimation,
+                                 "--output", one}).exitCode, 0);
+            QCOMPARE(runConvert({"show", one, "--output", path("frame.pbm")}).exitCode, 0);
+            frames.append(readAll(path("frame.pbm")).mid(QByteArray("P4\n16 8\n").size()));
+            QCOMPARE(frames.last().size(), 2 * 8);
+        }
+        const QString describe = QString(", 16x8 icon, normal %1 array of 16 items\n").arg(traits->name.data());
+        if (name.isEmpty()) {
+            const ConvertRun r = runConvert({"show", all, "--output", path("all.pbm")});
+            QCOMPARE(r.exitCode, 0);
+            const QByteArray gap(2 * kArrayGap, '\0');
+            QCOMPARE(readAll(path("all.pbm")), "P4\n16 " + QByteArray::number(24 + 2 * kArrayGap) + "\n" + frames[0]
+                         + gap + frames[1] + gap + frames[2]);
+            QString places;
+            for (int i = 0; i < 3; ++i)
+                places += QString("disposal_none_gif_%1 at row %2").arg(i).arg(i * (8 + kArrayGap))
+                    + QString(describe).replace(0, 1, ":");
+            QCOMPARE(r.err, QString("3 arrays one under another, 8 blank rows apart: 16x40 in all\n") + places);
+            return;
+        }
+        const ConvertRun r = runConvert({"show", all, "--array", name, "--output", path("one.pbm")});
+        if (drawn.isEmpty()) {
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(r.err, "no array named '" + name + "'" + (traits->namesIgnoreCase ? " (in any case)" : "")
+                         + "; the text's arrays are disposal_none_gif_0, disposal_none_gif_1, disposal_none_gif_2\n");
+            return;
+        }
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readAll(path("one.pbm")), "P4\n16 8\n" + frames[drawn.toInt()]);
+        QCOMPARE(r.err, "disposal_none_gif_" + drawn + ":" + QString(describe).mid(1));
+    }
+
     // A refused text writes nothing: an old output stays as it was.
     void refusalKeepsOutput()
     {
@@ -317,6 +386,8 @@ private slots:
                                            << "--code-page takes 1252, 1250, 1251, latin-1 or unicode, not '437'";
         QTest::addRow("text without value") << QStringList{"show", "a.txt", "--text"}
                                             << "option --text needs a value";
+        QTest::addRow("array of no name") << QStringList{"show", "--array", "", "a.txt"}
+                                          << "--array needs the name of an array";
     }
 
     void usageErrors()

@@ -34,12 +34,23 @@ QStringList logoText(const QString& size, const QString& row1, const QString& ro
 
 const QString kLogoRow1 = "    $FE,$FE,$14,$00,$FF,$81,$81,$81,$FE,$04,$7E,$00,$00,$3C,$18,$FE,";
 
-// "OK: description" or the refusal's message.
-QString show(const QByteArray& text)
+// "OK: description", a line for each place after it, or the refusal's message.
+QString show(const QByteArray& text, const std::string& arrayName = {})
 {
-    const ShowReading r = korvex::readShowable(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    return r.shown ? "OK: " + QString::fromStdString(r.shown->description) : QString::fromStdString(r.message);
+    const ShowReading r = korvex::readShowable(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                                               kSheetColumns, arrayName);
+    if (!r.shown)
+        return QString::fromStdString(r.message);
+    QString out = "OK: " + QString::fromStdString(r.shown->description);
+    for (const std::string& place : r.shown->places)
+        out += "\n" + QString::fromStdString(place);
+    return out;
 }
+
+const QStringList kFrame = frameText("const frame_bmp: array [8] of byte = (", "    $FF,$81,$85,$89,$91,$A1,$81,$FF);");
+const QStringList kDot = commentBlock("//", "icon", "dot.bmp  1x1") + QStringList{"const dot_bmp: array [1] of byte = (", "    $01);"};
+const QStringList kFontTable{"const F: array[8] of byte = (", "        $81, $02, $02, $08,", "        $7E, $09,",
+                             "        $7F, $49);"};
 
 } // namespace
 
@@ -147,6 +158,79 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, outcome);
         QCOMPARE(show(textOf(lines)), outcome);
+    }
+
+    // A text of several arrays: each with its own comment block, in order;
+    // --array takes one by its name.
+    void severalArrays_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("arrayName");
+        QTest::addColumn<QString>("outcome");
+        const QString frameAt0 = "frame_bmp at row 0: 8x8 area, normal mikroPascal array of 8 items";
+        QTest::addRow("area, icon, packed area")
+            << kFrame + QStringList{""} + kDot + QStringList{""} + logoText("18", kLogoRow1, "    $08,$00);") << ""
+            << "OK: 3 arrays one under another, 8 blank rows apart: 40x33 in all\n" + frameAt0
+                   + "\ndot_bmp at row 16: 1x1 icon, normal mikroPascal array of 1 item"
+                     "\nlogo_bmp_packed at row 25: 40x8 area, packed mikroPascal array of 18 items";
+        QTest::addRow("text after the last array") << kFrame + QStringList{"", "end."} << ""
+                                                   << "OK: 8x8 area, normal mikroPascal array of 8 items";
+        QTest::addRow("second array cut off") << kFrame + commentBlock("//", "icon", "dot.bmp  1x1")
+                + QStringList{"const dot_bmp: array [1] of byte = ("}
+                                              << ""
+                                              << "array 2: declared 1 items, found 0: the text ends before the closing \")\"";
+        QTest::addRow("second array without its comment block")
+            << kFrame + QStringList{"const dot_bmp: array [1] of byte = (", "    $01);"} << ""
+            << "array 2, dot_bmp: no comment line naming the picture and its size (\"GLCD area name: NAME  WxH\")";
+        QTest::addRow("second array refused") << kFrame + commentBlock("//", "icon", "dot.bmp  2x1")
+                + QStringList{"const dot_bmp: array [1] of byte = (", "    $01);"}
+                                              << "" << "array 2, dot_bmp: the 2x1 icon takes 2 bytes, the array holds 1 items";
+        QTest::addRow("--array, the second") << kFrame + kDot << "dot_bmp"
+                                             << "OK: dot_bmp: 1x1 icon, normal mikroPascal array of 1 item";
+        QTest::addRow("--array, another case") << kFrame + kDot << "Frame_BMP"
+                                               << "OK: frame_bmp: 8x8 area, normal mikroPascal array of 8 items";
+        QTest::addRow("--array, only the one named must be drawable")
+            << kFrame + QStringList{"const dot_bmp: array [1] of byte = (", "    $01);"} << "frame_bmp"
+            << "OK: frame_bmp: 8x8 area, normal mikroPascal array of 8 items";
+        QTest::addRow("--array, unknown") << kFrame + kDot << "logo"
+                                          << "no array named 'logo' (in any case); the text's arrays are frame_bmp, dot_bmp";
+        QTest::addRow("--array, mikroC compares case")
+            << commentBlock("//", "icon", "dot.bmp  1x1") + QStringList{"const char dot_bmp [1] = {", "    0x01};"}
+            << "DOT_bmp" << "no array named 'DOT_bmp'; the text's array is dot_bmp";
+        QTest::addRow("font table stays one table") << kFontTable + QStringList{"", "const x: array [1] of byte = (", "$"}
+                                                    << "" << "OK: font table, 2 characters from 32 (20 hex), fixed-width 2 x 8";
+        QTest::addRow("font table, --array names it") << kFontTable << "f"
+                                                      << "OK: font table, 2 characters from 32 (20 hex), fixed-width 2 x 8";
+        QTest::addRow("font table, --array names another") << kFontTable << "G"
+                                                           << "no array named 'G' (in any case); the text's array is F";
+    }
+
+    void severalArrays()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, arrayName);
+        QFETCH(QString, outcome);
+        QCOMPARE(show(textOf(lines), arrayName.toStdString()), outcome);
+    }
+
+    // Arrays of several widths are drawn left-aligned, kArrayGap blank rows
+    // apart, each at the row its place names.
+    void severalArraysPicture()
+    {
+        const QByteArray text = textOf(kDot + kFrame);
+        const ShowReading r = readShowable(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        QVERIFY(r.shown);
+        const OneBitPicture& p = r.shown->picture;
+        QCOMPARE(p.width(), 8);
+        QCOMPARE(p.height(), 1 + kArrayGap + 8);
+        QCOMPARE(r.shown->arrays.size(), std::size_t{2});
+        QCOMPARE(r.shown->arrays[1].top, 1 + kArrayGap);
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const bool ink = y == 0 ? x == 0 : y > kArrayGap && r.shown->arrays[1].array.picture.isInk(x, y - 1 - kArrayGap);
+                QVERIFY2(p.isInk(x, y) == ink, qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+            }
+        QVERIFY(p.isInk(7, 1 + kArrayGap)); // the frame's top-right corner
     }
 
     // The packed example gives the bytes of its 40 x 8 picture, and an

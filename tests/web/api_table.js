@@ -60,6 +60,7 @@ function compareShow(name, korvex, text, options) {
   const args = ["show", "--output", shownPbm];
   if (options && options.text !== undefined) args.push("--text", options.text);
   if (options && options.screen) args.push("--screen", `${options.screen.width}x${options.screen.height}`);
+  if (options && options.array !== undefined) args.push("--array", options.array);
   const cli = commandLine([...args, "-"], text);
   cli.output = fs.existsSync(shownPbm) ? fs.readFileSync(shownPbm) : Buffer.alloc(0);
   const web = korvex.show(text, options);
@@ -258,6 +259,17 @@ require(path.resolve(siteDir, "korvex.js")).then(async (korvex) => {
     }
     // A source is itself no font table: show refuses it as korvex-convert does.
     compareShow(`${name} (the source)`, korvex, bytes);
+  }
+  // A text of several arrays (the frames of an animation, in each dialect):
+  // drawn one under another, or the one array named.
+  const animation = path.join(dataDir, "gif", "valid", "disposal-none.gif");
+  if (fs.existsSync(animation)) {
+    for (const dialect of dialects) {
+      const frames = commandLine(["bitmap", "--icon", "--dialect", dialect, animation]).output;
+      for (const options of [undefined, { array: "disposal_none_gif_1" }, { array: "DISPOSAL_NONE_GIF_2" }, { array: "x" }])
+        compareShow(`disposal-none.gif --dialect ${dialect}${options ? " --array " + options.array : ""}`, korvex,
+                    frames, options);
+    }
   }
   fs.rmSync(scratch, { recursive: true, force: true });
   console.log(`${rows} rows, ${failures} failed`);

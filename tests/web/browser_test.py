@@ -481,6 +481,19 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     driver.execute_script("const t = document.getElementById('show-text'); t.value = arguments[0];"
                           "t.dispatchEvent(new Event('input', {bubbles: true}));", array_text.decode("utf-8"))
     check_canvas(driver, "show-canvas", 2, program, array_text, f"{label}: show of a pasted icon array")
+    # The frames of an animation, one array each, are drawn one under another
+    # and listed in the status, as show draws and lists them.
+    frames_text, _ = run_convert(program, "bitmap", "--icon",
+                                   str(sorted(Path(data).rglob("disposal-none.gif"))[0]))
+    driver.execute_script("const t = document.getElementById('show-text'); t.value = arguments[0];"
+                          "t.dispatchEvent(new Event('input', {bubbles: true}));", frames_text.decode("utf-8"))
+    check_canvas(driver, "show-canvas", 2, program, frames_text, f"{label}: show of an animation's frames")
+    with tempfile.TemporaryDirectory() as scratch:
+        source = Path(scratch, "frames.txt")
+        source.write_bytes(frames_text)
+        _, show_messages = run_convert(program, "show", "--output", str(Path(scratch, "frames.pbm")), str(source))
+    check(text_of(driver, "show-status") == "\n".join(show_messages) and len(show_messages) == 4,
+          f"{label}: the status lists each frame's array ({text_of(driver, 'show-status')!r})")
     # An array text dropped on the pane is shown as a chosen one is.
     with tempfile.TemporaryDirectory() as scratch:
         dropped_text = Path(scratch, "screen.txt")
