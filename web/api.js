@@ -280,9 +280,10 @@ Module.korvexApi = (function () {
       throw new RangeError("screen takes a width from 1 to 240 and a height from 1 to 128");
     var data = toBytes(bytes);
     var text = encoder.encode(hasText ? String(options.text) : "");
-    return withMemory([data, text], function (at, textAt) {
+    var name = encoder.encode(options.name === undefined || options.name === null ? "" : String(options.name));
+    return withMemory([data, text, name], function (at, textAt, nameAt) {
       var r = result(Module._korvex_show(at, data.length, format, hasText ? textAt : 0,
-                                         screen.width | 0, screen.height | 0, codePage));
+                                         screen.width | 0, screen.height | 0, codePage, nameAt));
       if (r.ok) {
         r.width = Module._korvex_width();
         r.height = Module._korvex_height();
