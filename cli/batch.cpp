@@ -219,13 +219,25 @@ std::string FileMessages::lines(std::string_view message) const
     return text;
 }
 
-void FileMessages::add(std::string_view message) { text_ += lines(message); }
+void FileMessages::add(std::string_view message) { messages_.push_back({std::string(message), false}); }
 
-void FileMessages::addWarning(std::string_view message)
+void FileMessages::addWarning(std::string_view message) { messages_.push_back({std::string(message), true}); }
+
+std::string FileMessages::text() const
 {
-    const std::string text = lines(message);
-    text_ += text;
-    warnings_ += text;
+    std::string text;
+    for (const Message& message : messages_)
+        text += lines(message.text);
+    return text;
+}
+
+std::string FileMessages::warnings() const
+{
+    std::string text;
+    for (const Message& message : messages_)
+        if (message.warning)
+            text += lines(message.text);
+    return text;
 }
 
 void addDialectNote(FileMessages& messages, const DialectChoice& choice)
@@ -307,6 +319,8 @@ void OutputQueue::convert(const InputFile& file, bool withLabel, const std::func
 void OutputQueue::fail(FileMessages messages)
 {
     allWritten_ = false;
+    // A refusal names its file, alone as in a batch.
+    messages.nameTheFile();
     if (waiting_.empty())
         print(messages.text());
     else

@@ -117,25 +117,31 @@ std::vector<InputFile> planFiles(const std::vector<std::string>& files, const Ou
 
 // The messages of one file, as they are printed on standard error: each
 // carriage return in a message starts a new line and, with several files,
-// every line is prefixed by the file's name. A warning is a message that
-// --quiet keeps.
+// every line is prefixed by the file's name. A file that is refused has its
+// name on every line even when it is the only one (OutputQueue::fail). A
+// warning is a message that --quiet keeps.
 class FileMessages {
 public:
     FileMessages(std::string_view fileLabel, bool withLabel) : label_(fileLabel), withLabel_(withLabel) {}
     void add(std::string_view message);
     void add(std::u16string_view message);
     void addWarning(std::string_view message);
-    const std::string& text() const { return text_; }
+    // From now on, and for what was added before, every line names the file.
+    void nameTheFile() { withLabel_ = true; }
+    std::string text() const;
     // The warnings alone, what --quiet prints of a file done without fault.
-    const std::string& warnings() const { return warnings_; }
+    std::string warnings() const;
 
 private:
+    struct Message {
+        std::string text;
+        bool warning;
+    };
     std::string lines(std::string_view message) const;
 
     std::string label_;
     bool withLabel_;
-    std::string text_;
-    std::string warnings_;
+    std::vector<Message> messages_;
 };
 
 // Adds the dialect choice's note: a warning, or a line that --quiet leaves out.

@@ -84,10 +84,20 @@ constexpr bool isIdentifierCharacter(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isDecimalDigit(c) || c == u'_';
 }
 
-// The name as an identifier: every character that is not an ASCII letter,
-// digit or "_" becomes one "_" (a surrogate pair is one character), and a
-// name that begins with a digit gets "_" in front. An empty name stays empty.
-// "my logo.bmp" gives "my_logo_bmp", "2-arrows" "_2_arrows".
+// The name as an identifier that every dialect takes (ASCII letters, digits
+// and "_", not beginning with a digit), character by character:
+// - an ASCII letter, digit or "_" stays;
+// - any other ASCII character becomes "_";
+// - a Latin letter with marks loses them, as kLatinLetters gives it ("é" "e",
+//   "ř" "r", "ß" "ss", "æ" "ae", "ł" "l");
+// - a Cyrillic letter becomes the Latin letters of its kCyrillicLetters row
+//   ("ж" "zh", "й" "j"; "ъ" and "ь" nothing), a capital's first one capital;
+// - any other character is "u" and its code in upper-case hexadecimal, at
+//   least four digits ("中" "u4E2D"; a surrogate pair is one character).
+// A name that begins with a digit gets "_" in front; a name that gives no
+// character at all gives "_". An empty name stays empty.
+// "my logo.bmp" gives "my_logo_bmp", "2-arrows" "_2_arrows", "фото.bmp"
+// "foto_bmp".
 std::u16string identifierFrom(std::u16string_view name);
 
 } // namespace korvex

@@ -276,6 +276,13 @@ TypefaceRendering renderTypeface(std::string_view fontBytes, const TypefaceReque
         || (request.width == TypefaceWidth::FontDefault && cells.fixedPitch);
     cells.source.height = request.pixels;
     const int height = request.pixels;
+    if (cells.scalable && face->num_fixed_sizes > 0) {
+        std::vector<int> strikeSizes;
+        for (const TypefaceStrike& strike : scalableStrikes(face.get()))
+            strikeSizes.push_back(strike.pixels);
+        if (std::find(strikeSizes.begin(), strikeSizes.end(), height) == strikeSizes.end())
+            cells.warnings.strikeSizes = std::move(strikeSizes);
+    }
 
     std::vector<DrawnGlyph> glyphs;
     std::vector<char32_t> characters;

@@ -30,6 +30,9 @@ struct TypefaceWarnings {
     std::vector<std::uint32_t> missing;
     std::vector<std::uint32_t> cut;     // some ink lay above or below the rows
     std::vector<std::uint32_t> inkless; // drawn without ink from an outline that has some
+    // A scalable font with bitmap strikes, none of them at the size asked
+    // for, is drawn from its outlines: the sizes that take a strike.
+    std::vector<int> strikeSizes;
 };
 
 // The characters of the range, drawn.

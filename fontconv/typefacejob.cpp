@@ -55,6 +55,10 @@ TypefaceJob runTypefaceJob(std::string_view fontBytes, const TypefaceRequest& re
         return job;
     }
     const TypefaceWarnings& warnings = table.warnings;
+    if (!warnings.strikeSizes.empty())
+        job.messages.push_back("warning: the font's bitmap strikes are for the sizes " + sizeList(warnings.strikeSizes)
+                               + " (--list-sizes), none for " + std::to_string(request.pixels)
+                               + ": its outlines are drawn instead, which may not look as the font should");
     if (!warnings.missing.empty())
         job.messages.push_back(codesWarning(warnings.missing, "the font has no glyph for ",
                                             "; it is an empty cell as wide as the space",

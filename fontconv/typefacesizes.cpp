@@ -21,17 +21,6 @@ std::vector<int> strikeHeights(FT_Face face)
     return heights;
 }
 
-std::string joinNumbers(const std::vector<int>& numbers)
-{
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == numbers.size() ? " and " : ", ";
-        text += std::to_string(numbers[i]);
-    }
-    return text;
-}
-
 // The font's ascent and descent in font units that fill the cell: the
 // horizontal header's (hhea) where the font has one, else what FreeType
 // gives; the descent is negative.
@@ -53,6 +42,17 @@ Extent fontExtent(FT_Face face)
 std::int64_t roundedQuotient(std::int64_t a, std::int64_t b) { return (2 * a + b) / (2 * b); }
 
 } // namespace
+
+std::string sizeList(const std::vector<int>& sizes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == sizes.size() ? " and " : ", ";
+        text += std::to_string(sizes[i]);
+    }
+    return text;
+}
 
 // The pixels per em of a scalable font for a cell of that height: the em
 // scaled as the ascent plus descent is to the cell, rounded to a whole
@@ -77,8 +77,6 @@ std::int64_t ascentRows(FT_Face face, int pixels)
     return roundedQuotient(static_cast<std::int64_t>(pixels) * std::max<std::int64_t>(extent.ascent, 0), extent.height());
 }
 
-namespace {
-
 // The bitmap strikes of a scalable font as the sizes that select them: each
 // cell height from 1 to 255 whose pixels per em are a strike's.
 std::vector<TypefaceStrike> scalableStrikes(FT_Face face)
@@ -95,8 +93,6 @@ std::vector<TypefaceStrike> scalableStrikes(FT_Face face)
     }
     return strikes;
 }
-
-} // namespace
 
 // Sets the face to the height asked for. Gives the failure, or None.
 TypefaceFailure setSize(FT_Face face, int pixels, std::string& detail)
@@ -121,7 +117,7 @@ TypefaceFailure setSize(FT_Face face, int pixels, std::string& detail)
             return TypefaceFailure::None;
         }
     }
-    detail = std::to_string(pixels) + " pixel size; its sizes are " + joinNumbers(strikeHeights(face));
+    detail = std::to_string(pixels) + " pixel size; its sizes are " + sizeList(strikeHeights(face));
     return TypefaceFailure::NoSuchSize;
 }
 

@@ -33,7 +33,14 @@ struct TypefaceSizes {
 };
 TypefaceSizes typefaceSizes(std::string_view fontBytes);
 
+// Sizes as messages name them: "12, 14 and 16".
+std::string sizeList(const std::vector<int>& sizes);
+
 // ---- On a face that FreeType has opened (the drawing's own steps) ----
+
+// The bitmap strikes of a scalable font, as the sizes that take them
+// (typefaceSizes' strikes).
+std::vector<TypefaceStrike> scalableStrikes(FT_FaceRec_* face);
 
 // The pixels per em of a scalable font for a cell of that height.
 int pixelsPerEm(FT_FaceRec_* face, int pixels);

@@ -49,6 +49,9 @@ make_scratch() {
   cp "$data/fonts/refused_commentline.mpas" "$dir/Digits3x8.mpas"
   cp "$data/bmp/size_7x5_arrow_1bpp.bmp" "$dir/arrow.bmp"
   cp "$data/gif/valid/zero-delays.gif" "$dir/"
+  # Two pictures named in Cyrillic ("photo" and "file").
+  cp "$data/bmp/size_8x8_frame_1bpp.bmp" "$dir/фото.bmp"
+  cp "$data/bmp/size_8x8_frame_1bpp.bmp" "$dir/файл.bmp"
   cp "$data/bmp/size_128x64_shapes_1bpp.bmp" "$data/bmp/size_102x64_text_1bpp.bmp" "$dir/pictures/"
   convert "$data/bmp/size_7x5_arrow_1bpp.bmp" "$dir/arrow.png"
   convert "$data/bmp/size_128x128_aatext_8bpp.bmp" -resize '128x64!' "$dir/photo.png"

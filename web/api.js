@@ -284,9 +284,10 @@ Module.korvexApi = (function () {
     var data = toBytes(bytes);
     var text = encoder.encode(hasText ? String(options.text) : "");
     var arrayName = encoder.encode(hasArray ? String(options.array) : "");
-    return withMemory([data, text, arrayName], function (at, textAt, arrayAt) {
+    var name = encoder.encode(options.name === undefined || options.name === null ? "" : String(options.name));
+    return withMemory([data, text, arrayName, name], function (at, textAt, arrayAt, nameAt) {
       var r = result(Module._korvex_show(at, data.length, format, hasText ? textAt : 0,
-                                         screen.width | 0, screen.height | 0, codePage, hasArray ? arrayAt : 0));
+                                         screen.width | 0, screen.height | 0, codePage, hasArray ? arrayAt : 0, nameAt));
       if (r.ok) {
         r.width = Module._korvex_width();
         r.height = Module._korvex_height();

@@ -97,6 +97,27 @@ void outOfMemory(std::string_view name)
     addLine(result.messages, "not enough memory to convert " + std::string(name));
 }
 
+// A refused file is named on every line, as korvex-convert names it: "NAME: ".
+std::string namedLines(std::string_view name, std::string_view text)
+{
+    std::string named;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        named.append(name).append(": ").append(text.substr(start, end - start)).push_back('\n');
+        start = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return named;
+}
+
+void nameRefusal(std::string_view name)
+{
+    if (name.empty())
+        return;
+    result.messages = namedLines(name, result.messages);
+    result.status = namedLines(name, result.status);
+}
+
 // The transform of korvex_load_picture's arguments; none for a rotation or a
 // box that korvex-convert refuses as a usage error.
 std::optional<PictureTransform> transformOf(const char* rotate, int flipHorizontal, int flipVertical, const char* fit)
@@ -170,6 +191,44 @@ PictureJob convertForPage(LoadResult& load, std::u16string_view name, const Pict
     }
     return job;
 }
+// korvex_show without the file name.
+int show(const char* bytes, std::size_t size, int format, const char* text, int width, int height, int codePage,
+         const char* arrayName)
+{
+    try {
+        ShowReading reading = readShowable(bytesAt(bytes, size), kSheetColumns,
+                                           arrayName != nullptr ? std::string_view(arrayName) : std::string_view());
+        if (!reading.shown) {
+            addLine(result.messages, reading.message);
+            return 0;
+        }
+        if (text != nullptr) {
+            std::vector<std::string> warnings;
+            const std::optional<CodePage> page = codePage >= 0 && static_cast<std::size_t>(codePage) < kCodePages.size()
+                ? std::optional<CodePage>(kCodePages[static_cast<std::size_t>(codePage)])
+                : std::nullopt;
+            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings, page);
+            addLines(result.messages, warnings);
+            if (!refusal.empty()) {
+                addLine(result.messages, refusal);
+                return 0;
+            }
+        }
+        const OneBitPicture& picture = reading.shown->picture;
+        result.output = format == 1 ? toPng(picture) : toPbm(picture);
+        result.width = picture.width();
+        result.height = picture.height();
+        addLine(result.messages, reading.shown->description);
+        addLines(result.messages, reading.shown->places);
+        result.ok = true;
+    } catch (const std::bad_alloc&) {
+        outOfMemory("the text");
+    } catch (const std::exception& e) {
+        addLine(result.messages, std::string("cannot write the picture: ") + e.what());
+    }
+    return result.ok ? 1 : 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -264,6 +323,7 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_loaded(int handle, int packed, int inver
     if (loaded.outOfMemory) {
         outOfMemory(name);
         result.status = result.messages;
+        nameRefusal(name);
         return 0;
     }
     const PictureSettings settings = settingsOf(loaded.kind, packed, invert, dialect, rule, threshold);
@@ -278,6 +338,8 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_loaded(int handle, int packed, int inver
         outOfMemory(name);
         result.status = result.messages;
     }
+    if (!result.ok)
+        nameRefusal(name);
     return result.ok ? 1 : 0;
 }
 
@@ -319,9 +381,14 @@ EMSCRIPTEN_KEEPALIVE int korvex_pictures_add(const char* bytes, std::size_t size
             pictures.done = pictures.set.done();
         }
         result.ok = pictures.several ? pictures.set.converted() : job.converted;
+        // Several files' lines are labelled already; one refused file is named too.
+        if (!pictures.several && !job.converted)
+            nameRefusal(name);
     } catch (const std::bad_alloc&) {
         outOfMemory(name);
         result.status = result.messages;
+        if (!pictures.several)
+            nameRefusal(name);
         return 0;
     }
     return 1;
@@ -365,48 +432,22 @@ EMSCRIPTEN_KEEPALIVE int korvex_convert_font(const char* bytes, std::size_t size
     } catch (const std::bad_alloc&) {
         outOfMemory(name);
     }
+    if (!result.ok)
+        nameRefusal(name);
     return result.ok ? 1 : 0;
 }
 
 // format: 0 PBM, 1 PNG; text: a sample text to draw with a font table's
 // glyphs on a screen of width x height, or null for the sheet; codePage: the
 // text's page, its row of kCodePages, or -1 for the page the table states;
-// arrayName: the one array of a text of several to draw, or null for all.
+// arrayName: the one array of a text of several to draw, or null for all;
+// name: the file's name, which a refusal names; empty for none.
 EMSCRIPTEN_KEEPALIVE int korvex_show(const char* bytes, std::size_t size, int format, const char* text, int width,
-                                     int height, int codePage, const char* arrayName)
+                                     int height, int codePage, const char* arrayName, const char* name)
 {
     result = {};
-    try {
-        ShowReading reading = readShowable(bytesAt(bytes, size), kSheetColumns,
-                                           arrayName != nullptr ? std::string_view(arrayName) : std::string_view());
-        if (!reading.shown) {
-            addLine(result.messages, reading.message);
-            return 0;
-        }
-        if (text != nullptr) {
-            std::vector<std::string> warnings;
-            const std::optional<CodePage> page = codePage >= 0 && static_cast<std::size_t>(codePage) < kCodePages.size()
-                ? std::optional<CodePage>(kCodePages[static_cast<std::size_t>(codePage)])
-                : std::nullopt;
-            const std::string refusal = showSampleText(*reading.shown, text, width, height, warnings, page);
-            addLines(result.messages, warnings);
-            if (!refusal.empty()) {
-                addLine(result.messages, refusal);
-                return 0;
-            }
-        }
-        const OneBitPicture& picture = reading.shown->picture;
-        result.output = format == 1 ? toPng(picture) : toPbm(picture);
-        result.width = picture.width();
-        result.height = picture.height();
-        addLine(result.messages, reading.shown->description);
-        addLines(result.messages, reading.shown->places);
-        result.ok = true;
-    } catch (const std::bad_alloc&) {
-        outOfMemory("the text");
-    } catch (const std::exception& e) {
-        addLine(result.messages, std::string("cannot write the picture: ") + e.what());
-    }
+    if (show(bytes, size, format, text, width, height, codePage, arrayName) == 0)
+        nameRefusal(name);
     return result.ok ? 1 : 0;
 }
 

@@ -167,9 +167,9 @@ private slots:
         QTest::newRow("hyphen and leading digit") << "2-arrows.bmp" << "_2_arrows_bmp";
         QTest::newRow("leading underscore stays") << "_x.bmp" << "_x_bmp";
         QTest::newRow("other punctuation") << "a+b(1)'c'.bmp" << "a_b_1__c__bmp";
-        QTest::newRow("non-ASCII letters") << QString::fromUtf8("Zürich.bmp") << "Z_rich_bmp";
+        QTest::newRow("non-ASCII letters") << QString::fromUtf8("Zürich.bmp") << "Zurich_bmp";
         QTest::newRow("character outside the basic plane is one character")
-            << QString::fromUtf8("a\xF0\x9F\x98\x80" "b.bmp") << "a_b_bmp";
+            << QString::fromUtf8("a\xF0\x9F\x98\x80" "b.bmp") << "au1F600b_bmp";
     }
 
     void arrayNames()

@@ -253,7 +253,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, err);
         const Run r = run(args);
-        QCOMPARE(r.err, err);
+        QCOMPARE(r.err, namedLines(args.last(), err));
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
     }
@@ -306,7 +306,7 @@ private slots:
             ell.setInk(x, 9, true);
         QVERIFY(!put("ell.bmp", bytesOf(oneBitFile(ell))).isEmpty());
         const Run r = run(args << "ell.bmp", dir_.path());
-        QCOMPARE(r.err, err);
+        QCOMPARE(r.err, exitCode == 0 ? err : namedLines("ell.bmp", err));
         QCOMPARE(r.exitCode, exitCode);
         if (!lastRow.isEmpty()) {
             const QList<QByteArray> lines = r.out.trimmed().split('\n');
@@ -321,18 +321,19 @@ private slots:
         const QString wide = put("wide.bmp", bytesOf(trueColourFile(4097, 1, [](int, int) { return 0xFFFFFFu; })));
         const Run r = run({"--icon", "--fit", "32x32", wide});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, "Icon size is too big!\nthe picture is 4097 x 1; a picture to fit is at most 4096 x 4096\n");
+        QCOMPARE(r.err, namedLines(wide, "Icon size is too big!\nthe picture is 4097 x 1; a picture to fit is at most 4096 x 4096"));
         QVERIFY(r.out.isEmpty());
     }
 
     void missingFile()
     {
-        const Run r = run({"--area", dir_.filePath("nothing here.bmp")});
+        const QString missing = dir_.filePath("nothing here.bmp");
+        const Run r = run({"--area", missing});
         QCOMPARE(r.exitCode, 1);
         const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0], "Error reading file!");
-        QVERIFY2(lines[1].startsWith("cannot read ") && lines[1].contains("nothing here.bmp"), qPrintable(lines[1]));
+        QCOMPARE(lines[0], missing + ": Error reading file!");
+        QVERIFY2(lines[1].startsWith(missing + ": cannot read " + missing + ": "), qPrintable(lines[1]));
         QVERIFY(r.out.isEmpty());
     }
 
@@ -446,7 +447,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         const QList<QByteArray> lines = r.out.split('\n');
         QCOMPARE(lines[1], QByteArray("// GLCD area name: 2 Z\xFCrich-logo.bmp  8x8\r"));
-        QCOMPARE(lines[5], QByteArray("const _2_Z_rich_logo_bmp: array [8] of byte = (\r"));
+        QCOMPARE(lines[5], QByteArray("const _2_Zurich_logo_bmp: array [8] of byte = (\r"));
         QVERIFY(r.err.startsWith(QString::fromUtf8("2 Zürich-logo.bmp  8x8\n")));
     }
 
@@ -610,7 +611,7 @@ private slots:
         QFETCH(QString, err);
         const QString output = dir_.filePath("out-of-range.txt");
         const Run r = run(args + QStringList{"--output", output});
-        QCOMPARE(r.err, err);
+        QCOMPARE(r.err, namedLines(args.last(), err));
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!QFile::exists(output));
     }
@@ -700,6 +701,33 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains("const char frame_bmp [8] = {"));
         QVERIFY(r.out.contains("const char FRAME_bmp [8] = {"));
+    }
+
+    // Names in Cyrillic are transliterated, so two of them are two names;
+    // mikroPascal, blind to case, still sees a clash of capitals.
+    void cyrillicNamesIntoOneText()
+    {
+        const QByteArray picture = readAll(kBmp + "size_8x8_frame_1bpp.bmp");
+        const QString photo = put(QStringLiteral("\u0444\u043E\u0442\u043E.bmp"), picture);
+        const QString file = put(QStringLiteral("\u0444\u0430\u0439\u043B.bmp"), picture);
+        const QString capital = put(QStringLiteral("\u0424\u043E\u0442\u043E.bmp"), picture);
+        QVERIFY(!photo.isEmpty() && !file.isEmpty() && !capital.isEmpty());
+
+        const QString target = dir_.filePath("cyrillic.c");
+        const Run r = run({"--icon", "--dialect", "c", "--output", target, photo, file, capital});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArray text = readAll(target);
+        for (const char* declaration :
+             {"const char foto_bmp [8] = {", "const char fajl_bmp [8] = {", "const char Foto_bmp [8] = {"})
+            QVERIFY2(text.contains(declaration), declaration);
+
+        const Run pascal = run({"--icon", photo, file, capital});
+        QCOMPARE(pascal.exitCode, 1);
+        QVERIFY(pascal.out.isEmpty());
+        QCOMPARE(pascal.err.count("is already the name"), 1);
+        QVERIFY2(pascal.err.contains(capital + ": the array name Foto_bmp is already the name of an array of " + photo
+                                     + " (mikroPascal takes no account of case)\n"),
+                 qPrintable(pascal.err));
     }
 
     // An animated GIF into a folder: one file with all its frames.

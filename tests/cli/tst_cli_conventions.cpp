@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #ifndef _WIN32
@@ -172,26 +173,26 @@ private slots:
             << QStringList{"bitmap", "--area", "frame.bmp"} << nothing << "=" << 0;
 #endif
         QTest::newRow("stdin of the limit exactly") << QStringList{"font", "-"} << QByteArray(kLimit, 'x') << none
-                                                    << nothing << kNotAFont + "\n" + kNoWarning + "\n" << 1;
+                                                    << nothing << "-: " + kNotAFont + "\n-: " + kNoWarning + "\n" << 1;
         QTest::newRow("stdin beyond the limit")
             << QStringList{"font", "-"} << QByteArray(kLimit + 1, 'x') << none << nothing
-            << "cannot read standard input: it holds more than 64 MiB, the most read from a pipe; give it as a file\n"
+            << "-: cannot read standard input: it holds more than 64 MiB, the most read from a pipe; give it as a file\n"
             << 1;
         QTest::newRow("picture beyond the limit")
             << QStringList{"bitmap", "--icon", "-"} << frameBmp() + QByteArray(kLimit, '\0') << none << nothing
-            << "Error reading file!\ncannot read standard input: it holds more than 64 MiB, the most read from a "
+            << "-: Error reading file!\n-: cannot read standard input: it holds more than 64 MiB, the most read from a "
                "pipe; give it as a file\n"
             << 1;
         QTest::newRow("array on stdin, shown") << QStringList{"show", "-"} << readAll(dir.filePath("frame.txt"))
                                                << QStringList{"show", "frame.txt"} << nothing << "=" << 0;
         QTest::newRow("show: stdin of the limit exactly")
             << QStringList{"show", "-"} << QByteArray(kLimit, 'x') << none << nothing
-            << "not an array text or a Korvex font table: no constant array in the text (a line \"const ... = (\" "
+            << "-: not an array text or a Korvex font table: no constant array in the text (a line \"const ... = (\" "
                "or \"const ... = {\")\n"
             << 1;
         QTest::newRow("show: stdin beyond the limit")
             << QStringList{"show", "-"} << QByteArray(kLimit + 1, 'x') << none << nothing
-            << "cannot read standard input: it holds more than 64 MiB, the most read from a pipe; give it as a file\n"
+            << "-: cannot read standard input: it holds more than 64 MiB, the most read from a pipe; give it as a file\n"
             << 1;
         QTest::newRow("--output - is standard output")
             << QStringList{"bitmap", "--icon", "--output", "-", "frame.bmp"} << nothing
@@ -231,7 +232,7 @@ private slots:
                                      << 0;
         QTest::newRow("--help after -- is a file")
             << QStringList{"font", "--", "--help"} << nothing << none << nothing
-            << "cannot read --help: No such file or directory\n" << 1;
+            << "--help: cannot read --help: No such file or directory\n" << 1;
 
         // A wrong command line: a one-line hint on standard error.
         QTest::newRow("nothing") << QStringList{} << nothing << none << nothing
@@ -252,7 +253,7 @@ private slots:
                            kFixtures + "/fonts/22_mC_LiberationSans11x14_progmem.h"}
             << nothing << none << nothing << "" << 0;
         QTest::newRow("--quiet, refused") << QStringList{"font", "--quiet", "bad.c"} << nothing << none << nothing
-                                          << kNotAFont + "\n" + kNoWarning + "\n" << 1;
+                                          << "bad.c: " + kNotAFont + "\nbad.c: " + kNoWarning + "\n" << 1;
         QTest::newRow("--quiet in a batch")
             << QStringList{"font", "--output-dir", "out", "--quiet", "tiny.c", "bad.c"} << nothing << none << nothing
             << "bad.c: " + kNotAFont + "\nbad.c: " + kNoWarning + "\n" << 1;
@@ -277,8 +278,11 @@ private slots:
         if (!sameAs.isEmpty()) {
             const ConvertRun expected = runConvert(sameAs, dir.path());
             out = expected.out;
+            // Standard input is named "-" where the file is named.
             if (err == "=")
-                err = expected.err;
+                err = QString(expected.err).replace(QRegularExpression(QStringLiteral("^[^\n]*?\\.(bmp|c): "),
+                                                              QRegularExpression::MultilineOption),
+                                           QStringLiteral("-: "));
         }
         const ConvertRun r = runWithInput(args, dir.path(), input);
         QCOMPARE(r.err, err);

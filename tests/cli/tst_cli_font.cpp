@@ -344,7 +344,8 @@ private slots:
         QFETCH(QByteArray, type);
 
         const Run r = run({"font", kFonts + file});
-        QCOMPARE(r.err, message);
+        // A refused source is named on each line.
+        QCOMPARE(r.err, exitCode == 0 ? message : namedLines(kFonts + file, message));
         QCOMPARE(r.exitCode, exitCode);
         if (exitCode != 0) {
             QVERIFY(r.out.isEmpty());
@@ -477,7 +478,7 @@ private slots:
         const QString input = path("bad.c");
         QVERIFY(writeAll(input, bytes));
         const Run r = run({"font", input});
-        QCOMPARE(r.err, message + "\n");
+        QCOMPARE(r.err, namedLines(input, message));
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
     }
@@ -493,7 +494,7 @@ private slots:
         QFETCH(QString, file);
         const Run r = run({"font", path(file)});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.startsWith("cannot read "), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(path(file) + ": cannot read " + path(file) + ": "), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
     }
 

@@ -248,7 +248,7 @@ private slots:
         const ConvertRun r = run({"--area", path});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(r.err, QString("Error reading file!\nPNG pixel data cut short\n"));
+        QCOMPARE(r.err, namedLines(path, "Error reading file!\nPNG pixel data cut short"));
     }
 };
 

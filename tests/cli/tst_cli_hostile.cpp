@@ -139,7 +139,7 @@ private slots:
             QVERIFY(out.size() > QFileInfo(input).size());
         } else {
             QCOMPARE(r.exitCode, 1);
-            QCOMPARE(r.err, kNotAFont + "\n" + kNoWarning + "\n");
+            QCOMPARE(r.err, namedLines(input, kNotAFont + "\n" + kNoWarning));
             QVERIFY(!QFile::exists(output));
         }
         QFile::remove(input);
@@ -184,7 +184,8 @@ private slots:
 
         const Run r = runProgram(QStringList(options) << "--output" << output << input);
         QCOMPARE(r.exitCode, exitCode);
-        QVERIFY2(r.err.startsWith(message + "\n"), qPrintable(r.err.left(500)));
+        // A refused file is named on each line.
+        QVERIFY2(r.err.startsWith(exitCode == 0 ? message + "\n" : namedLines(input, message)), qPrintable(r.err.left(500)));
         if (fontWithLongRow) {
             // The long row keeps its items and its length; every hex prefix in
             // its comment is blanked out.
@@ -240,7 +241,7 @@ private slots:
         QVERIFY(writeAll(input, file));
         const Run r = runProgram({"bitmap", kind, "--output", path("huge.txt"), input});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, message + "\n");
+        QCOMPARE(r.err, namedLines(input, message));
         QVERIFY(!QFile::exists(path("huge.txt")));
         QFile::remove(input);
     }
@@ -262,8 +263,8 @@ private slots:
         const bool bitmap = options.first() == "bitmap";
         const Run r = runProgram(QStringList(options) << input);
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QString(bitmap ? "Error reading file!\n" : "") + "cannot read " + input + ": "
-                            + systemReason(EISDIR) + "\n");
+        QCOMPARE(r.err, namedLines(input, QString(bitmap ? "Error reading file!\n" : "") + "cannot read " + input
+                                              + ": " + systemReason(EISDIR)));
         QVERIFY(r.out.isEmpty());
     }
 

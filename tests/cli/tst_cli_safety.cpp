@@ -303,7 +303,7 @@ private slots:
         QVERIFY(writeAll(folder + "/in", bytes));
         const QStringList args = command == "font" ? QStringList{"font", "in"} : QStringList{"bitmap", "--icon", "in"};
         const Run r = runConvert(args, folder);
-        QCOMPARE(r.err, err);
+        QCOMPARE(r.err, namedLines("in", err));
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
     }

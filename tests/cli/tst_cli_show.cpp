@@ -154,8 +154,8 @@ private slots:
         const QString text = arrayText("size_8x8_frame_1bpp.bmp", {"--area"}, "frame.txt");
         const ConvertRun array = runConvert({"show", "--text", "AB", text});
         QCOMPARE(array.exitCode, 1);
-        QCOMPARE(array.err, QString("--text draws with a font table, not an array text (8x8 area, normal mikroPascal "
-                                    "array of 8 items)\n"));
+        QCOMPARE(array.err, namedLines(text, "--text draws with a font table, not an array text (8x8 area, normal "
+                                             "mikroPascal array of 8 items)"));
         QVERIFY(array.out.isEmpty());
     }
 
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(writeAll(path("notes.txt"), "just some notes\n"));
         const ConvertRun r = runConvert({"show", "--output", path("old.pbm"), path("notes.txt")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.err.startsWith("not an array text or a Korvex font table"));
+        QVERIFY2(r.err.startsWith(path("notes.txt") + ": not an array text or a Korvex font table"), qPrintable(r.err));
         QCOMPARE(readAll(path("old.pbm")), QByteArray("old"));
         // A folder that does not exist: not written, and said so.
         const QString text = arrayText("size_8x8_frame_1bpp.bmp", {"--icon"}, "icon.txt");

@@ -331,8 +331,8 @@ private slots:
         QTest::newRow("leading and trailing blanks dropped") << "  Font1 \t" << "Font1";
         QTest::newRow("hyphens") << "flat-ui-pro-icons33x33" << "flat_ui_pro_icons33x33";
         QTest::newRow("leading digit") << "8x12 Font" << "_8x12_Font";
-        QTest::newRow("letters outside ASCII") << QString::fromUtf8("Schrift\xC3\xA4") << "Schrift_";
-        QTest::newRow("one character outside the basic plane") << QString::fromUtf8("A\xF0\x9F\x98\x80" "B") << "A_B";
+        QTest::newRow("letters outside ASCII") << QString::fromUtf8("Schrift\xC3\xA4") << "Schrifta";
+        QTest::newRow("one character outside the basic plane") << QString::fromUtf8("A\xF0\x9F\x98\x80" "B") << "Au1F600B";
         QTest::newRow("empty") << "" << "Font";
         QTest::newRow("blanks only") << "   " << "Font";
     }

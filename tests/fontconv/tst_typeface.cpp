@@ -4,6 +4,7 @@
 
 #include "fontconv/fonttablereader.h"
 #include "fontconv/typeface.h"
+#include "fontconv/typefacejob.h"
 
 #include "tests/support/bdffont.h"
 #include "tests/support/files.h"
@@ -676,6 +677,43 @@ private slots:
             QCOMPARE(strikes.mid(0, 5), (QList<std::pair<int, int>>{{12, 12}, {14, 14}, {16, 16}, {17, 16}, {19, 18}}));
         }
         QCOMPARE(typefaceSizes("no font at all").failure, TypefaceFailure::NotAFont);
+    }
+
+    // A scalable font with bitmap strikes asked for a size none of them has:
+    // the warning lists the sizes that take one, as --list-sizes does; at a
+    // strike's size, and for a font without strikes, there is no warning.
+    void warnsOfStrikesAtOtherSizes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("Terminus, 8 pixels") << kTerminus << 8 << true;
+        QTest::newRow("Terminus, 10 pixels") << kTerminus << 10 << true;
+        QTest::newRow("Terminus, 12 pixels, a strike") << kTerminus << 12 << false;
+        QTest::newRow("Terminus, 17 pixels, the strike of 16 per em") << kTerminus << 17 << false;
+        QTest::newRow("DejaVu Sans, 8 pixels, no strikes") << kDejaVuSans << 8 << false;
+    }
+
+    void warnsOfStrikesAtOtherSizes()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, pixels);
+        QFETCH(bool, warned);
+        const QByteArray font = readIfInstalled(path);
+        if (font.isEmpty())
+            QSKIP(qPrintable(path + " is not installed"));
+        TypefaceRequest request;
+        request.pixels = pixels;
+        const TypefaceJob job = runTypefaceJob(viewOf(font), request);
+        QVERIFY(job.converted);
+        std::vector<int> listed;
+        for (const TypefaceStrike& strike : typefaceSizes(viewOf(font)).strikes)
+            listed.push_back(strike.pixels);
+        QCOMPARE(job.table.warnings.strikeSizes, warned ? listed : std::vector<int>{});
+        const std::string warning = "warning: the font's bitmap strikes are for the sizes " + sizeList(listed)
+            + " (--list-sizes), none for " + std::to_string(pixels)
+            + ": its outlines are drawn instead, which may not look as the font should";
+        QCOMPARE(std::count(job.messages.begin(), job.messages.end(), warning), warned ? 1 : 0);
     }
 
     void writesCodeLists_data()

@@ -59,3 +59,13 @@ inline ConvertRun runConvert(const QStringList& args, const QString& workingDir 
     return finishedRun(p);
 }
 
+
+// A refused file's messages as korvex-convert prints them: each line after
+// the file's name as given ("FILE: ").
+inline QString namedLines(const QString& file, const QString& text)
+{
+    QString named;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+        named += file + ": " + line + "\n";
+    return named;
+}

@@ -20,11 +20,17 @@ if (!dataDir) {
 
 // What korvex-convert writes for the arguments, with input on standard input
 // when given.
-function commandLine(args, input) {
-  const run = spawnSync(convertProgram, args, { input, maxBuffer: 256 << 20 });
+function commandLine(args, input, cwd) {
+  const run = spawnSync(path.resolve(convertProgram), args, { input, cwd, maxBuffer: 256 << 20 });
   if (run.error) throw run.error;
   const messages = run.stderr.toString("utf8").replace(/\n$/, "");
   return { ok: run.status === 0, output: run.stdout, messages: messages === "" ? [] : messages.split("\n"), status: run.status };
+}
+
+// korvex-convert run on a file in its folder with its bare name, so that a
+// refusal names it as the API names it (by the name it is given).
+function fileCommandLine(args, file) {
+  return commandLine([...args, path.basename(file)], undefined, path.dirname(file));
 }
 
 function filesIn(folder, pattern) {
@@ -63,7 +69,8 @@ function compareShow(name, korvex, text, options) {
   if (options && options.array !== undefined) args.push("--array", options.array);
   const cli = commandLine([...args, "-"], text);
   cli.output = fs.existsSync(shownPbm) ? fs.readFileSync(shownPbm) : Buffer.alloc(0);
-  const web = korvex.show(text, options);
+  // A refusal names the file as the command line names standard input.
+  const web = korvex.show(text, Object.assign({ name: "-" }, options));
   compare(`show of ${name}`, web, cli);
   if (web.ok) {
     const header = Buffer.from(web.output.subarray(0, 20)).toString("latin1").split(/\s+/);
@@ -110,7 +117,7 @@ require(path.resolve(siteDir, "korvex.js")).then(async (korvex) => {
       if (v.dither) args.push("--dither", v.dither);
       const row = `${name} ${args.slice(1).join(" ")}`;
       const web = korvex.convertPicture(bytes, name, v);
-      compare(row, web, commandLine([...args, file]));
+      compare(row, web, fileCommandLine(args, file));
       // The picture for the preview is the one its array text shows.
       if (web.ok && !Buffer.from(web.picture).equals(compareShow(row, korvex, Buffer.from(web.output)))) {
         ++failures;
@@ -140,7 +147,7 @@ require(path.resolve(siteDir, "korvex.js")).then(async (korvex) => {
         if (v.dither) args.push("--dither", v.dither);
         const row = `${name} loaded once, ${args.slice(1).join(" ")}`;
         const web = loaded.convert(more);
-        compare(row, web, commandLine([...args, file]));
+        compare(row, web, fileCommandLine(args, file));
         const status = web.messages.map((line) => (line.startsWith("note: ") ? null : line));
         if (web.status.length !== status.length || status.some((line, i) => line === null
               ? !/^Note: .* Move the Threshold slider/.test(web.status[i]) : line !== web.status[i])) {
@@ -223,11 +230,11 @@ require(path.resolve(siteDir, "korvex.js")).then(async (korvex) => {
   const loadedGif = korvex.loadPicture(fs.readFileSync(animated), "disposal-previous.gif", { kind: "icon" });
   for (const [more, args] of [[{}, []], [{ dialect: "c", invert: true }, ["--dialect", "c", "--invert"]]])
     compare(`loadPicture of an animated GIF, ${args.join(" ")}`, loadedGif.convert(more),
-            commandLine(["bitmap", "--icon", ...args, animated]));
+            fileCommandLine(["bitmap", "--icon", ...args], animated));
   loadedGif.free();
   compare("convertPicture of an animated GIF", korvex.convertPicture(fs.readFileSync(animated), "disposal-previous.gif",
                                                                     { kind: "screen" }),
-          commandLine(["bitmap", "--screen", animated]));
+          fileCommandLine(["bitmap", "--screen"], animated));
   // Usage errors reject the promise with a RangeError.
   for (const [what, pictures, options] of [["no pictures", [], { kind: "icon" }],
                                            ["a packed icon", [{ bytes: anyPicture, fileName: "x.bmp" }], { kind: "icon", packed: true }],
@@ -249,7 +256,7 @@ require(path.resolve(siteDir, "korvex.js")).then(async (korvex) => {
       const args = offset === undefined ? ["font"] : ["font", "--offset", String(offset)];
       const row = `${name} ${args.slice(1).join(" ") || "(default offset)"}`;
       const web = korvex.convertFont(bytes, name, offset === undefined ? {} : { offset });
-      compare(row, web, commandLine([...args, file]));
+      compare(row, web, fileCommandLine(args, file));
       if (web.ok) compareShow(row, korvex, Buffer.from(web.output));
       // A sample text with the converted table's glyphs, as show --text draws it.
       if (web.ok && offset === 32)

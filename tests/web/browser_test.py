@@ -44,8 +44,10 @@ def check(condition, what):
         print("FAIL", what, flush=True)
 
 
-def run_convert(program, *args):
-    run = subprocess.run([program, *args], capture_output=True, check=False)
+def run_convert(program, *args, cwd=None):
+    """korvex-convert's output and lines of messages; run in cwd with a file's
+    bare name, a refusal names the file as the page does."""
+    run = subprocess.run([os.path.abspath(program), *args], capture_output=True, check=False, cwd=cwd)
     return run.stdout, run.stderr.decode("utf-8").rstrip("\n").split("\n")
 
 
@@ -276,7 +278,7 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     # A refused file: its message and its reason.
     refused = sorted(Path(data).rglob("bad_header_cut_30.bmp"))[0]
     driver.find_element(By.ID, "picture-file").send_keys(str(refused))
-    _, messages = run_convert(program, "bitmap", "--screen", str(refused))
+    _, messages = run_convert(program, "bitmap", "--screen", refused.name, cwd=refused.parent)
     WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status") == "\n".join(messages))
     check(len(messages) == 2 and value_of(driver, "picture-output") == "", f"{label}: a refused file shows {messages}")
 
@@ -286,7 +288,7 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     if pngs:
         png = pngs[0]
         driver.find_element(By.ID, "picture-file").send_keys(str(png))
-        out, messages = run_convert(program, "bitmap", "--screen", str(png))
+        out, messages = run_convert(program, "bitmap", "--screen", png.name, cwd=png.parent)
         WebDriverWait(driver, 10).until(lambda d: text_of(d, "picture-status") == "\n".join(messages))
         check(value_of(driver, "picture-output") == (page_text(out) if out else ""), f"{label}: {png.name}")
 
@@ -450,7 +452,7 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     WebDriverWait(driver, 10).until(lambda d: value_of(d, "font-output") != "")
     # A file that is no font source: its refusal, and Convert stays off.
     driver.find_element(By.ID, "font-file").send_keys(str(bmp))
-    _, refusal = run_convert(program, "font", str(bmp))
+    _, refusal = run_convert(program, "font", bmp.name, cwd=bmp.parent)
     WebDriverWait(driver, 10).until(lambda d: text_of(d, "font-status") == "\n".join(refusal))
     check(not driver.find_element(By.ID, "font-convert").is_enabled() and value_of(driver, "font-output") == "",
           f"{label}: a refused font leaves Convert disabled and no table")
@@ -469,7 +471,7 @@ def exercise(driver, base, site, program, data, downloads, label, large=None, sc
     # korvex-convert prints them.
     refused = sorted(Path(data).rglob("refused_commentline.mpas"))[0]
     driver.find_element(By.ID, "font-file").send_keys(str(refused))
-    _, refused_messages = run_convert(program, "font", str(refused))
+    _, refused_messages = run_convert(program, "font", refused.name, cwd=refused.parent)
     WebDriverWait(driver, 10).until(lambda d: "Doesn't seem" in text_of(d, "font-status"))
     check(text_of(driver, "font-status") == "\n".join(refused_messages), f"{label}: a refused font's reason")
 

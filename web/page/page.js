@@ -539,8 +539,9 @@
     var shown = null;
     var name = "picture";
 
-    function show(bytes) {
-      shown = korvex.show(bytes);
+    // fileName: the file's name, which a refusal names; none for typed text.
+    function show(bytes, fileName) {
+      shown = korvex.show(bytes, { name: fileName });
       setStatus(status, shown.messages);
       pngButton.disabled = pbmButton.disabled = !shown.ok;
       if (shown.ok) drawPicture(canvas, shown.output, 2);
@@ -558,7 +559,7 @@
       readFile(chosen).then(function (bytes) {
         name = chosen.name.replace(/\.[^.]*$/, "") || "picture";
         text.value = decodeText(bytes);
-        show(bytes);
+        show(bytes, chosen.name);
       }, function (error) {
         text.value = "";
         clear(["cannot read " + chosen.name + ": " + error.message]);
