@@ -15,8 +15,9 @@ KORVEX_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-
 # and testing it under Node and in chromium; patch applies Debian's patches to
 # the FreeType source (third_party/freetype) that it builds; its typeface table
 # also draws the test task's fonts and a .fon of fonts-wine, and refuses a
-# Type 1 font of fonts-urw-base35.
-KORVEX_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium patch fonts-wine fonts-urw-base35)
+# Type 1 font of fonts-urw-base35; zopfli compresses the WebAssembly that
+# the page's scripts carry (web/pack.js).
+KORVEX_WEB_PACKAGES=(emscripten nodejs zopfli chromium chromium-driver python3-selenium patch fonts-wine fonts-urw-base35)
 # Cross-building korvex-convert.exe (with FreeType from third_party/freetype,
 # patched with patch) and testing it under Wine; typeface is compared on the
 # .fon fonts of fonts-wine too.

@@ -17,7 +17,6 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const zlib = require("zlib");
 const childProcess = require("child_process");
 
 const usage = `usage: pack.js korvex PROLOGUE.js GLUE.js MODULE.wasm EPILOGUE.js OUTPUT.js
@@ -28,9 +27,17 @@ function read(file) {
   return fs.readFileSync(file, "utf8");
 }
 
-// The gzip header holds no time nor name, so the same module gives the same file.
+// The module compressed by zopfli, whose gzip streams are a twentieth smaller
+// than zlib's best and unpack with any gzip reader; its header holds no time
+// nor name, so the same module gives the same file. A build without zopfli
+// stops here rather than ship a larger page unseen.
 function wasmGzipBase64(file) {
-  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).toString("base64");
+  const run = childProcess.spawnSync("zopfli", ["-c", file], { maxBuffer: 64 << 20 });
+  if (run.error || run.status !== 0) {
+    console.error(`pack.js: zopfli could not compress ${file} (Debian's package zopfli): ${run.error || run.stderr}`);
+    process.exit(1);
+  }
+  return run.stdout.toString("base64");
 }
 
 // Whole or not at all: a failed build leaves no half script in the site.
