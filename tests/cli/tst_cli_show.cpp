@@ -329,7 +329,8 @@ private slots:
         const ConvertRun r = runConvert({"show", all, "--array", name, "--output", path("one.pbm")});
         if (drawn.isEmpty()) {
             QCOMPARE(r.exitCode, 1);
-            QCOMPARE(r.err, "no array named '" + name + "'" + (traits->namesIgnoreCase ? " (in any case)" : "")
+            // A refusal names its file, as in a batch.
+            QCOMPARE(r.err, all + ": no array named '" + name + "'" + (traits->namesIgnoreCase ? " (in any case)" : "")
                          + "; the text's arrays are disposal_none_gif_0, disposal_none_gif_1, disposal_none_gif_2\n");
             return;
         }
