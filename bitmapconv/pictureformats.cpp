@@ -209,25 +209,24 @@ constexpr std::array kFormats = {
     PictureFormat{"GIF", "GIF", "GIF", "GIF image (*.gif)", "image/gif", {"gif", ""}, isGif, readerOf<GifPicture>},
 };
 
-// Every row but one is known by its first bytes; names and extensions are
-// there for every list a user reads.
+// Names and extensions are there for every list a user reads. That every
+// row has a reader and exactly one, the last, takes the files that no other
+// row recognises is checked by tst_pictureformats: GCC's sanitizers make a
+// comparison of a function's address no constant expression.
 constexpr bool formatsWellMade()
 {
-    std::size_t takesTheRest = 0;
     for (const PictureFormat& f : kFormats) {
-        takesTheRest += f.recognises == nullptr ? 1 : 0;
         if (f.name.empty() || f.refusalName.empty() || f.signature.empty() || f.filterName.empty()
-            || f.mediaType.empty() || f.extensions[0].empty() || f.read == nullptr)
+            || f.mediaType.empty() || f.extensions[0].empty())
             return false;
         for (const std::string_view e : f.extensions)
             for (const char c : e)
                 if (c < 'a' || c > 'z')
                     return false;
     }
-    return takesTheRest == 1;
+    return true;
 }
-static_assert(formatsWellMade(), "every picture format has its names, a lower-case extension and a reader; exactly "
-                                 "one row takes the files that no other row recognises");
+static_assert(formatsWellMade(), "every picture format has its names and a lower-case extension");
 
 // "a, b and c"
 std::string prose(const std::vector<std::string>& items, std::string_view conjunction)

@@ -135,23 +135,33 @@ std::optional<Dialect> dialectOfFileName(std::string_view fileName);
 
 // ---- Reading back ----
 
-// The dialect of a declaration whose text between "const " and "=" is body
-// and whose items open with opening (declarationMark tells how); nullptr when
-// no dialect opens so.
-constexpr const DialectTraits* dialectOfDeclaration(std::u16string_view body, char16_t opening)
+// The row (its index in kDialects) of a declaration whose text between
+// "const " and "=" is body and whose items open with opening
+// (declarationMark tells how); kDialectCount when no dialect opens so.
+// Indices, not pointers: GCC's sanitizers make a comparison of a table
+// row's address no constant expression, and the checks below need one.
+constexpr std::size_t dialectRowOfDeclaration(std::u16string_view body, char16_t opening)
 {
-    const DialectTraits* first = nullptr;
-    const DialectTraits* marked = nullptr;
-    for (const DialectTraits& d : kDialects) {
+    std::size_t first = kDialectCount;
+    std::size_t marked = kDialectCount;
+    for (std::size_t i = 0; i < kDialectCount; ++i) {
+        const DialectTraits& d = kDialects[i];
         if (d.opening != opening)
             continue;
-        if (!first)
-            first = &d;
+        if (first == kDialectCount)
+            first = i;
         if (findIgnoringAsciiCase(body, d.declarationMark) != std::u16string_view::npos
-            && (!marked || d.declarationMark.size() > marked->declarationMark.size()))
-            marked = &d;
+            && (marked == kDialectCount || d.declarationMark.size() > kDialects[marked].declarationMark.size()))
+            marked = i;
     }
-    return marked ? marked : first;
+    return marked != kDialectCount ? marked : first;
+}
+
+// The same as the row itself; nullptr when no dialect opens so.
+constexpr const DialectTraits* dialectOfDeclaration(std::u16string_view body, char16_t opening)
+{
+    const std::size_t row = dialectRowOfDeclaration(body, opening);
+    return row == kDialectCount ? nullptr : &kDialects[row];
 }
 
 // The one dialect whose font sources declare no size (sourceWithoutSize).
@@ -225,7 +235,7 @@ constexpr bool declarationsReadBack()
             const std::size_t equals = form.find(u'=');
             if (!form.starts_with(u"const ") || equals == std::u16string_view::npos)
                 return false;
-            if (dialectOfDeclaration(form.substr(6, equals - 5), form.back()) != &d)
+            if (dialectRowOfDeclaration(form.substr(6, equals - 5), form.back()) != dialectIndex(d.dialect))
                 return false;
         }
     }

@@ -46,6 +46,19 @@ private slots:
         QCOMPARE(q(pictureAcceptList()), QStringLiteral(".bmp,.png,.gif,image/bmp,image/png,image/gif"));
     }
 
+    // Every row reads its files, and exactly one takes the files that no
+    // other row recognises by their first bytes (the BMP reader, whose
+    // refusal names what such a file is).
+    void everyRowReads()
+    {
+        std::size_t takesTheRest = 0;
+        for (const PictureFormat& format : pictureFormats()) {
+            QVERIFY2(format.read != nullptr, format.name.data());
+            takesTheRest += format.recognises == nullptr ? 1 : 0;
+        }
+        QCOMPARE(takesTheRest, std::size_t{1});
+    }
+
     // Every hand-written list of formats names every row: a new format that
     // they miss fails here.
     void handWrittenListsNameEveryFormat_data()
