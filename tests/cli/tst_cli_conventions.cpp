@@ -121,7 +121,7 @@ private slots:
         QVERIFY(writeAll(dir.filePath("bad.c"), "no font here\r\n"));
         QVERIFY(writeAll(dir.filePath("text.bmp"), "hello\n"));
         QVERIFY(writeAll(dir.filePath("empty.bmp"), ""));
-        QVERIFY(writeAll(dir.filePath("tiny.bdf"), bdfFont(6, 2, {{33, {"#", "#", "#", "", "#"}}})));
+        QVERIFY(writeAll(dir.filePath("tiny.bdf"), bdfFont(6, 2, {{33, {"#", "#", "#", " ", "#"}}})));
         QVERIFY(QDir(dir.path()).mkpath("out"));
         QCOMPARE(runConvert({"bitmap", "--icon", "--output", "frame.txt", "frame.bmp"}, dir.path()).exitCode, 0);
     }
