@@ -640,6 +640,9 @@ def exercise_typeface(driver, program, downloads, label, screenshots):
     WebDriverWait(driver, 20).until(lambda d: text_of(d, "typeface-status") == "No font opened.")
     figures["typeface_load_ms"] = (time.perf_counter() - start) * 1000
     driver.find_element(By.ID, "typeface-file").send_keys(str(TYPEFACE))
+    # The sizes are listed once the font is read; a size is chosen after that.
+    WebDriverWait(driver, 20).until(
+        lambda d: d.find_elements(By.CSS_SELECTOR, "#typeface-size option[value='16']"))
     for size, dialect in (("16", "pascal"), ("12", "pascal"), ("10", "c")):
         Select(driver.find_element(By.ID, "typeface-size")).select_by_value(size)
         Select(driver.find_element(By.ID, "typeface-dialect")).select_by_value(dialect)
