@@ -149,9 +149,9 @@ PictureSettings settingsOf(LoadKind kind, int packed, int invert, int dialect, i
     settings.dialect = dialect >= 0 && static_cast<std::size_t>(dialect) < kDialectCount
         ? dialectFromStored(static_cast<std::uint8_t>(dialect))
         : kDefaultDialect;
-    static constexpr GreyRule kRules[] = {GreyRule::PureWhite, GreyRule::Threshold, GreyRule::FloydSteinberg,
-                                          GreyRule::Atkinson};
-    settings.reduction = {kRules[rule >= 0 && rule < 4 ? rule : 0], threshold};
+    // The page numbers the rules in the core's order.
+    const bool known = rule >= 0 && static_cast<std::size_t>(rule) < std::size(kGreyRules);
+    settings.reduction = {kGreyRules[known ? rule : 0], threshold};
     return settings;
 }
 
@@ -191,6 +191,7 @@ PictureJob convertForPage(LoadResult& load, std::u16string_view name, const Pict
     }
     return job;
 }
+
 // korvex_show without the file name.
 int show(const char* bytes, std::size_t size, int format, const char* text, int width, int height, int codePage,
          const char* arrayName)
